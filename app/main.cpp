@@ -1,0 +1,50 @@
+// skipper: the game. `skipper --help` lists the command line.
+#include <CLI/CLI.hpp>
+
+#include "engine/app/Runtime.h"
+#include "game/levelflow/SandboxScene.h"
+
+int main(int argc, char** argv) {
+    skipper::RuntimeOptions o;
+    CLI::App app{"Skipper: bring the ferry alongside, load the cars, cross and dock."};
+    app.set_version_flag("--version", "skipper 0.1");
+    app.add_flag("--headless", o.headless, "no window and no sound; fixed frame delta (see --dt)");
+    app.add_option("--dt", o.dt, "frame delta in seconds when headless")->check(CLI::Range(0.0001f, 0.1f));
+    auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
+    app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
+    app.add_option("--level", o.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
+    app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(CLI::NonNegativeNumber);
+    app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)");
+    app.add_option("--seed", o.seed, "seed of the random source");
+    app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
+    app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
+    app.add_option("--log-file", o.logFile, "also write the log to this file");
+    std::string window;
+    app.add_option("--window", window, "window size, WIDTHxHEIGHT (default 1280x720)");
+    app.add_flag("--fullscreen", o.fullscreen, "full screen");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+    try {
+        app.parse(argc, argv);
+        if (!window.empty()) {
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+                w > 16384 || h > 16384)
+                throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 1280x720, got \"" + window + "\"");
+            o.windowWidth = w;
+            o.windowHeight = h;
+        }
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    o.vsync = !noVsync;
+    skipper::game::registerSandboxScene();
+    return skipper::Runtime::run(o, skipper::game::firstScene());
+}

@@ -1,0 +1,122 @@
+#include "engine/app/Runtime.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "engine/app/InputScript.h"
+#include "engine/app/Platform.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace skipper {
+
+namespace {
+void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", what.c_str()); }
+
+struct Sinks {
+    int terminal = 0, file = 0;
+    ~Sinks() {
+        if (terminal) Log::removeSink(terminal);
+        if (file) Log::removeSink(file);
+    }
+};
+}  // namespace
+
+int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
+    Sinks sinks;
+    sinks.terminal = Log::addTerminalSink();
+    if (!options.logFile.empty()) {
+        try {
+            sinks.file = Log::addFileSink(options.logFile);
+        } catch (const std::exception& e) {
+            complain(e.what());
+            return 2;
+        }
+    }
+    if (options.seed) Random::seed(*options.seed);
+
+    std::optional<InputScript> script;
+    if (!options.script.empty()) {
+        try {
+            script = InputScript::fromFile(options.script);
+        } catch (const ScriptError& e) {
+            complain(e.what());
+            return 2;
+        }
+    }
+
+    try {
+        PreferenceStore::open(options.prefsPath.empty() ? PreferenceStore::defaultPath() : options.prefsPath);
+    } catch (const std::exception& e) {
+        complain(e.what());
+        return 1;
+    }
+    struct CloseStore {
+        ~CloseStore() { PreferenceStore::close(); }
+    } closeStore;
+    if (options.level) PreferenceStore::setInt("levelCurrent", *options.level);
+
+    std::unique_ptr<Platform> platform;
+    try {
+        platform = options.headless ? Platform::headless(options) : Platform::window(options);
+    } catch (const std::exception& e) {
+        complain(std::string(e.what()) + " (run with --headless to play without a window)");
+        return 1;
+    }
+
+    InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
+                                               platform->screenshot(l.args[0]);
+                                               return 0;
+                                           }});
+
+    try {
+        if (!options.sceneFile.empty()) {
+            SceneManager::loadNow(options.sceneFile, SceneManager::resolveFile(options.sceneFile));
+        } else {
+            SceneManager::loadNow(options.scene.empty() ? firstScene : options.scene);
+        }
+    } catch (const SceneLoadError& e) {
+        complain(e.what());
+        Engine::reset();
+        return 2;
+    }
+
+    int status = 0;
+    InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
+    const bool bounded = options.frames || options.seconds;
+    long frames = 0;
+    Application::resetQuit();
+    while (!Application::quitRequested()) {
+        if (script) {
+            try {
+                script->advance(ctx);
+            } catch (const ScriptFailure& e) {
+                complain(e.what());
+                status = 1;
+                break;
+            } catch (const ScriptError& e) {
+                complain(e.what());
+                status = 1;
+                break;
+            }
+            if (script->finished() && !bounded) break;
+        }
+        if (options.frames && frames >= *options.frames) break;
+        if (options.seconds && Time::unscaledTime() >= *options.seconds - 1e-9) break;
+        if (!platform->pumpEvents()) break;
+        Engine::frame(platform->frameDelta());
+        ++frames;
+    }
+    if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
+    Engine::reset();
+    platform.reset();
+    return status;
+}
+
+}  // namespace skipper

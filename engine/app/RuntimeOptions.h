@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace skipper {
+
+struct RuntimeOptions {
+    bool headless = false;
+    float dt = 1.0f / 60.0f;  // the fixed frame delta when headless
+    std::string scene;        // empty: the game's first scene
+    std::string sceneFile;
+    std::optional<int> level;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::string prefsPath;  // empty: the default location
+    std::optional<uint32_t> seed;
+    std::string script;
+    std::string screenshot;
+    std::string logFile;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+}  // namespace skipper

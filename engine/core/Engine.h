@@ -1,0 +1,92 @@
+#pragma once
+// The frame, in order:
+//  1. input backend delivers this frame's state      5. UI pointer events
+//  2. time (delta capped at 0.1 s, scaled, smoothed)  6. onFrame, routines, onLateFrame
+//  3. onStart of behaviours enabled since last frame  7. render: cameras, canvas, then the onGui pass
+//  4. physics: fixed 0.02 s steps from an accumulator 8. deferred destructions, then a requested scene load
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace skipper {
+
+class Behaviour;
+class Component;
+class SceneObject;
+
+// A backend or engine service that takes part in the frame. Every hook is optional.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void inputFrame() {}            // step 1
+    virtual void physicsStep(float dt) {}   // step 4: one simulation step and its callbacks
+    virtual void pointerEvents() {}         // step 5
+    virtual void render() {}                // step 7, before the GUI pass
+    virtual void guiBegin() {}
+    virtual void guiEnd() {}
+    virtual void present() {}
+    virtual void objectDestroyed(SceneObject&) {}
+    virtual void sceneLoaded() {}
+};
+
+class Engine {
+public:
+    // Runs one frame with the given unscaled delta (already measured or fixed).
+    static void frame(float unscaledDelta);
+
+    // Destroys every object now (survivors too), stops routines and resets time. Subsystems stay.
+    static void reset();
+
+    static void addSubsystem(Subsystem* s);
+    static void removeSubsystem(Subsystem* s);
+
+    // Holds creation hooks back while a scene is built; the outermost end runs them in creation order.
+    static void beginBatch();
+    static void endBatch();
+    static bool inBatch();
+
+    // Calls into game code with the fault isolation of the engine: an escaping exception is logged
+    // with its type, the component and the hook, and the call ends there.
+    template <class F>
+    static bool guarded(const Component* c, const char* hook, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            reportFault(c, hook, e);
+        } catch (...) {
+            reportUnknownFault(c, hook);
+        }
+        return false;
+    }
+    static void reportFault(const Component* c, const char* hook, const std::exception& e);
+    static void reportUnknownFault(const Component* c, const char* hook);
+
+    // Destroys pending objects now (end of frame does this).
+    static void flushDestroyed();
+    static void runPendingStarts();
+
+    // Time scale 0 during a physics step stops the remaining steps of the frame.
+    static float physicsAccumulator();
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class Component;
+    friend class SceneManager;
+    static void objectCreated(SceneObject* o);
+    static void objectBecameActive(SceneObject& o);
+    static void objectBecameInactive(SceneObject& o);
+    static void componentAttached(Component& c);
+    static void behaviourEnabledChanged(Behaviour& b);
+    static void activate(Behaviour& b);
+    static void deactivate(Behaviour& b);
+    static void requestDestroy(SceneObject& o);
+    static void requestDestroy(Component& c);
+    static void destroyNow(SceneObject* o);
+    static void replaceScene(const std::function<void()>& builder);
+};
+
+}  // namespace skipper

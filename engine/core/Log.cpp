@@ -1,0 +1,129 @@
+#include "engine/core/Log.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/Handle.h"
+
+namespace skipper {
+
+namespace {
+struct Sinks {
+    std::map<int, Log::Sink> sinks;
+    int next = 1;
+};
+Sinks& sinks() {
+    static Sinks s;
+    return s;
+}
+
+// Splits "<tag=value>" markup; calls onTag for each tag and onText for the text between.
+template <class TagF, class TextF>
+void scanMarkup(std::string_view line, TagF onTag, TextF onText) {
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t lt = line.find('<', i);
+        if (lt == std::string_view::npos) {
+            onText(line.substr(i));
+            return;
+        }
+        size_t gt = line.find('>', lt);
+        std::string_view tag = gt == std::string_view::npos ? std::string_view{} : line.substr(lt + 1, gt - lt - 1);
+        bool known = tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/color" || tag == "/size" ||
+                     tag.starts_with("color=") || tag.starts_with("size=");
+        if (!known) {
+            onText(line.substr(i, lt + 1 - i));
+            i = lt + 1;
+            continue;
+        }
+        onText(line.substr(i, lt - i));
+        onTag(tag);
+        i = gt + 1;
+    }
+}
+
+const char* ansiColour(std::string_view name) {
+    static const std::map<std::string_view, const char*> colours = {
+        {"red", "31"}, {"green", "32"}, {"yellow", "33"}, {"blue", "34"}, {"magenta", "35"},
+        {"cyan", "36"}, {"white", "37"}, {"grey", "90"}, {"gray", "90"}, {"orange", "33"}};
+    auto it = colours.find(name);
+    return it == colours.end() ? "39" : it->second;
+}
+}  // namespace
+
+const char* Log::levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
+    }
+    return "?";
+}
+
+void Log::write(LogLevel level, std::string_view line) {
+    for (auto& [id, sink] : sinks().sinks) sink(level, line);
+}
+
+void Log::info(std::string_view line) { write(LogLevel::Info, line); }
+void Log::warning(std::string_view line) { write(LogLevel::Warning, line); }
+void Log::error(std::string_view line) { write(LogLevel::Error, line); }
+
+void Log::exception(const std::exception& e, std::string_view where) {
+    std::string line = std::string(detail::prettyTypeName(typeid(e).name())) + ": " + e.what();
+    if (!where.empty()) line += " (" + std::string(where) + ")";
+    write(LogLevel::Exception, line);
+}
+
+int Log::addSink(Sink sink) {
+    int id = sinks().next++;
+    sinks().sinks[id] = std::move(sink);
+    return id;
+}
+
+void Log::removeSink(int id) { sinks().sinks.erase(id); }
+
+std::string Log::stripMarkup(std::string_view line) {
+    std::string out;
+    scanMarkup(line, [](std::string_view) {}, [&](std::string_view t) { out += t; });
+    return out;
+}
+
+std::string Log::toAnsi(std::string_view line) {
+    std::string out;
+    scanMarkup(
+        line,
+        [&](std::string_view tag) {
+            if (tag == "b") out += "\033[1m";
+            else if (tag == "/b") out += "\033[22m";
+            else if (tag.starts_with("color=")) out += std::string("\033[") + ansiColour(tag.substr(6)) + "m";
+            else if (tag == "/color") out += "\033[39m";
+        },
+        [&](std::string_view t) { out += t; });
+    return out + "\033[0m";
+}
+
+int Log::addTerminalSink() {
+    bool tty = isatty(fileno(stderr));
+    return addSink([tty](LogLevel level, std::string_view line) {
+        std::string text = tty ? toAnsi(line) : stripMarkup(line);
+        const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+        std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+    });
+}
+
+int Log::addFileSink(const std::string& path) {
+    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
+    if (!*file) throw std::runtime_error("cannot open log file " + path);
+    return addSink([file](LogLevel level, std::string_view line) {
+        *file << levelName(level) << ": " << stripMarkup(line) << '\n';
+        file->flush();
+    });
+}
+
+}  // namespace skipper

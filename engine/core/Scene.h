@@ -1,0 +1,35 @@
+#pragma once
+// Lookups over every loaded object (survivors included), in creation order.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace skipper {
+
+class Scene {
+public:
+    // The first active object of that name; an absent handle saying "no object named ..." otherwise.
+    static Handle<SceneObject> find(std::string_view name);
+    static std::vector<Handle<SceneObject>> findWithTag(std::string_view tag);
+    // The first behaviour or component of type T on an active object.
+    template <class T>
+    static Handle<T> findObjectOfType() {
+        for (SceneObject* o : objects())
+            if (o->activeInHierarchy() && !o->destroyPending())
+                if (auto h = o->getComponent<T>()) return h;
+        return Handle<T>::missing("no " + TypeRegistry::ensure<T>().name + " in the loaded scenes");
+    }
+    template <class T>
+    static std::vector<Handle<T>> findObjectsOfType() {
+        std::vector<Handle<T>> out;
+        for (SceneObject* o : objects())
+            if (o->activeInHierarchy() && !o->destroyPending())
+                for (auto& h : o->getComponents<T>()) out.push_back(h);
+        return out;
+    }
+    // Every live object, active or not, in creation order.
+    static const std::vector<SceneObject*>& objects();
+};
+
+}  // namespace skipper

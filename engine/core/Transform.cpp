@@ -1,0 +1,103 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace skipper {
+
+namespace {
+const Transform* parentOf(const Transform& t) {
+    SceneObject* p = t.owner().parent().get();
+    return p ? &p->transform() : nullptr;
+}
+float wrap360(float deg) {
+    float d = std::fmod(deg, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f - 1e-4f) d = 0;
+    return d;
+}
+}  // namespace
+
+void Transform::setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    ++changes_;
+}
+void Transform::setLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    ++changes_;
+}
+void Transform::setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    ++changes_;
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parentOf(*this);
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parentOf(*this);
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setPosition(glm::vec3 world) {
+    const Transform* p = parentOf(*this);
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+}
+
+void Transform::setRotation(glm::quat world) {
+    const Transform* p = parentOf(*this);
+    setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::rotate(glm::vec3 worldAxis, float degrees) {
+    setRotation(glm::angleAxis(glm::radians(degrees), glm::normalize(worldAxis)) * rotation());
+}
+
+void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
+    glm::vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    if (std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f) worldUp = {0, 0, 1};
+    setRotation(glm::quatLookAtLH(dir, worldUp));
+}
+
+glm::mat4 Transform::localMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::localToWorld() const {
+    const Transform* p = parentOf(*this);
+    return p ? p->localToWorld() * localMatrix() : localMatrix();
+}
+
+glm::quat Transform::quatFromEuler(glm::vec3 d) {
+    glm::quat qx = glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+    return qy * qx * qz;  // z first, then x, then y
+}
+
+glm::vec3 Transform::eulerFromQuat(glm::quat q) {
+    // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float r12 = m[2][1];
+    float x = std::asin(glm::clamp(-r12, -1.0f, 1.0f));
+    float y, z;
+    if (std::abs(r12) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {wrap360(glm::degrees(x)), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};
+}
+
+}  // namespace skipper

@@ -1,0 +1,31 @@
+#pragma once
+// The input backend of tests and input scripts: events queued now reach Input at the next frame.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace skipper {
+
+class ScriptedInput final : public Subsystem {
+public:
+    void keyDown(Key k) { queue([=](InputState& s) { s.keyEvent(k, true); }); }
+    void keyUp(Key k) { queue([=](InputState& s) { s.keyEvent(k, false); }); }
+    // Down for the next frame, up at the one after.
+    void press(Key k);
+    void touchDown(int id, glm::vec2 p) { queue([=](InputState& s) { s.touchDown(id, p); }); }
+    void touchMove(int id, glm::vec2 p) { queue([=](InputState& s) { s.touchMove(id, p); }); }
+    void touchUp(int id, glm::vec2 p) { queue([=](InputState& s) { s.touchUp(id, p); }); }
+    void mouseMove(glm::vec2 p) { queue([=](InputState& s) { s.mouseMove(p); }); }
+    void mouseDown() { queue([](InputState& s) { s.mouseButton(true); }); }
+    void mouseUp() { queue([](InputState& s) { s.mouseButton(false); }); }
+
+    void inputFrame() override;
+
+private:
+    void queue(std::function<void(InputState&)> e) { next_.push_back(std::move(e)); }
+    std::vector<std::function<void(InputState&)>> next_, later_;
+};
+
+}  // namespace skipper

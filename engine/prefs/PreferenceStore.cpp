@@ -1,0 +1,506 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace skipper {
+
+namespace {
+
+// "SKPR" in the file header, so another program's SQLite file is never taken for ours.
+constexpr int32_t kApplicationId = 0x534B5052;
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE BINARY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+// A WITHOUT ROWID table keeps its primary key in this implicit index.
+constexpr const char* kPrimaryKeyIndex = "sqlite_autoindex_prefs_1";
+// Files that belong to a database and must move with it.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+using Values = std::map<std::string, int32_t, std::less<>>;
+
+[[noreturn]] void fail(const std::string& message) { throw PreferenceStoreError(message); }
+
+// Keys may hold anything; quote them so a log line stays one readable line.
+std::string quotedKey(std::string_view key) {
+    std::string out = "\"";
+    for (unsigned char c : key) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Thrown inside the inspection when SQLite cannot read the file; means the file is damaged.
+struct Unreadable {
+    std::string reason;
+};
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        throw Unreadable{sqlite3_errmsg(db)};
+    return Statement(s);
+}
+
+// Runs a query of one integer (or text) result on the inspection connection.
+int64_t queryInt(sqlite3* db, const char* sql) {
+    Statement s = prepare(db, sql);
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) throw Unreadable{sqlite3_errmsg(db)};
+    return sqlite3_column_int64(s.get(), 0);
+}
+
+std::string queryText(sqlite3* db, const char* sql) {
+    Statement s = prepare(db, sql);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) throw Unreadable{sqlite3_errmsg(db)};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(s.get(), 0))) : std::string();
+}
+
+struct Inspection {
+    enum Kind { New, Ours, Damaged, Foreign } kind = New;
+    std::string reason;  // why Damaged or Foreign
+    Values values;       // rows of our own file
+};
+
+bool startsWithSqliteMagic(const std::string& path) {
+    static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero, as in the header
+    char header[16] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(header, sizeof header) && std::memcmp(header, kMagic, sizeof header) == 0;
+}
+
+// Errors that say the file itself is bad, rather than the disk, the permissions or another program.
+bool meansDamage(sqlite3* db) {
+    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) return true;
+    const int code = sqlite3_errcode(db);
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
+}
+
+std::string damageReason(sqlite3* db) {
+    // A hot journal: a writer in rollback mode (never ours, we use WAL) died mid-write. Replaying it
+    // would write to the file, so it goes aside with the file instead.
+    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) return "left unfinished by a crashed writer";
+    return sqlite3_errmsg(db);
+}
+
+// Reads the file on a read-only connection, so nothing in a damaged or foreign file (its WAL, a
+// hot journal) is replayed or checkpointed before it is moved aside.
+Inspection inspectFile(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (ec) fail("cannot open preference store " + path + ": " + ec.message());
+    if (status.type() != fs::file_type::regular)
+        fail("cannot open preference store " + path + ": it is not a regular file");
+    const auto size = fs::file_size(path, ec);
+    if (ec) fail("cannot open preference store " + path + ": " + ec.message());
+    if (size > 0 && !startsWithSqliteMagic(path)) return {Inspection::Damaged, "not an SQLite database", {}};
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    if (!db) fail("cannot open preference store " + path + ": out of memory");
+    if (rc != SQLITE_OK) {
+        if (meansDamage(db.get())) return {Inspection::Damaged, damageReason(db.get()), {}};
+        fail("cannot open preference store " + path + ": " + sqlite3_errmsg(db.get()));
+    }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    try {
+        const std::string check = queryText(db.get(), "PRAGMA quick_check");
+        if (check != "ok") return {Inspection::Damaged, "integrity check failed: " + check, {}};
+
+        const int64_t applicationId = queryInt(db.get(), "PRAGMA application_id");
+        const int64_t version = queryInt(db.get(), "PRAGMA user_version");
+        const int64_t objects = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema");
+        if (applicationId == 0 && version == 0 && objects == 0) return {};  // created but never set up
+        if (applicationId != kApplicationId) {
+            char id[16];
+            std::snprintf(id, sizeof id, "0x%08llX", static_cast<unsigned long long>(uint32_t(applicationId)));
+            return {Inspection::Foreign, std::string("application id ") + id, {}};
+        }
+        if (version != kSchemaVersion)
+            return {Inspection::Foreign, "schema version " + std::to_string(version), {}};
+        if (queryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") != kCreateTable)
+            return {Inspection::Foreign, "unexpected prefs table", {}};
+        const std::string others = std::string("SELECT count(*) FROM sqlite_schema WHERE name NOT IN ('prefs', '") +
+                                   kPrimaryKeyIndex + "')";
+        if (queryInt(db.get(), others.c_str()) != 0) return {Inspection::Foreign, "unexpected schema objects", {}};
+
+        Inspection result{Inspection::Ours, {}, {}};
+        Statement rows = prepare(db.get(), "SELECT key, value FROM prefs");
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            sqlite3_stmt* row = rows.get();
+            // Types first: reading a column converts it.
+            const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
+            const bool integerValue = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+            if (!textKey) {
+                Log::warning("preference store " + path + ": skipped a row whose key is not text");
+                continue;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            std::string key(text ? text : "", size_t(sqlite3_column_bytes(row, 0)));
+            if (!integerValue) {
+                Log::warning("preference store " + path + ": skipped key " + quotedKey(key) +
+                             ": its value is not an integer");
+                continue;
+            }
+            const int64_t value = sqlite3_column_int64(row, 1);
+            if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+                Log::warning("preference store " + path + ": skipped key " + quotedKey(key) + ": value " +
+                             std::to_string(value) + " is out of 32-bit range");
+                continue;
+            }
+            result.values.emplace(std::move(key), int32_t(value));
+        }
+        if (rc != SQLITE_DONE) throw Unreadable{sqlite3_errmsg(db.get())};
+        return result;
+    } catch (const Unreadable& e) {
+        if (meansDamage(db.get())) return {Inspection::Damaged, damageReason(db.get()), {}};
+        if (sqlite3_errcode(db.get()) == SQLITE_BUSY)
+            fail("cannot open preference store " + path + ": it is locked by another program");
+        fail("cannot open preference store " + path + ": " + e.reason);
+    }
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+Inspection inspect(const std::string& path) {
+    bool hadSidecar[std::size(kSidecars)];
+    for (size_t i = 0; i < std::size(kSidecars); ++i) hadSidecar[i] = exists(path + kSidecars[i]);
+    Inspection found = inspectFile(path);
+    // Reading a WAL file makes an empty -wal and a -shm; they are ours, not part of what is moved aside.
+    if (found.kind == Inspection::Damaged || found.kind == Inspection::Foreign)
+        for (size_t i = 0; i < std::size(kSidecars); ++i)
+            if (!hadSidecar[i]) ::unlink((path + kSidecars[i]).c_str());
+    return found;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves the file and its sidecars to NAME.damaged-TIMESTAMP, all or nothing: a WAL left behind
+// would be replayed into (or deleted by) the fresh store.
+std::string moveAside(const std::string& path) {
+    const std::string stem = path + ".damaged-" + timestamp();
+    std::string target = stem;
+    auto taken = [](const std::string& base) {
+        if (exists(base)) return true;
+        for (const char* sidecar : kSidecars)
+            if (exists(base + sidecar)) return true;
+        return false;
+    };
+    for (int n = 2; taken(target); ++n) target = stem + "-" + std::to_string(n);
+
+    std::vector<std::string> moved;
+    auto undo = [&] {
+        for (const std::string& suffix : moved) ::rename((target + suffix).c_str(), (path + suffix).c_str());
+    };
+    std::vector<std::string> suffixes{""};
+    for (const char* sidecar : kSidecars)
+        if (exists(path + sidecar)) suffixes.push_back(sidecar);
+    for (const std::string& suffix : suffixes) {
+        if (::rename((path + suffix).c_str(), (target + suffix).c_str()) != 0) {
+            const std::string reason = std::strerror(errno);
+            undo();
+            fail("cannot move preference store " + path + suffix + " aside to " + target + suffix + ": " + reason);
+        }
+        moved.push_back(suffix);
+    }
+    return target;
+}
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    std::string path;  // empty: memory only
+    Values values;
+    Database db;
+    Statement upsert;
+    Statement removeAll;
+    int lockFd = -1;
+    bool dirty = false;   // memory holds writes that did not reach the file
+    bool warned = false;  // the stand-in has said it keeps nothing
+
+    // The process-wide current store, and the stand-in used while none is open so game code never checks.
+    static std::unique_ptr<Impl>& opened() {
+        static std::unique_ptr<Impl> store;
+        return store;
+    }
+    static std::unique_ptr<Impl>& standIn() {
+        static std::unique_ptr<Impl> store = std::make_unique<Impl>();
+        return store;
+    }
+    static void resetStandIn() { standIn() = std::make_unique<Impl>(); }
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        upsert.reset();
+        removeAll.reset();
+        db.reset();
+        // Closing the descriptor, never LOCK_UN: a forked child shares the lock and must not drop it.
+        if (lockFd >= 0) ::close(lockFd);
+    }
+
+    std::string error(const std::string& doing) const {
+        return "preference store " + path + ": " + doing + " failed: " + sqlite3_errmsg(db.get());
+    }
+
+    bool exec(const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    bool run(sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_DONE;
+    }
+
+    bool write(std::string_view key, int32_t value) {
+        // A null pointer would bind SQL NULL; the empty key is a key like any other.
+        sqlite3_bind_text64(upsert.get(), 1, key.data() ? key.data() : "", key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_int(upsert.get(), 2, value);
+        return run(upsert.get());
+    }
+
+    // Writes the whole of memory in one transaction, after an earlier write failed.
+    bool rewrite() {
+        if (!exec("BEGIN IMMEDIATE")) return false;
+        bool ok = run(removeAll.get());
+        for (auto it = values.begin(); ok && it != values.end(); ++it) ok = write(it->first, it->second);
+        if (ok && exec("COMMIT")) {
+            dirty = false;
+            return true;
+        }
+        exec("ROLLBACK");
+        return false;
+    }
+
+    void lock() {
+        const std::string lockPath = path + ".lock";
+        lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd < 0)
+            fail("cannot open preference store " + path + ": cannot create " + lockPath + ": " + std::strerror(errno));
+        int rc;
+        while ((rc = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            if (errno == EWOULDBLOCK) fail("preference store " + path + " is in use by another running copy of Skipper");
+            fail("cannot open preference store " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
+        }
+    }
+
+    void openDatabase(bool setUp) {
+        sqlite3* raw = nullptr;
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK)
+            fail("cannot open preference store " + path + ": " + (db ? sqlite3_errmsg(db.get()) : "out of memory"));
+        if (sqlite3_db_readonly(db.get(), "main") == 1)
+            fail("cannot open preference store " + path + ": the file is read-only");
+
+        if (queryTextOrFail("PRAGMA journal_mode = WAL") != "wal")
+            Log::warning("preference store " + path + ": write-ahead log unavailable, using a rollback journal");
+        // With WAL, FULL syncs the log at every commit: a set survives a crash once it returns.
+        if (!exec("PRAGMA synchronous = FULL")) fail(error("setting synchronous mode"));
+        if (setUp) {
+            const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                                    "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                    "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+            if (!exec(sql.c_str())) {
+                const std::string message = error("creating the table");
+                exec("ROLLBACK");
+                fail(message);
+            }
+        }
+        upsert = prepareOrFail("INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)");
+        removeAll = prepareOrFail("DELETE FROM prefs");
+    }
+
+    Statement prepareOrFail(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            fail(error("preparing a statement"));
+        return Statement(s);
+    }
+
+    std::string queryTextOrFail(const char* sql) {
+        Statement s = prepareOrFail(sql);
+        if (sqlite3_step(s.get()) != SQLITE_ROW) fail(error(sql));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        return text ? text : "";
+    }
+};
+
+PreferenceStore::Impl& PreferenceStore::current() {
+    if (auto& store = Impl::opened()) return *store;
+    Impl& standIn = *Impl::standIn();
+    if (!standIn.warned) {
+        standIn.warned = true;
+        Log::warning("no preference store is open; values are kept in memory only and will not be saved");
+    }
+    return standIn;
+}
+
+std::string PreferenceStore::defaultPath() {
+    fs::path base;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') {  // relative values are to be ignored
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = getpwuid(getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || !*home) fail("cannot find a home folder for the preference store; set HOME or XDG_DATA_HOME");
+        base = fs::path(home) / ".local" / "share";
+    }
+    return (base / "skipper" / "prefs.sqlite3").string();
+}
+
+void PreferenceStore::open(const std::string& path) {
+    close();
+    if (path.empty()) fail("cannot open preference store: the path is empty");
+
+    auto store = std::make_unique<Impl>();
+    store->path = fs::absolute(path).lexically_normal().string();
+    const fs::path folder = fs::path(store->path).parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        fail("cannot open preference store " + store->path + ": cannot create folder " + folder.string() + ": " +
+             ec.message());
+
+    // Lock before looking at the file: another copy of the game may be writing it.
+    store->lock();
+    Inspection found = inspect(store->path);
+    if (found.kind == Inspection::Damaged || found.kind == Inspection::Foreign) {
+        const std::string aside = moveAside(store->path);
+        Log::warning("preference store " + store->path +
+                     (found.kind == Inspection::Damaged ? " is damaged (" : " is not a Skipper preference store (") + found.reason +
+                     "); moved it to " + aside + " and starting with an empty store");
+    }
+    store->openDatabase(found.kind != Inspection::Ours);
+    store->values = std::move(found.values);
+
+    Impl::opened() = std::move(store);
+    Impl::resetStandIn();
+}
+
+void PreferenceStore::openInMemory() {
+    close();
+    Impl::opened() = std::make_unique<Impl>();
+    Impl::resetStandIn();
+}
+
+void PreferenceStore::close() {
+    auto& store = Impl::opened();
+    if (store && store->db && store->dirty && !store->rewrite())
+        Log::error(store->error("saving preferences at close") + "; the latest changes are lost");
+    store.reset();
+    Impl::resetStandIn();
+}
+
+bool PreferenceStore::isOpen() { return Impl::opened() != nullptr; }
+
+const std::string& PreferenceStore::path() {
+    static const std::string none;
+    return Impl::opened() ? Impl::opened()->path : none;
+}
+
+int32_t PreferenceStore::getInt(std::string_view key) {
+    const Impl& store = current();
+    auto it = store.values.find(key);
+    return it == store.values.end() ? 0 : it->second;
+}
+
+void PreferenceStore::setInt(std::string_view key, int32_t value) {
+    Impl& store = current();
+    auto it = store.values.find(key);
+    if (it != store.values.end()) {
+        if (it->second == value && !store.dirty) return;  // already on disk
+        it->second = value;
+    } else {
+        store.values.emplace(std::string(key), value);
+    }
+    if (store.db && !store.write(key, value)) {
+        store.dirty = true;
+        fail(store.error("saving key " + quotedKey(key)) + "; it is kept in memory and saved again at the next flush");
+    }
+}
+
+bool PreferenceStore::hasKey(std::string_view key) {
+    const Impl& store = current();
+    return store.values.find(key) != store.values.end();
+}
+
+void PreferenceStore::flush() {
+    Impl& store = current();
+    if (store.db && store.dirty && !store.rewrite()) fail(store.error("saving preferences"));
+}
+
+void PreferenceStore::deleteAll() {
+    Impl& store = current();
+    store.values.clear();
+    if (store.db && !store.run(store.removeAll.get())) {
+        store.dirty = true;
+        fail(store.error("deleting all preferences") + "; retried at the next flush");
+    }
+}
+
+}  // namespace skipper

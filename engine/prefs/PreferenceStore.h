@@ -1,0 +1,48 @@
+#pragma once
+// The game's key/value store: 32-bit integers by exact, case-sensitive key, kept in an SQLite file.
+// One store is current for the whole process; game code calls these statics directly.
+// Reads come from memory; a set is on disk (WAL, synced) by the time it returns.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace skipper {
+
+class PreferenceStoreError : public std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+class PreferenceStore {
+public:
+    // $XDG_DATA_HOME/skipper/prefs.sqlite3, else ~/.local/share/skipper/prefs.sqlite3.
+    static std::string defaultPath();
+
+    // Closes the current store first. Creates folders and file as needed and loads every row.
+    // A damaged or foreign file is moved aside (NAME.damaged-YYYYMMDD-HHMMSS) and the store starts empty.
+    // Throws PreferenceStoreError if the location cannot be written or another process holds the store.
+    static void open(const std::string& path);
+    // A store that lives in memory only (tests, tools); path() is empty.
+    static void openInMemory();
+    // Flushes and closes. Afterwards operations fall back to a memory-only stand-in (with one warning);
+    // closing also empties that stand-in.
+    static void close();
+    static bool isOpen();
+    // The absolute path of the open file; empty for a memory-only store.
+    static const std::string& path();
+
+    static int32_t getInt(std::string_view key);  // absent reads 0
+    // Durable once it returns. If the disk write fails, the value is kept in memory, the write is
+    // retried by flush() and close(), and PreferenceStoreError is thrown.
+    static void setInt(std::string_view key, int32_t value);
+    static bool hasKey(std::string_view key);
+    // Every set is already durable; this retries writes that failed earlier.
+    static void flush();
+    static void deleteAll();
+
+private:
+    struct Impl;
+    static Impl& current();
+};
+
+}  // namespace skipper

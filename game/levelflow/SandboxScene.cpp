@@ -1,0 +1,24 @@
+#include "game/levelflow/SandboxScene.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+
+namespace skipper::game {
+
+void registerSandboxScene() {
+    SceneManager::registerScene("Sandbox", [] {
+        auto sea = SceneObject::create("Sea");
+        sea->setTag("Water");
+        auto ferry = SceneObject::create("Ferry");
+        ferry->transform().setPosition({0, 0, 0});
+        for (int i = 1; i <= 2; ++i) {
+            auto berth = SceneObject::create("Prichal" + std::to_string(i));
+            berth->setTag("Prichal");
+            berth->transform().setPosition({0, 0, i == 1 ? -40.0f : 120.0f});
+        }
+    });
+}
+
+std::string firstScene() { return "Sandbox"; }
+
+}  // namespace skipper::game
