@@ -113,6 +113,11 @@ AudioClip ClipSynth::engineHum() {
             state += pole * (rumble[i] - state);
             if (pass == 1) wave[i] += 0.35 * state;
         }
+    // Start the loop where it is nearest silence: a pitch change starts a fresh copy from frame 0
+    // under the fading old one. Rotating a loop keeps it seamless.
+    const auto quietest = std::min_element(wave.begin(), wave.end(),
+                                           [](double a, double b) { return std::abs(a) < std::abs(b); });
+    std::rotate(wave.begin(), quietest, wave.end());
     return finish("engine", std::move(wave), 0.7, false);
 }
 

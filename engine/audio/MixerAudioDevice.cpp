@@ -98,7 +98,7 @@ struct MixerAudioDevice::Impl {
             if (!Mix_Playing(ch)) return ch;
         if (count >= kMaxChannels) return -1;
         const int grown = std::min(count * 2, kMaxChannels);
-        Mix_AllocateChannels(grown);
+        if (Mix_AllocateChannels(grown) != grown) return -1;
         channelVoice.resize(static_cast<std::size_t>(grown), kNoVoice);
         return count;
     }
@@ -121,7 +121,8 @@ struct MixerAudioDevice::Impl {
     int start(int voice, Mix_Chunk* chunk, float volume, bool loop, std::string& error) {
         const int ch = freeChannel();
         if (ch < 0) {
-            error = "all " + std::to_string(kMaxChannels) + " channels are busy";
+            error = "no free channel among " + std::to_string(channelVoice.size()) + " (at most " +
+                    std::to_string(kMaxChannels) + ")";
             return -1;
         }
         Mix_Volume(ch, mixVolume(volume));  // before it starts, so it never sounds at the last volume

@@ -69,7 +69,7 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Thrown inside the inspection when SQLite cannot read the file; means the file is damaged.
+// Thrown while examining a file when SQLite cannot read it; its error code says whether that is damage.
 struct Unreadable {
     std::string reason;
 };
@@ -81,7 +81,7 @@ Statement prepare(sqlite3* db, const char* sql) {
     return Statement(s);
 }
 
-// Runs a query of one integer (or text) result on the inspection connection.
+// Runs a query of one integer (or text) result on the read-only connection.
 int64_t queryInt(sqlite3* db, const char* sql) {
     Statement s = prepare(db, sql);
     int rc = sqlite3_step(s.get());
@@ -98,7 +98,7 @@ std::string queryText(sqlite3* db, const char* sql) {
     return text ? std::string(text, size_t(sqlite3_column_bytes(s.get(), 0))) : std::string();
 }
 
-struct Inspection {
+struct Verdict {
     enum Kind { New, Ours, Damaged, Foreign } kind = New;
     std::string reason;  // why Damaged or Foreign
     Values values;       // rows of our own file
@@ -127,7 +127,7 @@ std::string damageReason(sqlite3* db) {
 
 // Reads the file on a read-only connection, so nothing in a damaged or foreign file (its WAL, a
 // hot journal) is replayed or checkpointed before it is moved aside.
-Inspection inspectFile(const std::string& path) {
+Verdict examineFile(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};
@@ -136,14 +136,14 @@ Inspection inspectFile(const std::string& path) {
         fail("cannot open preference store " + path + ": it is not a regular file");
     const auto size = fs::file_size(path, ec);
     if (ec) fail("cannot open preference store " + path + ": " + ec.message());
-    if (size > 0 && !startsWithSqliteMagic(path)) return {Inspection::Damaged, "not an SQLite database", {}};
+    if (size > 0 && !startsWithSqliteMagic(path)) return {Verdict::Damaged, "not an SQLite database", {}};
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (!db) fail("cannot open preference store " + path + ": out of memory");
     if (rc != SQLITE_OK) {
-        if (meansDamage(db.get())) return {Inspection::Damaged, damageReason(db.get()), {}};
+        if (meansDamage(db.get())) return {Verdict::Damaged, damageReason(db.get()), {}};
         fail("cannot open preference store " + path + ": " + sqlite3_errmsg(db.get()));
     }
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -151,7 +151,7 @@ Inspection inspectFile(const std::string& path) {
 
     try {
         const std::string check = queryText(db.get(), "PRAGMA quick_check");
-        if (check != "ok") return {Inspection::Damaged, "integrity check failed: " + check, {}};
+        if (check != "ok") return {Verdict::Damaged, "integrity check failed: " + check, {}};
 
         const int64_t applicationId = queryInt(db.get(), "PRAGMA application_id");
         const int64_t version = queryInt(db.get(), "PRAGMA user_version");
@@ -160,17 +160,17 @@ Inspection inspectFile(const std::string& path) {
         if (applicationId != kApplicationId) {
             char id[16];
             std::snprintf(id, sizeof id, "0x%08llX", static_cast<unsigned long long>(uint32_t(applicationId)));
-            return {Inspection::Foreign, std::string("application id ") + id, {}};
+            return {Verdict::Foreign, std::string("application id ") + id, {}};
         }
         if (version != kSchemaVersion)
-            return {Inspection::Foreign, "schema version " + std::to_string(version), {}};
+            return {Verdict::Foreign, "schema version " + std::to_string(version), {}};
         if (queryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") != kCreateTable)
-            return {Inspection::Foreign, "unexpected prefs table", {}};
+            return {Verdict::Foreign, "unexpected prefs table", {}};
         const std::string others = std::string("SELECT count(*) FROM sqlite_schema WHERE name NOT IN ('prefs', '") +
                                    kPrimaryKeyIndex + "')";
-        if (queryInt(db.get(), others.c_str()) != 0) return {Inspection::Foreign, "unexpected schema objects", {}};
+        if (queryInt(db.get(), others.c_str()) != 0) return {Verdict::Foreign, "unexpected schema objects", {}};
 
-        Inspection result{Inspection::Ours, {}, {}};
+        Verdict result{Verdict::Ours, {}, {}};
         Statement rows = prepare(db.get(), "SELECT key, value FROM prefs");
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             sqlite3_stmt* row = rows.get();
@@ -199,7 +199,7 @@ Inspection inspectFile(const std::string& path) {
         if (rc != SQLITE_DONE) throw Unreadable{sqlite3_errmsg(db.get())};
         return result;
     } catch (const Unreadable& e) {
-        if (meansDamage(db.get())) return {Inspection::Damaged, damageReason(db.get()), {}};
+        if (meansDamage(db.get())) return {Verdict::Damaged, damageReason(db.get()), {}};
         if (sqlite3_errcode(db.get()) == SQLITE_BUSY)
             fail("cannot open preference store " + path + ": it is locked by another program");
         fail("cannot open preference store " + path + ": " + e.reason);
@@ -211,12 +211,12 @@ bool exists(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
-Inspection inspect(const std::string& path) {
+Verdict examine(const std::string& path) {
     bool hadSidecar[std::size(kSidecars)];
     for (size_t i = 0; i < std::size(kSidecars); ++i) hadSidecar[i] = exists(path + kSidecars[i]);
-    Inspection found = inspectFile(path);
-    // Reading a WAL file makes an empty -wal and a -shm; they are ours, not part of what is moved aside.
-    if (found.kind == Inspection::Damaged || found.kind == Inspection::Foreign)
+    Verdict found = examineFile(path);
+    // Examining a WAL file makes an empty -wal and a -shm; they are ours, not part of what is moved aside.
+    if (found.kind == Verdict::Damaged || found.kind == Verdict::Foreign)
         for (size_t i = 0; i < std::size(kSidecars); ++i)
             if (!hadSidecar[i]) ::unlink((path + kSidecars[i]).c_str());
     return found;
@@ -428,14 +428,14 @@ void PreferenceStore::open(const std::string& path) {
 
     // Lock before looking at the file: another copy of the game may be writing it.
     store->lock();
-    Inspection found = inspect(store->path);
-    if (found.kind == Inspection::Damaged || found.kind == Inspection::Foreign) {
+    Verdict found = examine(store->path);
+    if (found.kind == Verdict::Damaged || found.kind == Verdict::Foreign) {
         const std::string aside = moveAside(store->path);
-        Log::warning("preference store " + store->path +
-                     (found.kind == Inspection::Damaged ? " is damaged (" : " is not a Skipper preference store (") + found.reason +
-                     "); moved it to " + aside + " and starting with an empty store");
+        const char* what = found.kind == Verdict::Damaged ? " is damaged (" : " is not a Skipper preference store (";
+        Log::warning("preference store " + store->path + what + found.reason + "); moved it to " + aside +
+                     " and starting with an empty store");
     }
-    store->openDatabase(found.kind != Inspection::Ours);
+    store->openDatabase(found.kind != Verdict::Ours);
     store->values = std::move(found.values);
 
     Impl::opened() = std::move(store);

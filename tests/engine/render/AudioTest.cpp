@@ -122,6 +122,8 @@ TEST(ClipSynthTest, TheTwoThudsDifferInPitchAndRing) {
 
 TEST(ClipSynthTest, EngineHumLoopsWithoutASeamAtAnyPitch) {
     const AudioClip hum = ClipSynth::engineHum();
+    // A pitch change restarts the loop under the old copy, so it should begin near silence.
+    EXPECT_LE(std::abs(int(hum.samples().front())), 0.005 * kFullScale);
     for (double pitch : {1.0, 0.7, 1.5, 2.3}) {
         const Seam seam = seamOf(pitch == 1.0 ? hum : hum.pitched(pitch, true));
         EXPECT_LE(seam.jump, seam.worstStep) << "pitch " << pitch;
@@ -332,22 +334,23 @@ protected:
         ASSERT_TRUE(eventually([&] { return device->takeOutputLevel().frames >= until; })) << "mixer stalled";
     }
 
-    // The loudest sample over the next `frames`, after letting the mixer catch up with any change.
-    int peakOver(std::uint64_t frames) {
-        auto frame = [&] {
-            return std::make_pair(device->takeOutputLevel().frames, 0);  // the take also resets the peak
-        };
-        std::uint64_t until = frame().first + 4096;  // buffers mixed before the change
-        if (!eventually([&] { return device->takeOutputLevel().frames >= until; })) return -1;
-        until = frame().first + frames;
+    // The loudest sample mixed over the next `frames`. Stopping and starting take the mixer's lock,
+    // so nothing mixed before them is counted.
+    int peakFromNow(std::uint64_t frames) {
+        const std::uint64_t until = device->takeOutputLevel().frames + frames;
         int peak = 0;
-        if (!eventually([&] {
-                const auto level = device->takeOutputLevel();
-                peak = std::max(peak, level.peak);
-                return level.frames >= until;
-            }))
-            return -1;
-        return peak;
+        const bool done = eventually([&] {
+            const auto level = device->takeOutputLevel();
+            peak = std::max(peak, level.peak);
+            return level.frames >= until;
+        });
+        return done ? peak : -1;
+    }
+
+    // The same after a change SDL_mixer picks up on its own time (volume, mute): a few buffers later.
+    int settledPeak(std::uint64_t frames) {
+        peakFromNow(4096);
+        return peakFromNow(frames);
     }
 
     std::unique_ptr<MixerAudioDevice> device;
@@ -357,12 +360,14 @@ protected:
 
 TEST_F(MixerAudioDeviceTest, OneShotIsHeardAndEnds) {
     EXPECT_STREQ(device->driverName(), "dummy");
+    // Long enough that it cannot have ended before we look.
+    const AudioClip& thud = ClipLibrary::get("thud2");
     device->takeOutputLevel();
-    const int v = device->play(click, 1, false);
+    const int v = device->play(thud, 1, false);
     ASSERT_NE(v, AudioDevice::kNoVoice) << device->lastError();
     EXPECT_TRUE(device->isPlaying(v));
     ASSERT_TRUE(eventually([&] { return !device->isPlaying(v); }));
-    EXPECT_NEAR(device->takeOutputLevel().peak, click.peak(), click.peak() * 0.05);
+    EXPECT_NEAR(device->takeOutputLevel().peak, thud.peak(), thud.peak() * 0.05);
 }
 
 TEST_F(MixerAudioDeviceTest, LoopPlaysUntilStopped) {
@@ -370,37 +375,42 @@ TEST_F(MixerAudioDeviceTest, LoopPlaysUntilStopped) {
     ASSERT_NE(v, AudioDevice::kNoVoice) << device->lastError();
     waitFrames(click.frameCount() * 10);
     EXPECT_TRUE(device->isPlaying(v));
-    EXPECT_GT(peakOver(4096), 0);
+    EXPECT_GT(peakFromNow(4096), 0);
     device->stop(v);
     EXPECT_FALSE(device->isPlaying(v));
-    EXPECT_EQ(peakOver(4096), 0);
+    EXPECT_EQ(peakFromNow(4096), 0);
 }
 
 TEST_F(MixerAudioDeviceTest, MuteSilencesEveryVoiceWithoutStoppingIt) {
     const int v = device->play(hum, 1, true);
     ASSERT_NE(v, AudioDevice::kNoVoice) << device->lastError();
-    EXPECT_GT(peakOver(4096), 0);
+    EXPECT_GT(peakFromNow(4096), 0);
     device->setMuted(true);
     const int w = device->play(click, 1, true);
     EXPECT_TRUE(device->isMuted());
-    EXPECT_EQ(peakOver(4096), 0);
+    EXPECT_EQ(settledPeak(4096), 0);
     EXPECT_TRUE(device->isPlaying(v));
     EXPECT_TRUE(device->isPlaying(w));
     device->setMuted(false);
-    EXPECT_GT(peakOver(4096), 0);
+    EXPECT_GT(settledPeak(4096), 0);
 }
 
 TEST_F(MixerAudioDeviceTest, VolumeScalesTheVoice) {
-    const int v = device->play(click, 1, true);
-    ASSERT_NE(v, AudioDevice::kNoVoice) << device->lastError();
-    const int full = peakOver(8192);
-    device->setVolume(v, 0.5f);
-    const int half = peakOver(8192);
+    // Each voice starts at its own volume, even on a channel a louder voice used before.
+    const int loud = device->play(click, 1, true);
+    ASSERT_NE(loud, AudioDevice::kNoVoice) << device->lastError();
+    const int full = peakFromNow(8192);
+    device->stop(loud);
+    const int v = device->play(click, 0.5f, true);
+    const int half = peakFromNow(8192);
     device->setVolume(v, 0.0f);
-    const int none = peakOver(8192);
+    const int none = settledPeak(8192);
+    device->setVolume(v, 0.25f);
+    const int quarter = settledPeak(8192);
     EXPECT_NEAR(full, click.peak(), click.peak() * 0.05);
     EXPECT_NEAR(double(half) / full, 0.5, 0.05);
     EXPECT_EQ(none, 0);
+    EXPECT_NEAR(double(quarter) / full, 0.25, 0.05);
 }
 
 TEST_F(MixerAudioDeviceTest, PitchChangesKeepTheLoopGoingUnderTheSameVoice) {
@@ -409,15 +419,17 @@ TEST_F(MixerAudioDeviceTest, PitchChangesKeepTheLoopGoingUnderTheSameVoice) {
     for (float pitch : {1.2f, 1.6f, 0.8f, 0.8001f, 1.0f}) {
         device->setPitch(v, pitch);
         EXPECT_TRUE(device->isPlaying(v)) << "pitch " << pitch;
-        EXPECT_GT(peakOver(2048), 0) << "pitch " << pitch;
+        EXPECT_GT(peakFromNow(2048), 0) << "pitch " << pitch;
     }
     EXPECT_EQ(device->lastError(), "");
+    // Stopping during the crossfade silences the copy still fading out as well.
+    device->setPitch(v, 1.5f);
+    device->stop(v);
+    EXPECT_EQ(peakFromNow(4096), 0);
+    // A one-shot keeps sounding through a pitch change.
     const int shot = device->play(ClipLibrary::get("horn"), 1, false, 1.5f);
     device->setPitch(shot, 0.5f);
     EXPECT_TRUE(device->isPlaying(shot));
-    device->stop(v);
-    device->stop(shot);
-    EXPECT_EQ(peakOver(4096), 0) << "a fading copy kept sounding after stop";
 }
 
 TEST_F(MixerAudioDeviceTest, AddsChannelsForManyVoices) {

@@ -1,0 +1,669 @@
+#include "engine/render/GlRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/MeshFactory.h"
+
+namespace skipper {
+
+namespace {
+
+// ---- Shaders. Written once for GLSL ES 3.00; the desktop header differs only in its first line.
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColour = aColour;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kFogChunk = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;  // start, end; end <= start: none
+vec3 applyFog(vec3 colour, vec3 world) {
+    if (uFogRange.y <= uFogRange.x) return colour;
+    float d = distance(world, uCameraPos);
+    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    return mix(colour, uFogColour, f * f * (3.0 - 2.0 * f));
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+uniform vec4 uColour;
+uniform int uLit;
+uniform vec3 uLightDir;     // the way the light travels
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 oColour;
+void main() {
+    vec4 base = uColour * vColour;
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        // A little more ambient on faces turned to the sky than on those turned to the water.
+        float hemisphere = 0.85 + 0.15 * n.y;
+        rgb = base.rgb * (uAmbient * hemisphere + uLightColour * diffuse);
+    }
+    oColour = vec4(applyFog(rgb, vWorld), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen, made from the vertex number alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColour;
+uniform float uSunGlow;
+layout(location = 0) out vec4 oColour;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 0.5, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 colour = mix(uHorizon, uTop, pow(up, 0.55));
+    // Below the horizon (seen past the sea's edge) darken a little toward the water.
+    colour = mix(colour, uHorizon * 0.88, clamp(-dir.y * 6.0, 0.0, 1.0));
+    float s = max(dot(dir, uSunDir), 0.0);
+    colour += uSunColour * uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 14.0) * 0.22);
+    oColour = vec4(colour, 1.0);
+}
+)";
+
+// The same wave sum in both sea stages: the vertex stage moves the grid, the fragment stage takes
+// its normal per pixel (plus ripples too small for the grid).
+const char* const kWaveChunk = R"(
+uniform float uTime;
+uniform float uWaveHeight;
+uniform float uWaveLength;
+const vec2 kDir[4] = vec2[4](vec2(0.8, 0.6), vec2(-0.55, 0.83), vec2(0.97, -0.24), vec2(-0.2, -0.98));
+const float kLength[4] = float[4](1.0, 0.61, 0.37, 0.23);
+const float kHeight[4] = float[4](1.0, 0.55, 0.3, 0.16);
+const float kPhase[4] = float[4](0.0, 1.7, 4.1, 2.6);
+// x: height, yz: slope along world x and z.
+vec3 seaWave(vec2 p, int count) {
+    vec3 r = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= count) break;
+        float k = 6.2831853 / (uWaveLength * kLength[i]);
+        float a = uWaveHeight * kHeight[i];
+        float w = sqrt(9.81 * k);  // deep-water waves: longer ones run faster
+        float phase = k * dot(kDir[i], p) - w * uTime + kPhase[i];
+        r.x += a * sin(phase);
+        r.yz += a * k * cos(phase) * kDir[i];
+    }
+    return r;
+}
+)";
+
+const char* const kSeaVertex = R"(
+layout(location = 0) in vec3 aPosition;  // grid in -1..1, denser near the middle
+uniform mat4 uViewProj;
+uniform vec2 uCentre;
+uniform float uHalfExtent;
+uniform float uLevel;
+out vec3 vWorld;
+out float vHeight;
+void main() {
+    vec2 xz = uCentre + aPosition.xz * uHalfExtent;
+    // Far from the camera the grid is coarse; let the waves fade out there instead of aliasing.
+    float fade = 1.0 - smoothstep(0.35, 0.8, length(aPosition.xz));
+    float h = seaWave(xz, 4).x * fade;
+    vHeight = h;
+    vWorld = vec3(xz.x, uLevel + h, xz.y);
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* const kSeaFragment = R"(
+in vec3 vWorld;
+in float vHeight;
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 oColour;
+void main() {
+    vec3 w = seaWave(vWorld.xz, 4);
+    // Ripples: short waves across the long ones, for the normal only.
+    vec2 q = vWorld.xz * 1.9 + vec2(uTime * 0.7, -uTime * 0.4);
+    vec2 ripple = vec2(cos(q.x + sin(q.y * 0.7)), cos(q.y * 1.3 - q.x * 0.4)) * 0.045;
+    vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float facing = max(dot(n, toEye), 0.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
+    float crest = clamp(vHeight / max(uWaveHeight, 0.001) * 0.5 + 0.5, 0.0, 1.0);
+    vec3 body = mix(uDeep, uShallow, 0.25 * facing + 0.35 * crest);
+    body *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0) * 0.6;
+    vec3 r = reflect(-toEye, n);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
+    vec3 colour = mix(body, sky, fresnel * 0.85);
+    float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
+    colour += uLightColour * sun * 1.4;
+    oColour = vec4(applyFog(colour, vWorld), 1.0);
+}
+)";
+
+constexpr int kSeaCells = 160;
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    uint8_t colour[4];
+};
+static_assert(sizeof(Vertex) == 28, "vertex layout is packed");
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::vector<SubMesh> subMeshes;
+};
+
+struct GlTarget {
+    GLuint msaaFbo = 0, colourRb = 0, depthRb = 0;
+    GLuint resolveFbo = 0, texture = 0;
+    int width = 0, height = 0;
+};
+
+uint8_t toByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::string glErrorText(GLenum e)
+{
+    switch (e) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    default: return "GL error " + std::to_string(e);
+    }
+}
+
+void checkGl(const std::string& what)
+{
+    const GLenum e = glGetError();
+    if (e != GL_NO_ERROR) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        throw std::runtime_error("GlRenderDevice: " + what + " failed with " + glErrorText(e));
+    }
+}
+
+GlMesh uploadBuffers(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices)
+{
+    GlMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, colour));
+    glBindVertexArray(0);
+    m.indexCount = GLsizei(indices.size());
+    return m;
+}
+
+void deleteMesh(GlMesh& m)
+{
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = GlMesh{};
+}
+
+void deleteTarget(GlTarget& t)
+{
+    glDeleteFramebuffers(1, &t.msaaFbo);
+    glDeleteFramebuffers(1, &t.resolveFbo);
+    glDeleteRenderbuffers(1, &t.colourRb);
+    glDeleteRenderbuffers(1, &t.depthRb);
+    glDeleteTextures(1, &t.texture);
+    t = GlTarget{};
+}
+
+// The sea grid: a square in -1..1 whose cells grow away from the middle, fine where the camera is.
+MeshData seaGrid()
+{
+    MeshData grid = MeshFactory::plane(glm::vec2(2.0f), glm::ivec2(kSeaCells));
+    const auto warp = [](float u) { return 0.06f * u + 0.94f * u * u * u; };
+    for (glm::vec3& p : grid.positions)
+        p = glm::vec3(warp(p.x), 0.0f, warp(p.z));
+    return grid;
+}
+
+}  // namespace
+
+struct GlRenderDevice::Impl {
+    bool gles = true;
+    std::string header;
+    std::string backendName;
+    GLint maxRenderbufferSize = 0;
+    GLint maxSamples = 0;
+    GlProgram meshProgram;
+    GlProgram skyProgram;
+    GlProgram seaProgram;
+    GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
+    GlMesh sea;
+    std::unordered_map<uint32_t, GlMesh> meshes;
+    std::unordered_map<uint32_t, GlTarget> targets;
+};
+
+GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
+{
+    if (!SDL_GL_GetCurrentContext())
+        throw std::runtime_error("GlRenderDevice: no OpenGL context is current (open the window first)");
+    Impl& g = *impl_;
+    g.gles = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((g.gles && version < 30) || (!g.gles && version < 33))
+        throw std::runtime_error("GlRenderDevice: needs OpenGL ES 3.0 or OpenGL 3.3, the context is " +
+                                 std::string(g.gles ? "ES " : "") + std::to_string(version / 10) + "." +
+                                 std::to_string(version % 10));
+    g.header = g.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    g.backendName = g.gles ? "gles3" : "gl33";
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &g.maxRenderbufferSize);
+    glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
+
+    const std::string meshFragment = std::string(kFogChunk) + kMeshFragment;
+    g.meshProgram = GlProgram("mesh", g.header, kMeshVertex, meshFragment);
+    g.skyProgram = GlProgram("sky", g.header, kSkyVertex, kSkyFragment);
+    g.seaProgram = GlProgram("sea", g.header, std::string(kWaveChunk) + kSeaVertex,
+                             std::string(kWaveChunk) + kFogChunk + kSeaFragment);
+    glGenVertexArrays(1, &g.emptyVao);
+
+    const MeshData grid = seaGrid();
+    std::vector<Vertex> vertices(grid.positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = Vertex{{grid.positions[i].x, 0.0f, grid.positions[i].z}, {0.0f, 1.0f, 0.0f}, {255, 255, 255, 255}};
+    g.sea = uploadBuffers(vertices, grid.indices);
+    checkGl("setting up");
+}
+
+GlRenderDevice::~GlRenderDevice()
+{
+    releaseAll();
+    deleteMesh(impl_->sea);
+    glDeleteVertexArrays(1, &impl_->emptyVao);
+}
+
+const char* GlRenderDevice::backendName() const
+{
+    return impl_->backendName.c_str();
+}
+
+bool GlRenderDevice::isGles() const
+{
+    return impl_->gles;
+}
+
+const char* GlRenderDevice::glslVersion() const
+{
+    return impl_->gles ? "#version 300 es" : "#version 330 core";
+}
+
+int GlRenderDevice::maxTargetSize() const
+{
+    return impl_->maxRenderbufferSize;
+}
+
+void GlRenderDevice::createMesh(uint32_t id, const MeshData& mesh)
+{
+    std::vector<Vertex> vertices(mesh.positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3& n = mesh.normals[i];
+        const glm::vec4 c = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
+        vertices[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}};
+    }
+    GlMesh m = uploadBuffers(vertices, mesh.indices);
+    for (size_t s = 0; s < mesh.subMeshCount(); ++s)
+        m.subMeshes.push_back(mesh.subMesh(s));
+    try {
+        checkGl("uploading mesh '" + mesh.name + "'");
+    } catch (...) {
+        deleteMesh(m);
+        throw;
+    }
+    impl_->meshes[id] = m;
+}
+
+void GlRenderDevice::destroyMesh(uint32_t id)
+{
+    auto it = impl_->meshes.find(id);
+    if (it == impl_->meshes.end())
+        return;
+    deleteMesh(it->second);
+    impl_->meshes.erase(it);
+}
+
+uint32_t GlRenderDevice::createTexture(const Image& image)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool rgba = image.channels == 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, image.width, image.height, 0, rgba ? GL_RGBA : GL_RGB,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    try {
+        checkGl("uploading a " + std::to_string(image.width) + "x" + std::to_string(image.height) + " texture");
+    } catch (...) {
+        glDeleteTextures(1, &texture);
+        throw;
+    }
+    return texture;
+}
+
+void GlRenderDevice::destroyTexture(uint32_t id)
+{
+    const GLuint texture = id;
+    glDeleteTextures(1, &texture);
+}
+
+void GlRenderDevice::createTarget(uint32_t id, int width, int height)
+{
+    const Impl& g = *impl_;
+    GlTarget t;
+    t.width = width;
+    t.height = height;
+    // 2x multisampling, or as much as the context has (0 means a plain buffer, still resolved).
+    const GLsizei samples = std::min<GLint>(2, g.maxSamples);
+
+    glGenRenderbuffers(1, &t.colourRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colourRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGB565, width, height);
+    glGenRenderbuffers(1, &t.depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &t.msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colourRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
+    const GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &t.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    const GLenum resolveStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    const std::string what = "render target " + std::to_string(width) + "x" + std::to_string(height);
+    try {
+        checkGl("creating " + what);
+        if (drawStatus != GL_FRAMEBUFFER_COMPLETE || resolveStatus != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("GlRenderDevice: " + what + " is incomplete (status 0x" +
+                                     std::to_string(drawStatus) + "/" + std::to_string(resolveStatus) + ")");
+    } catch (...) {
+        deleteTarget(t);
+        throw;
+    }
+    impl_->targets[id] = t;
+}
+
+void GlRenderDevice::destroyTarget(uint32_t id)
+{
+    auto it = impl_->targets.find(id);
+    if (it == impl_->targets.end())
+        return;
+    deleteTarget(it->second);
+    impl_->targets.erase(it);
+}
+
+RenderTargetInfo GlRenderDevice::queryTarget(uint32_t id) const
+{
+    const GlTarget& t = impl_->targets.at(id);
+    RenderTargetInfo info;
+    info.id = id;
+    auto query = [](GLuint rb, GLenum what) {
+        GLint v = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, what, &v);
+        return int(v);
+    };
+    info.width = query(t.colourRb, GL_RENDERBUFFER_WIDTH);
+    info.height = query(t.colourRb, GL_RENDERBUFFER_HEIGHT);
+    info.colourFormat = query(t.colourRb, GL_RENDERBUFFER_INTERNAL_FORMAT) == GL_RGB565 ? ColourFormat::Rgb565
+                                                                                       : ColourFormat::Unknown;
+    info.redBits = query(t.colourRb, GL_RENDERBUFFER_RED_SIZE);
+    info.greenBits = query(t.colourRb, GL_RENDERBUFFER_GREEN_SIZE);
+    info.blueBits = query(t.colourRb, GL_RENDERBUFFER_BLUE_SIZE);
+    info.samples = query(t.colourRb, GL_RENDERBUFFER_SAMPLES);
+    info.depthBits = query(t.depthRb, GL_RENDERBUFFER_DEPTH_SIZE);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return info;
+}
+
+uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const
+{
+    return impl_->targets.at(id).texture;
+}
+
+void GlRenderDevice::renderView(const ViewBatch& batch)
+{
+    Impl& g = *impl_;
+    const ViewParams& p = batch.params;
+    const GlTarget* target = p.target ? &g.targets.at(p.target) : nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : 0);
+
+    const glm::ivec4 vp = batch.pixelViewport;
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    // Clear only this camera's rectangle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    if (p.clear == ClearFlags::ColourAndDepth) {
+        glClearColor(p.clearColour.r, p.clearColour.g, p.clearColour.b, p.clearColour.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (p.clear == ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const glm::mat4 viewProj = p.projection * p.view;
+    const glm::vec3 cameraPos = glm::vec3(glm::inverse(p.view)[3]);
+    const glm::vec3 lightDir = glm::normalize(p.light.direction);
+    const glm::vec3 skyTop = batch.sky ? batch.sky->top : p.fog.colour;
+    const glm::vec3 skyHorizon = batch.sky ? batch.sky->horizon : p.fog.colour;
+
+    if (batch.sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        GlProgram& sky = g.skyProgram;
+        sky.use();
+        glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+        glUniform3fv(sky.uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+        glUniform3fv(sky.uniform("uTop"), 1, glm::value_ptr(batch.sky->top));
+        glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(batch.sky->horizon));
+        const glm::vec3 sunDir = -lightDir;
+        glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
+        glUniform3fv(sky.uniform("uSunColour"), 1, glm::value_ptr(p.light.colour));
+        glUniform1f(sky.uniform("uSunGlow"), batch.sky->sunGlow);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed: outward faces wind clockwise on screen (see MeshData.h).
+    glFrontFace(GL_CW);
+
+    auto setViewUniforms = [&](GlProgram& prog) {
+        prog.use();
+        glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(prog.uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+        glUniform3fv(prog.uniform("uFogColour"), 1, glm::value_ptr(p.fog.colour));
+        glUniform2f(prog.uniform("uFogRange"), p.fog.start, p.fog.end);
+        glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+        glUniform3fv(prog.uniform("uLightColour"), 1, glm::value_ptr(p.light.colour));
+        glUniform3fv(prog.uniform("uAmbient"), 1, glm::value_ptr(p.light.ambient));
+    };
+
+    auto drawItems = [&](size_t begin, size_t end) {
+        if (begin == end)
+            return;
+        GlProgram& prog = g.meshProgram;
+        setViewUniforms(prog);
+        const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
+        const int uColour = prog.uniform("uColour"), uLit = prog.uniform("uLit");
+        for (size_t i = begin; i < end; ++i) {
+            const DrawItem& item = batch.items[i];
+            const GlMesh& mesh = g.meshes.at(item.mesh);
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            // A mirroring model matrix turns the winding round.
+            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4fv(uColour, 1, glm::value_ptr(item.colour));
+            glUniform1i(uLit, item.lit ? 1 : 0);
+            glBindVertexArray(mesh.vao);
+            GLsizei count = mesh.indexCount;
+            size_t first = 0;
+            if (item.subMesh >= 0) {
+                const SubMesh& sm = mesh.subMeshes[size_t(item.subMesh)];
+                count = GLsizei(sm.indexCount);
+                first = sm.firstIndex;
+            }
+            if (count > 0)
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
+        }
+        glFrontFace(GL_CW);
+    };
+
+    drawItems(0, batch.firstTransparent);
+
+    if (batch.sea) {
+        const SeaParams& s = *batch.sea;
+        GlProgram& sea = g.seaProgram;
+        setViewUniforms(sea);
+        const float halfExtent = s.extent * 0.5f;
+        // Move the grid with the camera in whole finest cells so the waves do not crawl.
+        const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
+        const glm::vec2 centre = glm::floor(glm::vec2(cameraPos.x, cameraPos.z) / cell) * cell;
+        glUniform2fv(sea.uniform("uCentre"), 1, glm::value_ptr(centre));
+        glUniform1f(sea.uniform("uHalfExtent"), halfExtent);
+        glUniform1f(sea.uniform("uLevel"), s.level);
+        glUniform1f(sea.uniform("uTime"), s.time);
+        glUniform1f(sea.uniform("uWaveHeight"), s.waveHeight);
+        glUniform1f(sea.uniform("uWaveLength"), s.waveLength);
+        glUniform3fv(sea.uniform("uDeep"), 1, glm::value_ptr(s.deepColour));
+        glUniform3fv(sea.uniform("uShallow"), 1, glm::value_ptr(s.shallowColour));
+        glUniform3fv(sea.uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
+        glUniform3fv(sea.uniform("uSkyHorizon"), 1, glm::value_ptr(skyHorizon));
+        // Seen from below the water the grid faces away; draw both sides.
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(g.sea.vao);
+        glDrawElements(GL_TRIANGLES, g.sea.indexCount, GL_UNSIGNED_INT, nullptr);
+        glEnable(GL_CULL_FACE);
+    }
+
+    if (batch.firstTransparent < batch.items.size()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawItems(batch.firstTransparent, batch.items.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+
+    if (target) {
+        // Resolve the samples into the texture the UI shows.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target->msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->resolveFbo);
+        glBlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    checkGl("drawing a view");
+}
+
+std::vector<uint8_t> GlRenderDevice::readTarget(uint32_t target, int width, int height)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target ? impl_->targets.at(target).resolveFbo : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    checkGl("reading pixels");
+    return pixels;
+}
+
+}  // namespace skipper

@@ -1,0 +1,198 @@
+#pragma once
+// The rendering server: meshes, textures and render targets behind opaque ids, and frames made of
+// views (one per camera). A backend (GL, null) supplies the resources and the drawing; this class
+// keeps the ids, checks every call and sorts each view's items, so both backends behave alike.
+//
+// A frame:  beginFrame(drawable size)
+//             beginView(params)  draw(...)*  drawSky(...)?  drawSea(...)?  endView()   (per camera)
+//           endFrame()           readPixels() here, before the window swaps, for a screenshot
+//
+// Ids are never reused, so a released id stays invalid. Misuse throws: std::invalid_argument for a
+// bad value or an unknown id, std::logic_error for a call out of order; both say which call.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/DrawQueue.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshData.h"
+
+namespace skipper {
+
+enum class ClearFlags { Nothing, DepthOnly, ColourAndDepth };
+
+struct DirectionalLight {
+    glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.75f, 0.55f));  // the way the light travels
+    glm::vec3 colour{1.0f, 0.97f, 0.9f};
+    glm::vec3 ambient{0.38f, 0.42f, 0.48f};
+};
+
+struct Fog {
+    glm::vec3 colour{0.75f, 0.82f, 0.88f};
+    float start = 0.0f;
+    float end = 0.0f;  // 0 (or not past start): no fog
+};
+
+struct ViewParams {
+    glm::mat4 view{1.0f};        // world to view (left-handed, looking along +z: glm::lookAtLH)
+    glm::mat4 projection{1.0f};  // glm::perspectiveLH
+    glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions; origin bottom-left
+    glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f};
+    ClearFlags clear = ClearFlags::ColourAndDepth;
+    uint32_t target = 0;         // render target id, 0 for the window
+    DirectionalLight light;
+    Fog fog;
+};
+
+// A vertical gradient behind everything, with a glow toward the sun (the light's source).
+struct SkyParams {
+    glm::vec3 top{0.23f, 0.45f, 0.78f};
+    glm::vec3 horizon{0.75f, 0.84f, 0.92f};
+    float sunGlow = 1.0f;  // 0: none
+};
+
+// An endless-looking sea following the camera, with waves moved in the vertex shader.
+struct SeaParams {
+    float time = 0.0f;     // seconds; the waves' phase
+    float level = 0.0f;    // world y of calm water
+    glm::vec3 deepColour{0.03f, 0.17f, 0.30f};
+    glm::vec3 shallowColour{0.10f, 0.42f, 0.50f};  // seen looking down into the water, and on crests
+    float waveHeight = 0.35f;   // amplitude of the largest wave
+    float waveLength = 18.0f;   // of the largest wave
+    float extent = 1200.0f;     // width of the square of water drawn around the camera
+};
+
+enum class ColourFormat { Unknown, Rgb565 };
+
+struct RenderTargetInfo {
+    uint32_t id = 0;
+    int width = 0;
+    int height = 0;
+    ColourFormat colourFormat = ColourFormat::Unknown;
+    int redBits = 0, greenBits = 0, blueBits = 0;
+    int depthBits = 0;
+    int samples = 0;  // of the multisampled buffers drawn into (the texture is resolved)
+};
+
+struct RenderStats {
+    uint64_t frame = 0;         // frames finished
+    uint32_t views = 0;         // in the last finished frame
+    uint32_t drawCalls = 0;     // mesh draws in the last finished frame
+    uint64_t triangles = 0;     // of those draws
+    uint32_t skyDraws = 0;
+    uint32_t seaDraws = 0;
+    size_t meshes = 0;          // alive now
+    size_t textures = 0;
+    size_t renderTargets = 0;
+};
+
+class RenderDevice {
+public:
+    RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+    virtual ~RenderDevice();
+
+    virtual const char* backendName() const = 0;
+
+    // Meshes. uploadMesh validates the data (see MeshData::validate).
+    uint32_t uploadMesh(const MeshData& mesh);
+    void releaseMesh(uint32_t mesh);
+    bool hasMesh(uint32_t mesh) const;
+
+    // Textures (RGBA or RGB). The id is what the UI draws with: for GL it is the texture name.
+    uint32_t uploadTexture(const Image& image);
+    void releaseTexture(uint32_t texture);
+
+    // Render targets: width x height, RGB565 colour and 16-bit depth drawn with 2x multisampling,
+    // resolved at the end of each view into a texture.
+    uint32_t createRenderTarget(int width, int height);
+    void releaseRenderTarget(uint32_t target);
+    // Asks the backend what it really made.
+    RenderTargetInfo renderTargetInfo(uint32_t target) const;
+    // The resolved texture, for a raw image on the canvas. Stable for the target's life.
+    uint32_t targetTexture(uint32_t target) const;
+
+    void beginFrame(int drawableWidth, int drawableHeight);
+    void beginView(const ViewParams& params);
+    void draw(const DrawItem& item);
+    void drawSky(const SkyParams& sky);
+    void drawSea(const SeaParams& sea);
+    void endView();
+    void endFrame();
+
+    // The pixels of the window (target 0) or of a target's resolved texture, top row first, RGBA
+    // with opaque alpha. For the window: after the frame's views, before the swap.
+    Image readPixels(uint32_t target = 0);
+
+    // Counts of the last finished frame, live resource counts now.
+    RenderStats stats() const;
+    bool inFrame() const { return inFrame_; }
+    bool inView() const { return inView_; }
+    glm::ivec2 drawableSize() const { return drawable_; }
+
+protected:
+    // What a backend draws for one view; items are already sorted (see DrawQueue).
+    struct ViewBatch {
+        const ViewParams& params;
+        glm::ivec2 targetSize;        // pixels of the window or the target
+        glm::ivec4 pixelViewport;     // x, y, width, height in pixels, origin bottom-left
+        const std::vector<DrawItem>& items;
+        size_t firstTransparent;
+        const SkyParams* sky;         // null: none this view
+        const SeaParams* sea;
+    };
+
+    virtual void createMesh(uint32_t id, const MeshData& mesh) = 0;
+    virtual void destroyMesh(uint32_t id) = 0;
+    // Returns the texture's id (its native handle); never 0.
+    virtual uint32_t createTexture(const Image& image) = 0;
+    virtual void destroyTexture(uint32_t id) = 0;
+    virtual void createTarget(uint32_t id, int width, int height) = 0;
+    virtual void destroyTarget(uint32_t id) = 0;
+    virtual RenderTargetInfo queryTarget(uint32_t id) const = 0;
+    virtual uint32_t nativeTargetTexture(uint32_t id) const = 0;
+    virtual void frameStarted() {}
+    virtual void renderView(const ViewBatch& batch) = 0;
+    virtual void frameFinished() {}
+    // RGBA rows as the backend stores them (bottom row first for GL); the base flips them.
+    virtual std::vector<uint8_t> readTarget(uint32_t target, int width, int height) = 0;
+    // Backends may refuse sizes they cannot make; the default accepts any positive size.
+    virtual int maxTargetSize() const { return 1 << 14; }
+
+    struct MeshRecord {
+        std::vector<SubMesh> subMeshes;  // always explicit here
+        uint32_t triangles = 0;
+    };
+    const MeshRecord& meshRecord(uint32_t id, const char* call) const;
+
+    // Called by a backend's destructor, while it can still free its resources.
+    void releaseAll();
+
+private:
+    glm::ivec2 targetSize(uint32_t target, const char* call) const;
+
+    std::unordered_map<uint32_t, MeshRecord> meshes_;
+    std::unordered_set<uint32_t> textures_;
+    std::unordered_map<uint32_t, glm::ivec2> targets_;
+    uint32_t nextMesh_ = 1;
+    uint32_t nextTarget_ = 1;
+
+    bool inFrame_ = false;
+    bool inView_ = false;
+    glm::ivec2 drawable_{0, 0};
+    ViewParams view_;
+    DrawQueue queue_;
+    std::optional<SkyParams> sky_;
+    std::optional<SeaParams> sea_;
+
+    RenderStats current_;
+    RenderStats last_;
+};
+
+}  // namespace skipper

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "support/World.h"
+
+using namespace skipper;
+
+namespace {
+void expectVec(glm::vec3 a, glm::vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST(TransformConventions, PositiveAnglesTurnClockwiseLookingAlongTheAxis) {
+    skipper::test::World world;
+    auto o = SceneObject::create("o");
+    o->transform().setEulerAngles({0, 90, 0});
+    expectVec(o->transform().forward(), {1, 0, 0});  // heading 90 faces +x
+    o->transform().setEulerAngles({30, 0, 0});
+    EXPECT_LT(o->transform().forward().y, 0) << "positive pitch looks down";
+}
+
+TEST(TransformConventions, EulerRoundTripInZXYOrder) {
+    skipper::test::World world;
+    auto o = SceneObject::create("o");
+    const glm::vec3 cases[] = {{10, 20, 30}, {0, 350, 0}, {80, 45, 10}, {0, 0, 270}, {350, 180, 5}};
+    for (glm::vec3 e : cases) {
+        o->transform().setLocalEulerAngles(e);
+        glm::vec3 back = o->transform().localEulerAngles();
+        glm::quat q1 = Transform::quatFromEuler(e), q2 = Transform::quatFromEuler(back);
+        EXPECT_GT(std::abs(glm::dot(q1, q2)), 0.9999f) << e.x << "," << e.y << "," << e.z;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+    // z applies first, then x, then y.
+    glm::quat q = Transform::quatFromEuler({90, 90, 0});
+    expectVec(q * glm::vec3(0, 0, 1), glm::vec3(0, -1, 0));
+}
+
+TEST(TransformConventions, ReparentingKeepsWorldOrLocalPose) {
+    skipper::test::World world;
+    auto ferry = SceneObject::create("ferry");
+    ferry->transform().setPosition({10, 0, 0});
+    ferry->transform().setEulerAngles({0, 90, 0});
+    auto car = SceneObject::create("car");
+    car->transform().setPosition({10, 0, 5});
+    car->setParent(ferry, true);
+    expectVec(car->transform().position(), {10, 0, 5});
+    ferry->transform().setPosition({20, 0, 0});
+    expectVec(car->transform().position(), {20, 0, 5});
+    auto box = SceneObject::create("box");
+    box->transform().setLocalPosition({0, 0, 1});
+    box->setParent(ferry, false);
+    expectVec(box->transform().position(), glm::vec3(20, 0, 0) + glm::vec3(1, 0, 0));
+}
