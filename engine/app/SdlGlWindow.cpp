@@ -65,6 +65,8 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
     // ES 3.0 first: it is the dialect the shaders are written in and what phones have.
     std::string esFailure;
     for (bool gles : {true, false}) {
+        if (gles && options.desktopGlOnly)
+            continue;
         requestContext(gles);
         impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          options.width, options.height, flags);

@@ -19,6 +19,7 @@ public:
         bool highDpi = true;       // drawable in device pixels on retina-like screens
         bool vsync = true;
         bool hidden = false;       // for tests: a context without showing a window
+        bool desktopGlOnly = false;  // skip ES and take the desktop fallback (to check that path)
     };
 
     // Throws std::runtime_error with SDL's reason when there is no display or no context.

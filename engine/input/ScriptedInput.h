@@ -21,11 +21,16 @@ public:
     void mouseDown() { queue([](InputState& s) { s.mouseButton(true); }); }
     void mouseUp() { queue([](InputState& s) { s.mouseButton(false); }); }
 
+    // An event for a later frame: 0 is the next frame (as the calls above), 1 the one after...
+    // Scripted gestures (a click, a drag) lay out their frames with it.
+    void queueAt(int frame, std::function<void(InputState&)> e);
+
     void inputFrame() override;
 
 private:
     void queue(std::function<void(InputState&)> e) { next_.push_back(std::move(e)); }
     std::vector<std::function<void(InputState&)>> next_, later_;
+    std::vector<std::vector<std::function<void(InputState&)>>> after_;  // frames after `later_`
 };
 
 }  // namespace skipper

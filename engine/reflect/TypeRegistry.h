@@ -46,6 +46,9 @@ struct FieldInfo {
     std::string refTypeName;                   // component references: the target's C++ type for lookup
     std::type_index refType = typeid(void);
     std::vector<std::string> enumNames;        // enum value i is named enumNames[i]
+    // Enums (or arrays of them): the value as an int, whatever the enum's size.
+    std::function<int(const void*)> enumGet;
+    std::function<void(void*, int)> enumSet;
     std::function<void*(void*)> address;       // the field inside an instance
     // Arrays (std::vector) only.
     std::function<size_t(void*)> arraySize;
@@ -151,6 +154,10 @@ constexpr uint32_t hookMaskOf() {
 template <class V>
 void describeValue(FieldInfo& f) {
     f.valueType = typeid(V);
+    if constexpr (std::is_enum_v<V>) {
+        f.enumGet = [](const void* v) { return int(*static_cast<const V*>(v)); };
+        f.enumSet = [](void* v, int i) { *static_cast<V*>(v) = V(i); };
+    }
     if constexpr (FieldTraits<V>::kind == FieldKind::ComponentRef) {
         using Target = std::remove_pointer_t<decltype(std::declval<V>().get())>;
         f.refType = typeid(Target);

@@ -219,13 +219,17 @@ void buildCarDeck(MeshBuilder& b, const FerryDimensions& d, const std::vector<Hu
                         glm::vec3(s1.deckHalf, y, s1.z), glm::vec3(-s1.deckHalf, y, s1.z),
                         glm::vec3(0.0f, 1.0f, 0.0f));
     }
-    // Dashed lane lines between the port bulwark and the superstructure, where cars park.
+    // Dashed lines dividing the deck between the port bulwark and the superstructure into lanes
+    // of equal width, as near 2.8 m as whole lanes allow.
     b.setColour(kLaneYellow);
     const float laneStartX = -d.beam * 0.5f + bulwarkThickness(d);
-    const float laneWidth = 2.6f;
+    const float freeWidth = laneEndX - laneStartX;
+    const int lanes = std::max(1, int(std::lround(freeWidth / 2.8f)));
+    const float laneWidth = freeWidth / float(lanes);
     const float dash = 1.6f, gap = 1.2f;
     const float laneLength = d.length * 0.55f;
-    for (float x = laneStartX + laneWidth; x < laneEndX - 1.0f; x += laneWidth) {
+    for (int lane = 1; lane < lanes; ++lane) {
+        const float x = laneStartX + laneWidth * float(lane);
         for (float z = -laneLength * 0.5f; z + dash <= laneLength * 0.5f; z += dash + gap)
             b.addBox(glm::vec3(x, d.freeboard + 0.01f, z + dash * 0.5f), glm::vec3(0.12f, 0.02f, dash),
                      MeshBuilder::AllFaces & ~MeshBuilder::MinY);
@@ -451,7 +455,7 @@ MeshData MeshFactory::car(CarStyle style, const glm::vec4& paint, bool withWheel
     const float bodyHalfW = halfW - 0.02f;
     MeshBuilder b(std::string("car.") + carStyleName(style));
 
-    // Paint: the lower body (tucked in at the top, bonnet and boot edges rounded off), the roof.
+    // Paint: the lower body (tucked in at the top, its ends sloping back), the roof.
     b.setColour(paint);
     const float bumper = 0.12f;
     if (s.openBed) {
@@ -506,11 +510,13 @@ MeshData MeshFactory::car(CarStyle style, const glm::vec4& paint, bool withWheel
     const float lightY = s.beltY - 0.14f;
     const float slope = (lightY - s.clearance) / (s.beltY - s.clearance);
     const float lightZ = glm::mix(halfL - bumper * 0.5f, halfL - 0.15f, slope);
+    // A pickup's tail lights sit on the upright tailgate instead.
+    const float rearLightZ = s.openBed ? -(halfL - bumper * 0.5f) : -lightZ;
     for (float side : {-1.0f, 1.0f}) {
         b.setColour(kHeadlight);
         b.addBox(glm::vec3(side * (bodyHalfW - 0.28f), lightY, lightZ), glm::vec3(0.34f, 0.12f, 0.06f));
         b.setColour(kTaillight);
-        b.addBox(glm::vec3(side * (bodyHalfW - 0.2f), lightY, -lightZ), glm::vec3(0.24f, 0.14f, 0.06f));
+        b.addBox(glm::vec3(side * (bodyHalfW - 0.2f), lightY, rearLightZ), glm::vec3(0.24f, 0.14f, 0.06f));
     }
     if (withWheels) {
         for (float x : {-d.track * 0.5f, d.track * 0.5f})

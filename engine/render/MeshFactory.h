@@ -41,7 +41,8 @@ public:
 
     // Centred on the origin: fills ±size/2.
     static MeshData box(const glm::vec3& size = glm::vec3(1.0f));
-    // Axis y, centred: x and z within ±radius, y within ±height/2.
+    // Axis y, centred: x and z within ±radius (reaching it when segments is a multiple of 4),
+    // y within ±height/2.
     static MeshData cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
     // Flat grid at y = 0 facing up: x within ±size.x/2, z within ±size.y/2;
     // (cells.x + 1) * (cells.y + 1) vertices.
@@ -63,8 +64,9 @@ public:
     static CarDimensions carDimensions(CarStyle style);
     static const char* carStyleName(CarStyle style);
 
-    // Axis x, centred: x within ±width/2, y and z within ±radius. Dark tyre, light hub.
-    static MeshData wheel(float radius = 0.35f, float width = 0.22f, int segments = 18);
+    // Axis x, centred: x within ±width/2, y and z within ±radius (reaching it when segments is a
+    // multiple of 4). Dark tyre, light hub.
+    static MeshData wheel(float radius = 0.35f, float width = 0.22f, int segments = 20);
 
     // A concrete quay whose top is at y = 0: x within ±size.x/2, y from -size.y to 0,
     // z within ±size.z/2. The seaward face is +z, with fenders and a yellow edge line.

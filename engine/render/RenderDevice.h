@@ -28,8 +28,8 @@ enum class ClearFlags { Nothing, DepthOnly, ColourAndDepth };
 
 struct DirectionalLight {
     glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.75f, 0.55f));  // the way the light travels
-    glm::vec3 colour{1.0f, 0.97f, 0.9f};
-    glm::vec3 ambient{0.38f, 0.42f, 0.48f};
+    glm::vec3 colour{0.92f, 0.89f, 0.82f};
+    glm::vec3 ambient{0.46f, 0.50f, 0.56f};  // bluish, as from the sky, so shaded sides keep their colour
 };
 
 struct Fog {

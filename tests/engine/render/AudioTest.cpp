@@ -2,6 +2,7 @@
 // dummy driver (which mixes in real time without a sound card).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -54,7 +55,9 @@ Seam seamOf(const AudioClip& clip) {
     auto s = clip.samples();
     const std::size_t n = s.size();
     auto at = [&](std::size_t i) { return int(s[i % n]); };
-    Seam seam{std::abs(at(0) - at(n - 1)), 0, std::abs(at(0) - 2 * at(n - 1) + at(n - 2)), 0};
+    const int bendBefore = std::abs(at(0) - 2 * at(n - 1) + at(n - 2));
+    const int bendAfter = std::abs(at(1) - 2 * at(0) + at(n - 1));
+    Seam seam{std::abs(at(0) - at(n - 1)), 0, std::max(bendBefore, bendAfter), 0};
     for (std::size_t i = 2; i < n; ++i) {
         seam.worstStep = std::max(seam.worstStep, std::abs(at(i) - at(i - 1)));
         seam.worstBend = std::max(seam.worstBend, std::abs(at(i) - 2 * at(i - 1) + at(i - 2)));

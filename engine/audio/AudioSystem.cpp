@@ -1,0 +1,63 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace skipper {
+
+AudioSystem& AudioSystem::instance() {
+    // Never destroyed: components may still leave at process exit.
+    static AudioSystem* system = [] {
+        auto* s = new AudioSystem();
+        Engine::addSubsystem(s);
+        return s;
+    }();
+    return *system;
+}
+
+AudioSystem::AudioSystem() { applyMute(); }
+
+bool AudioSystem::openDevice() {
+    AudioSystem& system = instance();
+    if (dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) return true;
+    std::unique_ptr<AudioDevice> mixer;
+    try {
+        mixer = std::make_unique<MixerAudioDevice>();
+    } catch (const std::exception& e) {
+        Log::warning(std::string("no sound: ") + e.what() + "; going on with the silent " +
+                     AudioDevice::current().backendName() + " device");
+        return false;
+    }
+    // Voices of the old device end with it; sources holding them read as not playing.
+    AudioDevice::setCurrent(std::move(mixer));
+    system.applyMute();
+    return true;
+}
+
+void AudioSystem::present() {
+    applyMute();
+    AudioDevice::current().update(Time::unscaledDeltaTime());
+}
+
+void AudioSystem::listenerOn(const AudioListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+    listeners_.push_back(listener);
+    if (listeners_.size() == 1) applyMute();
+}
+
+void AudioSystem::listenerOff(const AudioListener* listener) {
+    if (std::erase(listeners_, listener) > 0 && listeners_.empty()) applyMute();
+}
+
+void AudioSystem::applyMute() {
+    AudioDevice& device = AudioDevice::current();
+    if (device.isMuted() != listeners_.empty()) device.setMuted(listeners_.empty());
+}
+
+}  // namespace skipper

@@ -1,0 +1,40 @@
+#pragma once
+// The audio service: steps the current AudioDevice once a frame and owns its master mute, which
+// follows the enabled AudioListeners (set at once when the last one goes or the first one comes,
+// and again each frame, so a device installed since is brought in line). A process-wide singleton
+// that joins the frame on first use of an AudioSource or AudioListener, so neither tests nor the
+// runtime wire it.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace skipper {
+
+class AudioListener;
+
+class AudioSystem final : public Subsystem {
+public:
+    static AudioSystem& instance();
+
+    // Makes SDL_mixer the current device (the window platform calls this at start). If it cannot
+    // open, logs a warning with the reason, keeps the device there was, and returns false.
+    // True at once if a mixer device is current already.
+    static bool openDevice();
+
+    // Enabled listeners on active objects; the device is muted while there are none.
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+
+    void present() override;
+
+private:
+    friend class AudioListener;
+    AudioSystem();
+    void listenerOn(const AudioListener* listener);
+    void listenerOff(const AudioListener* listener);
+    // Muted exactly while no listener is on.
+    void applyMute();
+
+    std::vector<const AudioListener*> listeners_;
+};
+
+}  // namespace skipper

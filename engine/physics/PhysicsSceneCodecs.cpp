@@ -1,0 +1,28 @@
+// How frozen axes are written in scene files: `[x, y, z]` as three booleans.
+#include <nlohmann/json.hpp>
+
+#include <glm/vec3.hpp>
+
+#include "engine/scenefile/SceneFile.h"
+
+namespace skipper {
+
+namespace {
+using nlohmann::json;
+
+glm::bvec3 readAxes(const json& j, SceneReadContext&) {
+    bool ok = j.is_array() && j.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) ok = j[i].is_boolean();
+    if (!ok) throw SceneValueError("expects three axes [x, y, z] as true or false, found " + j.dump());
+    return {j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()};
+}
+
+json writeAxes(const glm::bvec3& v, SceneWriteContext&) { return json::array({v.x, v.y, v.z}); }
+
+[[maybe_unused]] const bool kRegistered = [] {
+    SceneFile::registerCodec<glm::bvec3>("axes", readAxes, writeAxes);
+    return true;
+}();
+}  // namespace
+
+}  // namespace skipper

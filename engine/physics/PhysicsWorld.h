@@ -1,0 +1,69 @@
+#pragma once
+// The physics world: a process-wide service that joins the frame as a Subsystem the first time it
+// is used. It mirrors bodies and colliders into Bullet at each step (see Physics.h for the public
+// face). Bullet stays in the .cpp files; the few engine parts that need its objects (the vehicle)
+// get them through the accessors below, which only forward-declare Bullet's types.
+#include <cstdint>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Engine.h"
+
+class btRigidBody;
+class btDiscreteDynamicsWorld;
+
+namespace skipper {
+
+class Collider;
+class RigidBody;
+
+class PhysicsWorld final : public Subsystem {
+public:
+    static PhysicsWorld& instance();
+
+    // Engine parts that act inside a step (the vehicle) listen here.
+    class StepListener {
+    public:
+        virtual ~StepListener() = default;
+        // After the transforms were taken over, before the simulation advances.
+        virtual void beforeSimulate(float dt) {}
+        // After the simulation advanced and poses were written, before callbacks.
+        virtual void afterSimulate(float dt) {}
+        // The body's simulation object is about to go away.
+        virtual void bodyRemoved(const RigidBody& body) {}
+    };
+    void addListener(StepListener* l);
+    void removeListener(StepListener* l);
+
+    void syncTransforms();
+    void simulate(float dt);
+    bool autoSimulation() const;
+    void setAutoSimulation(bool on);
+    glm::vec3 gravity() const;
+    void setGravity(glm::vec3 g);
+    uint64_t stepCount() const;
+
+    // The body's Bullet object (null until its first step, while its object is inactive, or once it is gone).
+    btRigidBody* bulletBody(const RigidBody& body) const;
+    btDiscreteDynamicsWorld& bulletWorld();
+
+    // Called by the components.
+    void bodyCreated(RigidBody& b);
+    void bodyDestroyed(RigidBody& b);
+    void colliderCreated(Collider& c);
+    void colliderDisabled(Collider& c);
+    void colliderDestroyed(Collider& c);
+
+    // Subsystem
+    void physicsStep(float dt) override;
+
+    struct Impl;
+
+private:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace skipper

@@ -1,0 +1,291 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SeaSurface.h"
+#include "engine/render/Sky.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/Texture.h"
+
+namespace skipper {
+
+namespace {
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool drawable(const Behaviour& b) { return b.isActiveAndEnabled() && !b.owner().destroyPending(); }
+
+// The first enabled component of a type on an active object, in creation order.
+template <class T>
+const T* firstEnabled() {
+    for (SceneObject* o : Scene::objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<const T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
+    }
+    return nullptr;
+}
+
+// The six planes of a view volume, pointing inward (ax + by + cz + d >= 0 inside).
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<glm::vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const auto& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
+// Logs a fault of one camera once, not every frame.
+void reportOnce(const Camera& camera, const std::string& what) {
+    static std::vector<std::string> said;
+    std::string line = "camera " + camera.describe() + ": " + what;
+    if (std::find(said.begin(), said.end(), line) != said.end()) return;
+    said.push_back(line);
+    Log::error(line);
+}
+}  // namespace
+
+Renderer& Renderer::instance() {
+    // Never destroyed: components may still leave at process exit.
+    static Renderer* r = [] {
+        auto* s = new Renderer();
+        Engine::addSubsystem(s);
+        return s;
+    }();
+    return *r;
+}
+
+Renderer::Renderer() { setDevice(nullptr); }
+
+RenderDevice& Renderer::device() { return *device_; }
+NullRenderDevice* Renderer::nullDevice() { return null_; }
+
+std::unique_ptr<RenderDevice> Renderer::setDevice(std::unique_ptr<RenderDevice> device) {
+    if (!device) {
+        auto n = std::make_unique<NullRenderDevice>();
+        null_ = n.get();
+        device = std::move(n);
+    } else {
+        null_ = dynamic_cast<NullRenderDevice*>(device.get());
+    }
+    std::swap(device, device_);
+    ++generation_;
+    pictureTextures_.clear();
+    return device;
+}
+
+void Renderer::add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void Renderer::remove(Camera* c) { std::erase(cameras_, c); }
+void Renderer::add(MeshRenderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+}
+void Renderer::remove(MeshRenderer* r) { std::erase(renderers_, r); }
+
+void Renderer::drawFrame() {
+    const auto started = std::chrono::steady_clock::now();
+    RenderDevice& d = *device_;
+    const glm::ivec2 screen(Screen::width(), Screen::height());
+    if (screen.x <= 0 || screen.y <= 0 || d.inFrame()) return;
+
+    // Cameras into targets first, then the screen's; by depth within each, then as they came.
+    std::vector<Camera*> order;
+    for (Camera* c : cameras_)
+        if (drawable(*c)) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+        const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->owner().creationIndex() < b->owner().creationIndex();
+    });
+
+    d.beginFrame(screen.x, screen.y);
+    lastCameras_ = 0;
+    lastCulled_ = 0;
+    bool screenDrawn = false;
+    for (Camera* c : order) {
+        uint32_t target = 0;
+        glm::ivec2 size = screen;
+        if (c->targetTexture) {
+            try {
+                target = c->targetTexture->deviceTarget();
+            } catch (const std::exception& e) {
+                reportOnce(*c, e.what());
+                continue;
+            }
+            size = {c->targetTexture->width(), c->targetTexture->height()};
+        }
+        try {
+            drawCamera(*c, target, size);
+            ++lastCameras_;
+            screenDrawn = screenDrawn || target == 0;
+        } catch (const std::exception& e) {
+            if (d.inView()) d.endView();
+            reportOnce(*c, e.what());
+        }
+    }
+    if (!screenDrawn) {
+        // Nothing draws the screen: show black rather than an old picture.
+        ViewParams black;
+        d.beginView(black);
+        d.endView();
+    }
+    d.endFrame();
+    if (afterDraw_) afterDraw_();
+    lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size) {
+    const Rect& vp = camera.viewport;
+    if (!(vp.width > 0 && vp.height > 0)) return;
+    RenderDevice& d = *device_;
+    const Sky* sky = firstEnabled<Sky>();
+    const SeaSurface* sea = camera.showSea ? firstEnabled<SeaSurface>() : nullptr;
+    const Light* light = firstEnabled<Light>();
+
+    ViewParams p;
+    p.view = camera.viewMatrix();
+    const float aspect = (float(size.x) * vp.width) / std::max(1.0f, float(size.y) * vp.height);
+    p.projection = camera.projectionMatrix(aspect);
+    p.viewport = {vp.x, vp.y, vp.width, vp.height};
+    p.target = target;
+    switch (camera.clearFlags) {
+        case CameraClear::Sky:
+            p.clear = ClearFlags::ColourAndDepth;
+            p.clearColour = sky ? rgba(sky->horizon) : glm::vec4(SkyParams{}.horizon, 1.0f);
+            break;
+        case CameraClear::SolidColor:
+            p.clear = ClearFlags::ColourAndDepth;
+            p.clearColour = rgba(camera.clearColor);
+            break;
+        case CameraClear::DepthOnly: p.clear = ClearFlags::DepthOnly; break;
+        case CameraClear::Nothing: p.clear = ClearFlags::Nothing; break;
+    }
+    if (light) {
+        const glm::vec3 dir = light->transform().forward();
+        if (glm::length(dir) > 1e-6f) p.light.direction = glm::normalize(dir);
+        p.light.colour = rgb(light->color) * light->intensity;
+        p.light.ambient = rgb(light->ambient);
+    }
+    if (sky) {
+        p.fog.colour = rgb(sky->horizon);
+        p.fog.start = sky->fogStart;
+        p.fog.end = sky->fogEnd;
+    }
+
+    d.beginView(p);
+    if (camera.clearFlags == CameraClear::Sky) {
+        SkyParams s;
+        if (sky) {
+            s.top = rgb(sky->top);
+            s.horizon = rgb(sky->horizon);
+            s.sunGlow = sky->sunGlow;
+        }
+        d.drawSky(s);
+    }
+    if (sea) {
+        SeaParams s;
+        s.time = float(Time::time());
+        s.level = sea->transform().position().y;
+        s.deepColour = rgb(sea->deepColor);
+        s.shallowColour = rgb(sea->shallowColor);
+        s.waveHeight = sea->waveHeight;
+        s.waveLength = sea->waveLength;
+        s.extent = sea->extent;
+        if (s.extent > 0 && s.waveLength > 0) d.drawSea(s);
+    }
+
+    const auto planes = frustumPlanes(p.projection * p.view);
+    for (MeshRenderer* r : renderers_) {
+        if (!r->mesh || !drawable(*r)) continue;
+        const Mesh& mesh = *r->mesh;
+        const glm::mat4 model = r->transform().localToWorld();
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
+        if (outside(planes, centre, mesh.boundingRadius() * scale)) {
+            ++lastCulled_;
+            continue;
+        }
+        const uint32_t id = mesh.deviceMesh(d, generation_);
+        const size_t subs = mesh.subMeshCount();
+        // One draw for the whole mesh when every sub-mesh has the same material.
+        bool oneMaterial = true;
+        for (size_t s = 1; s < subs && oneMaterial; ++s) oneMaterial = r->materialFor(s) == r->materialFor(0);
+        for (size_t s = 0; s < (oneMaterial ? 1 : subs); ++s) {
+            const Material& m = *r->materialFor(s);
+            if (!m.defined) {
+                static std::vector<const Material*> warned;
+                if (std::find(warned.begin(), warned.end(), &m) == warned.end()) {
+                    warned.push_back(&m);
+                    Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
+                }
+            }
+            DrawItem item;
+            item.mesh = id;
+            item.subMesh = oneMaterial ? -1 : int(s);
+            item.model = model;
+            item.colour = rgba(m.color);
+            item.transparent = m.transparent;
+            item.order = m.order;
+            item.lit = m.lit;
+            d.draw(item);
+        }
+    }
+    d.endView();
+}
+
+uint32_t Renderer::textureFor(const Texture& texture, bool* flipped) {
+    if (flipped) *flipped = false;
+    std::shared_ptr<RenderTarget> target =
+        texture.renderTarget ? RenderTarget::find(texture.renderTarget) : RenderTarget::findNamed(texture.name);
+    if (target) {
+        if (flipped) *flipped = true;
+        return device_->targetTexture(target->deviceTarget());
+    }
+    if (texture.renderTarget || texture.name.empty()) return 0;
+    return textureFor(Picture{texture.name});
+}
+
+uint32_t Renderer::textureFor(const Picture& picture) {
+    if (picture.empty()) return 0;
+    if (auto it = pictureTextures_.find(picture.name); it != pictureTextures_.end()) return it->second;
+    const PictureLibrary::Art* art = PictureLibrary::find(picture.name);
+    if (!art) {
+        if (unknownPictures_.insert(picture.name).second)
+            Log::warning("no picture named \"" + picture.name + "\"; drawing its colour only (pictures: " +
+                         PictureLibrary::namesText() + ")");
+        pictureTextures_[picture.name] = 0;
+        return 0;
+    }
+    const uint32_t id = device_->uploadTexture(art->image);
+    pictureTextures_[picture.name] = id;
+    return id;
+}
+
+}  // namespace skipper

@@ -1,0 +1,90 @@
+#pragma once
+// The renderer service: draws the cameras of the loaded scenes through the current RenderDevice at
+// the frame's render step. Cameras that draw into render targets go first (so the canvas shows
+// this frame's picture), then the screen's, each group by depth; a camera's rectangle is cleared,
+// the sky drawn, the sea and the mesh renderers in its view.
+//
+// Headless it draws through a NullRenderDevice, which records what would be drawn; the window
+// platform installs the GL device. A process-wide singleton that joins the frame on first use (a
+// Camera or MeshRenderer does that when created), so neither tests nor the runtime wire it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+
+namespace skipper {
+
+class Camera;
+class MeshRenderer;
+class NullRenderDevice;
+class RenderDevice;
+class RenderTarget;
+struct Texture;
+struct Picture;
+
+class Renderer final : public Subsystem {
+public:
+    static Renderer& instance();
+
+    RenderDevice& device();
+    // The recording device when no other is installed (headless); null otherwise.
+    NullRenderDevice* nullDevice();
+    // Puts a device in place and hands back the one there was (null: a fresh NullRenderDevice).
+    // Meshes and render targets are made again on the new device as they are used.
+    std::unique_ptr<RenderDevice> setDevice(std::unique_ptr<RenderDevice> device);
+    // Changes with every device put in place, so resources know when they must be made again.
+    uint64_t deviceGeneration() const { return generation_; }
+
+    // Draws every camera now (the frame's render step calls this).
+    void drawFrame();
+    void render() override { drawFrame(); }
+
+    // Called after the cameras are drawn, with the frame still open on the device (profiling uses
+    // it to wait for the GPU).
+    void setAfterDraw(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+    // Seconds the last drawFrame took, hook included.
+    double lastDrawSeconds() const { return lastDrawSeconds_; }
+    // Cameras drawn and renderers culled (outside every view) in the last frame.
+    int lastCameraCount() const { return lastCameras_; }
+    int lastCulledCount() const { return lastCulled_; }
+
+    // The device texture that shows a UI texture or picture, or 0 for none. A texture is a render
+    // target's image or, by name, a named render target or a picture; pictures come from the
+    // PictureLibrary, uploaded on first use. `flipped` says the texture's rows start at the bottom
+    // (a render target's), so the UI must turn it round.
+    uint32_t textureFor(const Texture& texture, bool* flipped = nullptr);
+    uint32_t textureFor(const Picture& picture);
+
+    // Cameras and mesh renderers join while enabled on an active object.
+    void add(Camera* camera);
+    void remove(Camera* camera);
+    void add(MeshRenderer* renderer);
+    void remove(MeshRenderer* renderer);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+private:
+    Renderer();
+    void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize);
+
+    std::unique_ptr<RenderDevice> device_;
+    NullRenderDevice* null_ = nullptr;
+    uint64_t generation_ = 1;
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> renderers_;
+    std::unordered_map<std::string, uint32_t> pictureTextures_;  // on the current device
+    std::unordered_set<std::string> unknownPictures_;           // warned about once
+    std::function<void()> afterDraw_;
+    double lastDrawSeconds_ = 0;
+    int lastCameras_ = 0;
+    int lastCulled_ = 0;
+};
+
+}  // namespace skipper

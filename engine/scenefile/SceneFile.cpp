@@ -1,0 +1,123 @@
+#include "engine/scenefile/SceneFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scenefile/SceneCodecs.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneWriter.h"
+
+namespace skipper {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+std::vector<fs::path> sceneFolders() {
+    std::vector<fs::path> dirs;
+    if (const char* env = std::getenv("SKIPPER_SCENES_DIR"); env && *env) dirs.emplace_back(env);
+    dirs.emplace_back("scenes");
+#ifdef SKIPPER_SOURCE_DIR
+    dirs.emplace_back(fs::path(SKIPPER_SOURCE_DIR) / "scenes");
+#endif
+    return dirs;
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneLoadError("cannot read scene file " + path.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+SceneManager::Builder builderFor(std::shared_ptr<const ScenePlan> plan) {
+    return [plan] { SceneReader::build(*plan); };
+}
+
+std::vector<SceneObject*> rootsOf(const std::vector<Handle<SceneObject>>& roots) {
+    std::vector<SceneObject*> out;
+    if (roots.empty()) {
+        for (SceneObject* o : Scene::objects())
+            if (!o->parent() && !o->destroyPending()) out.push_back(o);
+        return out;
+    }
+    for (auto& h : roots) out.push_back(&*h);
+    return out;
+}
+
+// Scene names and --scene-file paths reach the files through the scene manager.
+[[maybe_unused]] const bool kInstalled = [] {
+    SceneManager::setResolver([](const std::string& name) { return SceneFile::prepareScene(name); });
+    SceneManager::setFileResolver([](const std::string& path) { return SceneFile::prepareFile(path); });
+    return true;
+}();
+}  // namespace
+
+std::optional<fs::path> SceneFile::locate(const std::string& sceneName) {
+    if (sceneName.empty() || sceneName.find_first_of("/\\") != std::string::npos || sceneName[0] == '.') return std::nullopt;
+    for (const fs::path& dir : sceneFolders()) {
+        fs::path p = dir / (sceneName + ".json");
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+SceneManager::Builder SceneFile::prepareScene(const std::string& sceneName) {
+    auto path = locate(sceneName);
+    if (!path) {
+        std::string where;
+        for (auto& d : sceneFolders()) where += (where.empty() ? "" : ", ") + d.string();
+        throw SceneLoadError("no scene named \"" + sceneName + "\" (no " + sceneName + ".json in " + where + ")");
+    }
+    return prepareFile(*path);
+}
+
+SceneManager::Builder SceneFile::prepareFile(const fs::path& path) { return builderFor(SceneReader::parse(readText(path), path.string())); }
+
+SceneManager::Builder SceneFile::prepareText(const std::string& text, const std::string& sourceName) {
+    return builderFor(SceneReader::parse(text, sourceName));
+}
+
+std::vector<Handle<SceneObject>> SceneFile::addFile(const fs::path& path) {
+    return SceneReader::build(*SceneReader::parse(readText(path), path.string()));
+}
+
+std::vector<Handle<SceneObject>> SceneFile::addText(const std::string& text, const std::string& sourceName) {
+    return SceneReader::build(*SceneReader::parse(text, sourceName));
+}
+
+json SceneFile::save(const std::vector<Handle<SceneObject>>& roots) { return SceneWriter().write(rootsOf(roots)); }
+
+std::string SceneFile::saveText(const std::vector<Handle<SceneObject>>& roots) { return save(roots).dump(2) + "\n"; }
+
+void SceneFile::saveFile(const fs::path& path, const std::vector<Handle<SceneObject>>& roots) {
+    std::string text = saveText(roots);
+    std::ofstream out(path, std::ios::binary);
+    if (!out || !(out << text)) throw std::runtime_error("cannot write scene file " + path.string());
+}
+
+Handle<SceneObject> SceneFile::instantiate(Handle<SceneObject> original, Handle<SceneObject> parent) {
+    SceneObject& o = *original;  // an absent original explains itself
+    SceneWriter writer(true);
+    json doc = writer.write({&o});
+    auto plan = SceneReader::check(std::move(doc), "copy of '" + o.name() + "'", {}, writer.externals());
+    return SceneReader::build(*plan, parent).at(0);
+}
+
+void SceneFile::registerErasedCodec(std::type_index type, std::string kind, ErasedDecode decode, ErasedEncode encode) {
+    SceneCodecs::add(type, {std::move(kind), std::move(decode), std::move(encode)});
+}
+
+std::optional<std::string> SceneFile::codecKind(std::type_index type) {
+    if (const auto* c = SceneCodecs::find(type)) return c->kind;
+    return std::nullopt;
+}
+
+}  // namespace skipper

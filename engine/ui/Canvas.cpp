@@ -1,0 +1,24 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/CanvasSystem.h"
+
+namespace skipper {
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.y <= 0 || Screen::height() <= 0) return 1;
+    return float(Screen::height()) / referenceResolution.y;
+}
+
+glm::vec2 Canvas::size() const { return glm::vec2(Screen::width(), Screen::height()) / scaleFactor(); }
+
+void Canvas::onCreate() { CanvasSystem::instance(); }
+
+}  // namespace skipper
+
+SKIPPER_TYPE(skipper::Canvas, "Canvas") {
+    type.base<skipper::Behaviour>();
+    type.field("referenceResolution", &skipper::Canvas::referenceResolution);
+    type.field("sortingOrder", &skipper::Canvas::sortingOrder);
+}

@@ -1,0 +1,87 @@
+#include "engine/ui/UiLayout.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace skipper {
+
+glm::mat3 uiTranslate(glm::vec2 t) {
+    glm::mat3 m(1);
+    m[2] = glm::vec3(t, 1);
+    return m;
+}
+
+glm::mat3 uiRotate(float degrees) {
+    float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+    glm::mat3 m(1);
+    m[0] = {c, s, 0};
+    m[1] = {-s, c, 0};
+    return m;
+}
+
+glm::mat3 uiScale(glm::vec2 s) {
+    glm::mat3 m(1);
+    m[0][0] = s.x;
+    m[1][1] = s.y;
+    return m;
+}
+
+namespace {
+bool isRootCanvas(const SceneObject& o) {
+    if (!o.getComponent<Canvas>()) return false;
+    for (auto p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return false;
+    return true;
+}
+}  // namespace
+
+UiLayout UiLayout::of(const SceneObject& o) {
+    if (isRootCanvas(o)) {
+        auto canvas = o.getComponent<Canvas>();
+        glm::vec2 size = canvas->size();
+        return {{0, 0, size.x, size.y}, uiScale(glm::vec2(canvas->scaleFactor()))};
+    }
+    UiLayout parent;
+    if (auto p = o.parent()) parent = of(*p);
+    else parent = {{0, 0, float(Screen::width()), float(Screen::height())}, glm::mat3(1)};  // not on a canvas: plain pixels
+    auto rt = o.getComponent<RectTransform>();
+    if (!rt) return parent;
+
+    const Rect& pr = parent.rect;
+    glm::vec2 pmin{pr.x, pr.y}, psize{pr.width, pr.height};
+    glm::vec2 amin = pmin + rt->anchorMin * psize;
+    glm::vec2 amax = pmin + rt->anchorMax * psize;
+    glm::vec2 size = (amax - amin) + rt->sizeDelta;
+    glm::vec2 pivotAt = amin + (amax - amin) * rt->pivot + rt->anchoredPosition;
+    glm::vec3 s = o.transform().localScale();
+    UiLayout out;
+    out.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    out.toScreen = parent.toScreen * uiTranslate(pivotAt) * uiRotate(rt->rotation) * uiScale({s.x, s.y});
+    return out;
+}
+
+std::array<glm::vec2, 4> UiLayout::corners(const Rect& r) const {
+    auto at = [&](float x, float y) { return glm::vec2(toScreen * glm::vec3(x, y, 1)); };
+    return {at(r.x, r.y), at(r.x, r.yMax()), at(r.xMax(), r.yMax()), at(r.xMax(), r.y)};
+}
+
+glm::vec2 UiLayout::toLocal(glm::vec2 p) const { return glm::vec2(glm::inverse(toScreen) * glm::vec3(p, 1)); }
+
+bool UiLayout::contains(glm::vec2 p) const {
+    if (glm::determinant(toScreen) == 0) return false;  // scaled to nothing
+    glm::vec2 l = toLocal(p);
+    // A hair of slack so that points on an edge stay on it after the inverse map's rounding.
+    const float eps = 1e-3f;
+    return l.x >= rect.x - eps && l.x <= rect.xMax() + eps && l.y >= rect.y - eps && l.y <= rect.yMax() + eps;
+}
+
+float UiLayout::pixelScale() const { return glm::length(glm::vec2(toScreen[1])); }
+
+}  // namespace skipper

@@ -1,0 +1,54 @@
+#pragma once
+// The keys of the progress store (skipper::PreferenceStore), one spelling each. Game code reads and
+// writes them through the store directly; composed keys are a prefix followed by whole numbers in
+// decimal, no leading zeros, no sign ("levelStars" and 7 give "levelStars7").
+// The Brev flow and the state-machine pair share the store but never each other's keys:
+// "levelCurrent" and "LevelCurrent", "scores" and "Score" are different keys.
+#include <string>
+#include <string_view>
+
+namespace ProgressKeys {
+
+inline std::string composed(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+inline std::string composed(std::string_view prefix, int a, std::string_view separator, int b) {
+    return composed(prefix, a) + std::string(separator) + std::to_string(b);
+}
+
+// ---- the Brev level flow ----
+inline constexpr char kLevelMax[] = "levelMax";          // the number of levels
+inline constexpr char kLevelCurrent[] = "levelCurrent";  // the level the level scene plays; 0 before any was chosen
+inline constexpr char kLevelStarsPrefix[] = "levelStars";
+// -1 locked, 0 unlocked and not won, 1 to 3 the stars of the latest win of that level.
+inline std::string levelStars(int level) { return composed(kLevelStarsPrefix, level); }
+inline constexpr char kScores[] = "scores";  // the sum of every win's score
+
+// ---- money and the shop ----
+inline constexpr char kMoney[] = "money";  // its presence is the shop's first-run mark
+inline constexpr char kAmazonMoney[] = "AmazonMoney";  // 1 once the starting grant is made or unnecessary
+inline constexpr char kCurrentMission[] = "currentmission";
+inline constexpr char kSelectedVessel[] = "selectedhelicopter";  // 0, 1 or 2
+inline constexpr char kVesselBoughtPrefix[] = "helicopterbought_";  // only its presence counts
+inline std::string vesselBought(int vessel) { return composed(kVesselBoughtPrefix, vessel); }
+inline constexpr char kUpgradePrefix[] = "upgrade_";
+inline constexpr char kUpgradeMaxPrefix[] = "upgrademax_";
+inline constexpr char kUpgradeSeparator[] = "_";
+inline std::string upgrade(int vessel, int upgradeIndex) {
+    return composed(kUpgradePrefix, vessel, kUpgradeSeparator, upgradeIndex);
+}
+inline std::string upgradeMax(int vessel, int upgradeIndex) {
+    return composed(kUpgradeMaxPrefix, vessel, kUpgradeSeparator, upgradeIndex);
+}
+
+// ---- the menu's sound switch ----
+inline constexpr char kSound[] = "sound";  // the listener is on at menu start exactly when this holds 1
+inline constexpr char kSoundSwitch[] = "pause";  // 1 sound on, 0 sound off
+
+// ---- the state-machine pair ----
+inline constexpr char kRecordLevelCurrent[] = "LevelCurrent";
+inline constexpr char kRecordLevelEnded[] = "LevelEnded";
+inline constexpr char kRecordScore[] = "Score";
+inline constexpr char kParamLevel[] = "param_level";  // 1: open the menu on the level list
+inline constexpr char kBestStarsPrefix[] = "lvl";
+inline std::string bestStars(int level) { return composed(kBestStarsPrefix, level); }
+
+}  // namespace ProgressKeys

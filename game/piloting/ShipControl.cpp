@@ -1,0 +1,108 @@
+#include "game/piloting/ShipControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/ReferenceFault.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/levelflow/ProgressKeys.h"
+#include "game/levelflow/SceneNames.h"
+#include "game/piloting/WheelControl.h"
+
+using skipper::Input;
+using skipper::Log;
+using skipper::Time;
+
+float ShipControl::WheelFactor(float wheelAngle) {
+    // Full rudder at 90 degrees either way: past it the ferry turns no harder, to port or starboard.
+    return std::clamp(wheelAngle / 90.0f, -1.0f, 1.0f);
+}
+
+void ShipControl::onStart() {
+    int index = skipper::PreferenceStore::getInt(ProgressKeys::kSelectedVessel);
+    if (index < 0 || index >= int(Ferrys.size())) {
+        if (Ferrys.empty()) throw skipper::ReferenceFault("`Ferrys` of " + describe() + " holds no vessel model");
+        // A stored index from elsewhere must not leave the level without a ferry; the store keeps it.
+        Log::error("\"" + std::string(ProgressKeys::kSelectedVessel) + "\" holds " + std::to_string(index) + ", but " +
+                   describe() + " has vessel models 0 to " + std::to_string(Ferrys.size() - 1) + "; showing model 0");
+        index = 0;
+    }
+    skipper::Handle<skipper::SceneObject> model = Ferrys[size_t(index)];
+    model->setActive(true);
+    anim = model->getComponent<skipper::AnimationPlayer>();
+    WHL = skipper::Scene::find(SceneNames::kWheelController);
+    rb = getComponent<skipper::RigidBody>();
+    for (const char* clip : {SceneNames::kClipFrontUp, SceneNames::kClipFrontDown, SceneNames::kClipBackUp,
+                             SceneNames::kClipBackDown})
+        anim->setSpeed(clip, kRampClipSpeed);
+}
+
+void ShipControl::onFrame() {
+    const float dt = Time::deltaTime();
+    TimerBackRump -= dt;
+
+    const float moving = glm::length(rb->velocity());
+    if (Input::getKey(SceneNames::kKeyTurnLeft) && moving > kKeyTurnSpeed) rb->addTorque({0, -tspeed * dt, 0});
+    else if (Input::getKey(SceneNames::kKeyTurnRight) && moving > kKeyTurnSpeed) rb->addTorque({0, tspeed * dt, 0});
+
+    if (Input::getKey(SceneNames::kKeyAhead)) rb->addRelativeForce({0, 0, speed * dt});
+    else if (Input::getKey(SceneNames::kKeyAstern)) rb->addRelativeForce({0, 0, (speed / -1.5f) * dt});
+
+    // A heavy engine answers slowly: a first-order lag of 0.1 per second toward the order.
+    const float order = engine->GetEngine();
+    speedK += (order - speedK) * std::clamp(0.1f * dt, 0.0f, 1.0f);
+    rb->addRelativeForce({0, 0, speedK * speed * dt});
+
+    const float wheel = WHL->getComponent<WheelControl>()->angle;
+    rb->addTorque({0, dt * tspeed * WheelFactor(wheel), 0});
+
+    glm::vec3 e = transform().eulerAngles();
+    transform().setEulerAngles({0, e.y, 0});
+}
+
+void ShipControl::RumpChangeFront() {
+    if (TimerBackRump > 0) return;
+    if (FrontRumpIsUp) {
+        anim->play(SceneNames::kClipFrontUp);
+        Log::info("playThisFrontUpSheeeet");
+    } else {
+        anim->play(SceneNames::kClipFrontDown);
+        Log::info("playThisFrontDownSheeeet");
+    }
+    FrontRumpIsUp = !FrontRumpIsUp;
+    TimerBackRump = kRampCooldown;
+}
+
+void ShipControl::RumpChangeBack() {
+    if (TimerBackRump > 0) return;
+    if (BackRumpIsUp) {
+        anim->play(SceneNames::kClipBackUp);
+        Log::info("playThisBackUpSheeeet");
+    } else {
+        anim->play(SceneNames::kClipBackDown);
+        Log::info("playThisBackDownSheeeet");
+    }
+    BackRumpIsUp = !BackRumpIsUp;
+    TimerBackRump = kRampCooldown;
+}
+
+SKIPPER_TYPE(ShipControl, "ShipControl") {
+    type.base<skipper::Behaviour>();
+    type.field("engine", &ShipControl::engine);
+    type.field("rb", &ShipControl::rb);
+    type.field("speed", &ShipControl::speed);
+    type.field("tspeed", &ShipControl::tspeed);
+    type.field("anim", &ShipControl::anim);
+    type.field("FrontRumpIsUp", &ShipControl::FrontRumpIsUp);
+    type.field("BackRumpIsUp", &ShipControl::BackRumpIsUp);
+    type.field("TimerBackRump", &ShipControl::TimerBackRump);
+    type.field("Ferrys", &ShipControl::Ferrys);
+    type.op("RumpChangeFront", &ShipControl::RumpChangeFront);
+    type.op("RumpChangeBack", &ShipControl::RumpChangeBack);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The ferry's motion: the telegraph's order becomes a lagging thrust along the bow, the wheel a
+// torque about the vertical, the arrow keys add their own; the hull is kept level. At start it
+// shows the selected vessel model; two buttons raise and lower its ramps.
+#include <vector>
+
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/RigidBody.h"
+#include "game/piloting/EngineControl.h"
+
+class ShipControl : public skipper::Behaviour {
+public:
+    static constexpr float kKeyTurnSpeed = 12.0f;  // the arrow keys turn only above this speed
+    static constexpr float kRampCooldown = 5.0f;
+    static constexpr float kRampClipSpeed = 0.1f;
+
+    skipper::Handle<EngineControl> engine;
+    skipper::Handle<skipper::RigidBody> rb;
+    float speed = 0;   // thrust per unit of engine order
+    float tspeed = 0;  // turning torque scale
+    skipper::Handle<skipper::AnimationPlayer> anim;
+    bool FrontRumpIsUp = false;
+    bool BackRumpIsUp = false;
+    float TimerBackRump = 0;  // ramp cooldown shared by both ramps
+    std::vector<skipper::Handle<skipper::SceneObject>> Ferrys;
+
+    void RumpChangeFront();
+    void RumpChangeBack();
+
+    float engineLevel() const { return speedK; }
+    // The wheel angle as a share of full rudder, -1..1.
+    static float WheelFactor(float wheelAngle);
+
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    float speedK = 0;
+    skipper::Handle<skipper::SceneObject> WHL;
+};

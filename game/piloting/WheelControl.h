@@ -1,0 +1,27 @@
+#pragma once
+// The on-screen ship's wheel, lower left. A finger put down on it turns it by following the
+// finger's circular motion; let go, it returns to the centre. Drawn through the immediate-mode GUI.
+#include "engine/ui/Texture.h"
+#include "game/piloting/Control.h"
+
+class WheelControl : public Control {
+public:
+    float maxAngle = 0;       // degrees either way
+    float wheelSize = 0;      // side, as a fraction of the screen height
+    float BottomPadding = 0;  // gap below the wheel, as a fraction of the screen height
+    float angle = 0;          // degrees, positive clockwise on screen (turns the ferry to starboard)
+    skipper::Texture wheelTexture;
+
+    float Angle() const { return angle; }
+    // Stores the value clamped to -maxAngle..maxAngle.
+    void Angle(float value);
+
+    void onStart() override;
+    void onFrame() override;
+    void onGui() override;
+
+private:
+    // p in top-left coordinates; d in pixels with y up.
+    void Turn(glm::vec2 p, glm::vec2 d);
+    glm::vec2 Centre() const;
+};

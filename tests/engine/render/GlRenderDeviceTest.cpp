@@ -1,0 +1,300 @@
+// Draws through the real GL backend and reads the pixels back. Needs a display (Xvfb in CI);
+// without one every test here is skipped, saying why.
+#include <memory>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/app/SdlGlWindow.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/MeshFactory.h"
+
+namespace skipper {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+const glm::vec4 kBlue{0.1f, 0.2f, 0.9f, 1.0f};
+const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+
+bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 70 && p.b < 70; }
+bool near(glm::u8vec4 p, glm::vec4 c, int tolerance = 12)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(p[i]) - int(std::lround(c[i] * 255.0f))) > tolerance)
+            return false;
+    return true;
+}
+
+std::string show(glm::u8vec4 p)
+{
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+class GlDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            SdlGlWindow::Options options;
+            options.title = "skipper render tests";
+            options.width = kWidth;
+            options.height = kHeight;
+            options.resizable = false;
+            options.highDpi = false;
+            options.vsync = false;
+            options.hidden = true;
+            window_ = std::make_unique<SdlGlWindow>(options);
+            device_ = std::make_unique<GlRenderDevice>();
+        } catch (const std::exception& e) {
+            device_.reset();
+            window_.reset();
+            skipReason_ = e.what();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        device_.reset();
+        window_.reset();
+    }
+    void SetUp() override
+    {
+        if (!device_)
+            GTEST_SKIP() << "no GL display: " << skipReason_;
+        size_ = window_->drawableSize();
+    }
+
+    // A camera at (0, 0, -5) looking along +z at the origin.
+    ViewParams camera(uint32_t target = 0, float aspect = float(kWidth) / float(kHeight)) const
+    {
+        ViewParams v;
+        v.view = glm::lookAtLH(glm::vec3(0, 0, -5), glm::vec3(0), glm::vec3(0, 1, 0));
+        v.projection = glm::perspectiveLH(glm::radians(60.0f), aspect, 0.1f, 100.0f);
+        v.clearColour = kBlue;
+        v.target = target;
+        return v;
+    }
+
+    // One frame of one view; `fill` adds the view's content.
+    template <typename Fill>
+    Image render(const ViewParams& view, Fill fill, uint32_t readFrom = 0)
+    {
+        device_->beginFrame(size_.x, size_.y);
+        device_->beginView(view);
+        fill();
+        device_->endView();
+        device_->endFrame();
+        return device_->readPixels(readFrom);
+    }
+
+    RenderDevice& device() { return *device_; }
+
+    static inline std::unique_ptr<SdlGlWindow> window_;
+    static inline std::unique_ptr<GlRenderDevice> device_;
+    static inline std::string skipReason_;
+    glm::ivec2 size_{0};
+};
+
+TEST_F(GlDevice, RedBoxInTheMiddleReadsRedOnTheClearColour)
+{
+    const uint32_t box = device().uploadMesh(MeshFactory::box());
+    const Image img = render(camera(), [&] { device().draw({box, -1, glm::mat4(1), {1, 0, 0, 1}}); });
+    ASSERT_EQ(img.width, size_.x);
+    ASSERT_EQ(img.height, size_.y);
+    EXPECT_TRUE(reddish(img.at(img.width / 2, img.height / 2))) << show(img.at(img.width / 2, img.height / 2));
+    EXPECT_TRUE(near(img.at(2, 2), kBlue)) << show(img.at(2, 2));
+    EXPECT_EQ(img.at(2, 2).a, 255);
+    device().releaseMesh(box);
+}
+
+TEST_F(GlDevice, PicturesAreUprightWithWorldXToTheRight)
+{
+    // A box up and to the right (+x, +y) must land in the top-right quarter of the picture.
+    const uint32_t box = device().uploadMesh(MeshFactory::box(glm::vec3(0.6f)));
+    const glm::mat4 upRight = glm::translate(glm::mat4(1), glm::vec3(1.2f, 0.9f, 0.0f));
+    const Image img = render(camera(), [&] { device().draw({box, -1, upRight, {1, 0, 0, 1}}); });
+    int redLeft = 0, redRight = 0, redTop = 0, redBottom = 0;
+    for (int y = 0; y < img.height; y += 2) {
+        for (int x = 0; x < img.width; x += 2) {
+            if (!reddish(img.at(x, y)))
+                continue;
+            (x < img.width / 2 ? redLeft : redRight)++;
+            (y < img.height / 2 ? redTop : redBottom)++;
+        }
+    }
+    EXPECT_GT(redRight, 20);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(redTop, 20);
+    EXPECT_EQ(redBottom, 0);
+    device().releaseMesh(box);
+}
+
+TEST_F(GlDevice, FacesAreSeenFromTheirFrontOnly)
+{
+    // The plane faces up: from above it shows, from below it is culled away.
+    const uint32_t plane = device().uploadMesh(MeshFactory::plane(glm::vec2(40.0f)));
+    struct Case {
+        const char* label;
+        glm::vec3 eye;
+        bool visible;
+    } cases[] = {{"from above", {0, 3, -5}, true}, {"from below", {0, -3, -5}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ViewParams v = camera();
+        v.view = glm::lookAtLH(c.eye, glm::vec3(0), glm::vec3(0, 1, 0));
+        const Image img = render(v, [&] { device().draw({plane, -1, glm::mat4(1), {1, 0, 0, 1}, false, 0, false}); });
+        const glm::u8vec4 middle = img.at(img.width / 2, img.height / 2);
+        EXPECT_EQ(reddish(middle), c.visible) << show(middle);
+    }
+    device().releaseMesh(plane);
+}
+
+TEST_F(GlDevice, TransparentItemsBlendOverOpaqueOnesWhateverTheSubmissionOrder)
+{
+    const uint32_t box = device().uploadMesh(MeshFactory::box());
+    const glm::mat4 front = glm::translate(glm::mat4(1), glm::vec3(0, 0, -1.5f));
+    const glm::mat4 behind = glm::translate(glm::mat4(1), glm::vec3(0, 0, 1.0f)) * glm::scale(glm::mat4(1), glm::vec3(3));
+    const Image img = render(camera(), [&] {
+        device().draw({box, -1, front, {1, 0, 0, 0.5f}, true, 0, false});
+        device().draw({box, -1, behind, {0, 1, 0, 1}, false, 0, false});
+    });
+    const glm::u8vec4 p = img.at(img.width / 2, img.height / 2);
+    EXPECT_NEAR(p.r, 128, 12) << show(p);
+    EXPECT_NEAR(p.g, 128, 12) << show(p);
+    EXPECT_LT(p.b, 12) << show(p);
+    device().releaseMesh(box);
+}
+
+TEST_F(GlDevice, ViewportClearsAndDrawsOnlyItsRectangle)
+{
+    device().beginFrame(size_.x, size_.y);
+    ViewParams whole = camera();
+    whole.clearColour = kGreen;
+    device().beginView(whole);
+    device().endView();
+    ViewParams rightHalf = camera();
+    rightHalf.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    device().beginView(rightHalf);
+    device().endView();
+    device().endFrame();
+    const Image img = device().readPixels();
+    EXPECT_TRUE(near(img.at(img.width / 4, img.height / 2), kGreen)) << show(img.at(img.width / 4, img.height / 2));
+    EXPECT_TRUE(near(img.at(3 * img.width / 4, img.height / 2), kBlue)) << show(img.at(3 * img.width / 4, img.height / 2));
+}
+
+TEST_F(GlDevice, SkyIsAboveTheSea)
+{
+    ViewParams v = camera();
+    v.view = glm::lookAtLH(glm::vec3(0, 4, 0), glm::vec3(0, 3, 20), glm::vec3(0, 1, 0));
+    SkyParams sky;
+    sky.sunGlow = 0.0f;
+    SeaParams sea;
+    sea.time = 3.0f;
+    const Image img = render(v, [&] {
+        device().drawSky(sky);
+        device().drawSea(sea);
+    });
+    // Top row: the sky's upper colour; bottom row: water, darker than any sky.
+    const glm::u8vec4 top = img.at(img.width / 2, 0);
+    const glm::u8vec4 bottom = img.at(img.width / 2, img.height - 1);
+    EXPECT_GT(top.b, top.r) << show(top);
+    EXPECT_GT(top.r + top.g + top.b, 200) << show(top);
+    EXPECT_GT(bottom.b + bottom.g, 20) << "not black: " << show(bottom);
+    EXPECT_LT(bottom.r + bottom.g + bottom.b, top.r + top.g + top.b) << show(bottom) << " vs " << show(top);
+    EXPECT_FALSE(near(bottom, kBlue)) << "the sea covers the bottom of the picture";
+}
+
+TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture)
+{
+    const uint32_t box = device().uploadMesh(MeshFactory::box());
+    const uint32_t target = device().createRenderTarget(200, 100);
+    const uint32_t other = device().createRenderTarget(64, 32);
+    const RenderTargetInfo info = device().renderTargetInfo(target);
+    EXPECT_EQ(info.width, 200);
+    EXPECT_EQ(info.height, 100);
+    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.redBits, 5);
+    EXPECT_EQ(info.greenBits, 6);
+    EXPECT_EQ(info.blueBits, 5);
+    EXPECT_EQ(info.depthBits, 16);
+    EXPECT_GE(info.samples, 2) << "multisampled (the driver may round up)";
+    EXPECT_EQ(device().renderTargetInfo(other).width, 64);
+    EXPECT_NE(device().targetTexture(target), 0u);
+    EXPECT_NE(device().targetTexture(target), device().targetTexture(other));
+
+    ViewParams v = camera(target, 2.0f);
+    v.clearColour = kGreen;
+    const Image img = render(v, [&] { device().draw({box, -1, glm::mat4(1), {1, 0, 0, 1}}); }, target);
+    ASSERT_EQ(img.width, 200);
+    ASSERT_EQ(img.height, 100);
+    EXPECT_TRUE(reddish(img.at(100, 50))) << show(img.at(100, 50));
+    EXPECT_TRUE(near(img.at(1, 1), kGreen, 16)) << show(img.at(1, 1));
+
+    // A plain texture is a texture of its own, not one of the targets'.
+    const uint32_t texture = device().uploadTexture(Image(4, 4));
+    EXPECT_NE(texture, device().targetTexture(target));
+    EXPECT_EQ(device().stats().textures, 1u);
+    device().releaseTexture(texture);
+
+    device().releaseRenderTarget(target);
+    device().releaseRenderTarget(other);
+    device().releaseMesh(box);
+    EXPECT_EQ(device().stats().renderTargets, 0u);
+}
+
+TEST_F(GlDevice, TooLargeTargetsAreRefusedWithTheLimit)
+{
+    try {
+        device().createRenderTarget(1 << 20, 16);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("is outside 1.."), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(GlDevice, ReportsTheDialectItCompiledFor)
+{
+    const std::string version = device_->glslVersion();
+    EXPECT_EQ(version, window_->glslVersion());
+    EXPECT_EQ(device_->isGles(), window_->isGles());
+    EXPECT_EQ(version == "#version 300 es", window_->isGles());
+}
+
+TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect)
+{
+    std::unique_ptr<SdlGlWindow> window;
+    std::unique_ptr<GlRenderDevice> device;
+    try {
+        SdlGlWindow::Options options;
+        options.width = 64;
+        options.height = 64;
+        options.desktopGlOnly = true;
+        options.hidden = true;
+        window = std::make_unique<SdlGlWindow>(options);
+        device = std::make_unique<GlRenderDevice>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no desktop GL 3.3 context: " << e.what();
+    }
+    EXPECT_FALSE(window->isGles());
+    EXPECT_STREQ(device->glslVersion(), "#version 330 core");
+    const uint32_t box = device->uploadMesh(MeshFactory::box());
+    const glm::ivec2 size = window->drawableSize();
+    device->beginFrame(size.x, size.y);
+    ViewParams v;
+    v.view = glm::lookAtLH(glm::vec3(0, 0, -5), glm::vec3(0), glm::vec3(0, 1, 0));
+    v.projection = glm::perspectiveLH(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+    device->beginView(v);
+    device->drawSky(SkyParams{});
+    SeaParams sea;
+    sea.level = -3.0f;  // below the box
+    device->drawSea(sea);
+    device->draw({box, -1, glm::mat4(1), {1, 0, 0, 1}});
+    device->endView();
+    device->endFrame();
+    const Image img = device->readPixels();
+    EXPECT_TRUE(reddish(img.at(img.width / 2, img.height / 2))) << show(img.at(img.width / 2, img.height / 2));
+}
+
+}  // namespace
+}  // namespace skipper

@@ -1,0 +1,121 @@
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "MeshGeometry.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshFactory.h"
+
+namespace skipper {
+namespace {
+
+using test::signedVolume;
+using test::wellFormed;
+
+MeshData triangle()
+{
+    MeshData m;
+    m.name = "tri";
+    m.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    m.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    m.indices = {0, 1, 2};
+    return m;
+}
+
+TEST(MeshData, ValidateNamesTheMeshAndTheFault)
+{
+    struct Case {
+        const char* expectText;
+        std::function<void(MeshData&)> spoil;
+    } cases[] = {
+        {"2 normals for 3 positions", [](MeshData& m) { m.normals.pop_back(); }},
+        {"1 colours for 3 positions", [](MeshData& m) { m.colours = {glm::vec4(1)}; }},
+        {"index 2 is 3", [](MeshData& m) { m.indices[2] = 3; }},
+        {"4 indices", [](MeshData& m) { m.indices.push_back(0); }},
+        {"vertex 1 has a non-finite", [](MeshData& m) { m.positions[1].y = std::nanf(""); }},
+        {"sub-mesh 1 covers indices 3..6", [](MeshData& m) { m.subMeshes = {{0, 3}, {3, 3}}; }},
+        {"sub-mesh 0 covers indices 1..4", [](MeshData& m) { m.subMeshes = {{1, 3}}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectText);
+        MeshData m = triangle();
+        m.validate();
+        c.spoil(m);
+        try {
+            m.validate();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("mesh 'tri'"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.expectText), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(MeshData, SubMeshOutOfRangeIsAnError)
+{
+    const MeshData m = triangle();
+    EXPECT_EQ(m.subMeshCount(), 1u);
+    EXPECT_EQ(m.subMesh(0).indexCount, 3u);
+    EXPECT_THROW(m.subMesh(1), std::out_of_range);
+}
+
+TEST(MeshData, AppendMovesGeometryAndKeepsBothSubMeshLists)
+{
+    MeshData a = MeshFactory::box({1, 1, 1});
+    const size_t boxIndices = a.indices.size();
+    const MeshData car = MeshFactory::car(CarStyle::Sedan, glm::vec4(1));
+    a.append(car, glm::translate(glm::mat4(1), glm::vec3(10, 0, 0)));
+
+    EXPECT_TRUE(wellFormed(a));
+    EXPECT_EQ(a.subMeshCount(), 1u + car.subMeshCount());
+    EXPECT_EQ(a.subMesh(0).indexCount, boxIndices);
+    EXPECT_EQ(a.subMesh(1).firstIndex, boxIndices);
+    EXPECT_NEAR(a.bounds().max.x, 10.0f + car.bounds().max.x, 1e-4f);
+    EXPECT_EQ(a.colours.size(), a.positions.size()) << "the box's vertices get white";
+}
+
+TEST(MeshData, MirroringKeepsTrianglesFacingOut)
+{
+    const glm::mat4 mirror = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
+    MeshData appended;
+    appended.append(MeshFactory::box({2, 3, 4}), mirror);
+    MeshBuilder built("mirrored box");
+    built.setTransform(mirror);
+    built.addBox(glm::vec3(0), {2, 3, 4});
+
+    for (const MeshData& m : {appended, built.finish()}) {
+        EXPECT_TRUE(wellFormed(m));
+        EXPECT_NEAR(signedVolume(m), 24.0f, 1e-3f);
+    }
+}
+
+TEST(MeshBuilder, SubMeshNumbersStayPutEvenWhenOneIsEmpty)
+{
+    MeshBuilder b("parts");
+    b.addBox(glm::vec3(0), glm::vec3(1));
+    b.nextSubMesh();
+    b.nextSubMesh();  // nothing in slot 1
+    b.addBox(glm::vec3(3, 0, 0), glm::vec3(1));
+    const MeshData m = b.finish();
+    ASSERT_EQ(m.subMeshCount(), 3u);
+    EXPECT_EQ(m.subMesh(1).indexCount, 0u);
+    EXPECT_EQ(m.subMesh(2).indexCount, m.subMesh(0).indexCount);
+    EXPECT_TRUE(wellFormed(m));
+}
+
+TEST(MeshBuilder, DegenerateFacesLeaveNoTrianglesOrStrayVertices)
+{
+    MeshBuilder b("flat");
+    const glm::vec3 p(1, 2, 3);
+    b.addFlatQuad(p, p, p + glm::vec3(1, 0, 0), p + glm::vec3(2, 0, 0));  // all on one line
+    b.addFlatTriangle(p, p, p);
+    EXPECT_EQ(b.vertexCount(), 0u);
+    EXPECT_THROW(b.addFrustum(glm::vec3(0), 1, 1, 1, 2), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace skipper
