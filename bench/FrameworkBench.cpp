@@ -18,7 +18,9 @@ using Packages::TimeManagement::TimeManager;
 
 struct Ticker : IUpdatable {
     long ticks = 0;
-    void OnUpdate() override { ++ticks; }
+    // Out of line: the compiler would otherwise inline it into the plain loop by guessing the type,
+    // and the baseline would no longer be a loop of calls.
+    [[gnu::noinline]] void OnUpdate() override { ++ticks; }
 };
 
 struct Population {

@@ -41,6 +41,13 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     }
     if (options.seed) Random::seed(*options.seed);
 
+    std::unique_ptr<Platform> platform;
+    // Registered before the script is read, so the script can use it.
+    InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
+                                               platform->screenshot(l.args[0]);
+                                               return 0;
+                                           }});
+
     std::optional<InputScript> script;
     if (!options.script.empty()) {
         try {
@@ -62,18 +69,12 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     } closeStore;
     if (options.level) PreferenceStore::setInt("levelCurrent", *options.level);
 
-    std::unique_ptr<Platform> platform;
     try {
         platform = options.headless ? Platform::headless(options) : Platform::window(options);
     } catch (const std::exception& e) {
         complain(std::string(e.what()) + " (run with --headless to play without a window)");
         return 1;
     }
-
-    InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
-                                               platform->screenshot(l.args[0]);
-                                               return 0;
-                                           }});
 
     try {
         if (!options.sceneFile.empty()) {

@@ -17,6 +17,10 @@ void ScriptedInput::queueAt(int frame, std::function<void(InputState&)> e) {
 void ScriptedInput::inputFrame() {
     InputState& s = Input::state();
     s.beginFrame();
+    drain(s);
+}
+
+void ScriptedInput::drain(InputState& s) {
     auto events = std::move(next_);
     next_ = std::move(later_);
     later_.clear();

@@ -25,7 +25,11 @@ public:
     // Scripted gestures (a click, a drag) lay out their frames with it.
     void queueAt(int frame, std::function<void(InputState&)> e);
 
+    // Starts the frame's input state and applies what was queued for it.
     void inputFrame() override;
+    // Applies what was queued for this frame to a state another backend has started (the SDL
+    // backend mixes script events into the window's).
+    void drain(InputState& s);
 
 private:
     void queue(std::function<void(InputState&)> e) { next_.push_back(std::move(e)); }

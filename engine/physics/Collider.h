@@ -1,7 +1,10 @@
 #pragma once
 // A collision shape on an object. It belongs to the nearest RigidBody at or above its object
 // (one compound body), or is static. Triggers report overlaps instead of colliding.
-// A pair of colliders reports only if at least one side has a body. Callbacks go to every
+// A pair of colliders reports only if at least one side has a body: a trigger pair calls
+// onTriggerEnter once, onTriggerStay on every step it overlaps (the entering one included) and
+// onTriggerExit once when it parts; a solid pair calls onContact once each time it starts touching
+// (a body and a kinematic or static collider, or two bodies). Callbacks go to every
 // behaviour of the collider's object and of its body's object (once if they are the same
 // object), enabled or not, while the object is active. Disabling, deactivating or destroying a
 // collider drops its pairs without an exit callback.

@@ -1,4 +1,5 @@
-// How frozen axes are written in scene files: `[x, y, z]` as three booleans.
+// How frozen axes are written in scene files: `[x, y, z]` as three booleans (read also as
+// {"x": ..., "y": ..., "z": ...}, any left out being false).
 #include <nlohmann/json.hpp>
 
 #include <glm/vec3.hpp>
@@ -11,9 +12,18 @@ namespace {
 using nlohmann::json;
 
 glm::bvec3 readAxes(const json& j, SceneReadContext&) {
+    auto fail = [&] { throw SceneValueError("expects three axes [x, y, z] as true or false, found " + j.dump()); };
+    if (j.is_object()) {
+        glm::bvec3 v{false};
+        for (auto& [k, e] : j.items()) {
+            if ((k != "x" && k != "y" && k != "z") || !e.is_boolean()) fail();
+            v[k[0] - 'x'] = e.get<bool>();
+        }
+        return v;
+    }
     bool ok = j.is_array() && j.size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = j[i].is_boolean();
-    if (!ok) throw SceneValueError("expects three axes [x, y, z] as true or false, found " + j.dump());
+    if (!ok) fail();
     return {j[0].get<bool>(), j[1].get<bool>(), j[2].get<bool>()};
 }
 

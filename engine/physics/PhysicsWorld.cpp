@@ -427,8 +427,9 @@ struct PhysicsWorld::Impl {
             if (col.isTrigger) world.addCollisionObject(c.object.get(), kGroupTrigger, kMaskTrigger);
             else world.addRigidBody(static_cast<btRigidBody*>(c.object.get()), kGroupStatic, kMaskStatic);
             c.objectInWorld = true;
-            // Static pieces wait to be met; triggers on bodies move every step and stay awake.
-            c.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            // Static solids wait to be met; triggers stay awake, so a trigger that appears around a
+            // resting body still notices it.
+            c.object->forceActivationState(col.isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         }
     }
 
@@ -818,7 +819,11 @@ void PhysicsWorld::colliderDestroyed(Collider& c) {
 void PhysicsWorld::syncTransforms() { impl_->sync(); }
 
 void PhysicsWorld::simulate(float dt) {
-    if (!(dt > 0) || impl_->simulating) return;
+    if (!(dt > 0)) return;
+    if (impl_->simulating) {
+        Log::warning("Physics::simulate called from inside a physics step or its callbacks; ignored");
+        return;
+    }
     impl_->simulating = true;
     impl_->sync();
     for (StepListener* l : std::vector<StepListener*>(impl_->listeners)) l->beforeSimulate(dt);
@@ -827,8 +832,8 @@ void PhysicsWorld::simulate(float dt) {
     ++impl_->steps;
     impl_->writeBack();
     for (StepListener* l : std::vector<StepListener*>(impl_->listeners)) l->afterSimulate(dt);
-    impl_->simulating = false;
     impl_->dispatch();
+    impl_->simulating = false;
 }
 
 void PhysicsWorld::physicsStep(float dt) {

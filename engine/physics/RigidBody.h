@@ -4,6 +4,7 @@
 // transform (and so their parents); a transform moved by game code moves its body at the next step.
 //
 // Forces and torques are continuous: they add up until the next simulation step and act over it.
+// The body takes part while its object is active (its enabled flag does not matter).
 // Units: metres, seconds, kilograms; angular velocity in radians per second about world axes, with
 // the rotation sense of glm quaternions (a positive torque about +y turns +z toward +x).
 #include <glm/glm.hpp>

@@ -52,21 +52,22 @@ std::vector<glm::vec2> starPoints(glm::vec2 c, float outer, float inner) {
 // A picture being painted, straight alpha in floats.
 class Painter {
 public:
-    explicit Painter(int size) : size_(size), px_(size_t(size) * size, glm::vec4(1, 1, 1, 0)) {}
+    explicit Painter(int size) : Painter(size, size) {}
+    Painter(int width, int height) : w_(width), h_(height), px_(size_t(width) * height, glm::vec4(1, 1, 1, 0)) {}
 
     using Shape = std::function<float(glm::vec2)>;
     using Shade = std::function<glm::vec4(glm::vec2)>;
 
     // Lays a shape over what is there; the edge is smoothed over one pixel.
     void fill(const Shape& shape, const Shade& shade) {
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
                 glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 float cover = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
                 if (cover <= 0) continue;
                 glm::vec4 s = shade(p);
                 float a = s.a * cover;
-                glm::vec4& d = px_[size_t(y) * size_ + x];
+                glm::vec4& d = px_[size_t(y) * w_ + x];
                 float outA = a + d.a * (1 - a);
                 glm::vec3 rgb = outA > 0 ? (glm::vec3(s) * a + glm::vec3(d) * d.a * (1 - a)) / outA : glm::vec3(s);
                 d = glm::vec4(rgb, outA);
@@ -77,25 +78,23 @@ public:
     }
     // Takes the shape out of what is there (a keyhole, a cut).
     void cut(const Shape& shape) {
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
                 glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 float cover = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
-                px_[size_t(y) * size_ + x].a *= 1 - cover;
+                px_[size_t(y) * w_ + x].a *= 1 - cover;
             }
     }
 
     Image image() const {
-        Image img(size_, size_, 4);
+        Image img(w_, h_, 4);
         for (size_t i = 0; i < px_.size(); ++i)
             for (int c = 0; c < 4; ++c)
                 img.pixels[i * 4 + c] = uint8_t(std::lround(std::clamp(px_[i][c], 0.0f, 1.0f) * 255.0f));
         return img;
     }
-    float size() const { return float(size_); }
-
 private:
-    int size_;
+    int w_, h_;
     std::vector<glm::vec4> px_;
 };
 
@@ -230,6 +229,38 @@ Image coin() {
     return p.image();
 }
 
+// The engine-order telegraph's face, portrait: the lever turns about a point at 23% of the width and
+// half the height, over a dial whose upper half is ahead (green) and lower half astern (red).
+Image telegraph() {
+    Painter p(192, 294);
+    const glm::vec2 c(96, 147), pivot(44, 147);
+    const glm::vec4 brass(0.86f, 0.66f, 0.28f, 1), face(0.13f, 0.17f, 0.24f, 1);
+    p.fill([&](glm::vec2 q) { return roundedBox(q, c, {94, 145}, 22); }, shade(brass, 0.7f));
+    p.fill([&](glm::vec2 q) { return roundedBox(q, c, {90, 141}, 19); }, brass);
+    p.fill([&](glm::vec2 q) { return roundedBox(q, c, {84, 135}, 15); }, gradient(shade(face, 1.25f), face, 12, 282));
+    auto sector = [&](float from, float to, float r0, float r1) {
+        return [=](glm::vec2 q) {
+            glm::vec2 d = q - pivot;
+            float ring = std::abs(glm::length(d) - (r0 + r1) * 0.5f) - (r1 - r0) * 0.5f;
+            float a = std::atan2(d.y, d.x);  // 0 to the right, positive downward
+            float mid = (from + to) * 0.5f, half = (to - from) * 0.5f;
+            return std::max(ring, (std::abs(a - mid) - half) * glm::length(d));
+        };
+    };
+    p.fill(sector(-kPi / 2, -0.05f, 70, 98), glm::vec4(0.22f, 0.62f, 0.30f, 1));
+    p.fill(sector(0.05f, kPi / 2, 70, 98), glm::vec4(0.78f, 0.22f, 0.18f, 1));
+    p.fill(sector(-0.05f, 0.05f, 66, 102), glm::vec4(0.95f, 0.95f, 0.92f, 1));
+    // Seven ticks: full, half, slow ahead, stop, slow, half, full astern.
+    for (int i = 0; i < 7; ++i) {
+        float a = -kPi / 2 + float(i) * kPi / 6;
+        glm::vec2 d(std::cos(a), std::sin(a));
+        p.fill([&](glm::vec2 q) { return segment(q, pivot + d * 102.0f, pivot + d * 114.0f, 2.2f); }, brass);
+    }
+    p.fill([&](glm::vec2 q) { return circle(q, pivot, 14); }, shade(brass, 0.7f));
+    p.fill([&](glm::vec2 q) { return circle(q, pivot, 11); }, brass);
+    return p.image();
+}
+
 Image disc() {
     Painter p(128);
     p.fill([&](glm::vec2 q) { return circle(q, {64, 64}, 62); }, glm::vec4(1, 1, 1, 1));
@@ -242,27 +273,36 @@ const std::map<std::string, PictureLibrary::Art>& library() {
         auto add = [&](const char* name, Image image, int border = 0) { (*m)[name] = {name, std::move(image), border}; };
         add("panel", panel(), 32);
         add("button", button({0.96f, 0.96f, 0.97f, 1}), 36);
-        add("buttonBlue", button({0.22f, 0.56f, 0.93f, 1}), 36);
-        add("buttonGreen", button({0.30f, 0.76f, 0.32f, 1}), 36);
-        add("starLit", star(true));
-        add("starUnlit", star(false));
+        add("button_blue", button({0.22f, 0.56f, 0.93f, 1}), 36);
+        add("button_green", button({0.30f, 0.76f, 0.32f, 1}), 36);
+        add("star_on", star(true));
+        add("star_off", star(false));
         add("lock", lock());
         add("wheel", wheel());
         add("lever", lever());
+        add("telegraph", telegraph());
         add("arrow", arrow());
-        add("soundOn", sound(true));
-        add("soundOff", sound(false));
+        add("sound_on", sound(true));
+        add("sound_off", sound(false));
         add("coin", coin());
         add("circle", disc());
         return m;
     }();
     return *lib;
 }
+
+// Other spellings scenes use.
+const std::map<std::string, std::string> kAliases{
+    {"star", "star_on"},         {"starLit", "star_on"},     {"starUnlit", "star_off"},
+    {"buttonBlue", "button_blue"}, {"buttonGreen", "button_green"}, {"soundOn", "sound_on"},
+    {"soundOff", "sound_off"},
+};
 }  // namespace
 
 const PictureLibrary::Art* PictureLibrary::find(const std::string& name) {
     const auto& lib = library();
-    auto it = lib.find(name == "star" ? std::string("starLit") : name);
+    auto alias = kAliases.find(name);
+    auto it = lib.find(alias == kAliases.end() ? name : alias->second);
     return it == lib.end() ? nullptr : &it->second;
 }
 

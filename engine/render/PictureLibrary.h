@@ -1,8 +1,10 @@
 #pragma once
-// The UI's pictures, drawn in code at first use (nothing is loaded): a rounded panel, buttons,
-// stars lit and unlit, a lock, a ship's wheel, a lever, an arrow, sound on and off, a coin and a
-// disc. Pictures are mostly white or light so an element's colour tints them; the stars, the coin,
-// the lock and the wheel carry their own colours.
+// The UI's pictures, drawn in code at first use (nothing is loaded): "panel", "button",
+// "button_blue", "button_green", "star_on", "star_off", "lock", "wheel", "lever", "telegraph",
+// "arrow", "sound_on", "sound_off", "coin", "circle" (and a few other spellings: "star",
+// "starLit", "buttonBlue", "soundOn"...). Panels, buttons, the arrow and the sound icons are white
+// or light so an element's colour tints them; the stars, the coin, the lock, the lever, the
+// telegraph and the wheel carry their own colours.
 //
 // Panels and buttons are drawn nine-sliced: `border` pixels along each edge keep their size when
 // the picture is stretched, so corners stay round on any rectangle.
@@ -21,7 +23,7 @@ public:
         int border = 0;  // nine-slice border in pixels; 0: stretched whole
     };
 
-    // The picture of that name ("star" is "starLit"), or null.
+    // The picture of that name or other spelling, or null.
     static const Art* find(const std::string& name);
     static std::vector<std::string> names();
     // "panel, button, ...", for messages.

@@ -75,7 +75,6 @@ private:
     using ErasedDecode = std::function<void(const nlohmann::json&, SceneReadContext&, void*)>;
     using ErasedEncode = std::function<nlohmann::json(const void*, SceneWriteContext&)>;
     static void registerErasedCodec(std::type_index type, std::string kind, ErasedDecode decode, ErasedEncode encode);
-    friend class SceneCodecs;
 };
 
 }  // namespace skipper

@@ -160,7 +160,7 @@ public:
             }
             case FieldKind::Rect: {
                 auto v = numbers(j, 4, "a rectangle [x, y, width, height]");
-                if (write) *static_cast<Rect*>(out) = {v[0], v[1], v[3], v[2]};
+                if (write) *static_cast<Rect*>(out) = {v[0], v[1], v[2], v[3]};
                 return;
             }
             case FieldKind::Enum: {

@@ -10,17 +10,17 @@
 // While the body is kinematic (a stowed car) the wheels do nothing.
 //
 // The tuning is per unit of mass, so it holds whatever mass the RigidBody has:
-//   top speed 8 m/s forward, 3 m/s in reverse, reached with 5 m/s^2 at full throttle (tapering
-//   off over the last 1 m/s); service brake 8 m/s^2 (S while rolling forward; from 8 m/s the car
-//   stops in about 4 m); lifting off coasts down at 1.5 m/s^2; the hand brake and the parking
-//   brake hold with up to 12 m/s^2 (and, while the car stands, cancel the pull of a slope so it
-//   does not creep); with no pedal below 0.5 m/s the car holds itself the same way; grip (friction slip) 1.2, enough for slopes up to ~45 degrees;
-//   steering up to 30 degrees, moving at 2.5 full locks per second;
-//   suspension stiffness 40 per unit mass (about 6 cm of sag), damping 4 in compression and 3
-//   in rebound, rest length 0.3 m, roll influence 0.1.
+//   top speed 8 m/s forward, 3 m/s in reverse (S once nearly stopped), reached with 5 m/s^2 at
+//   full throttle, tapering off over the last 1 m/s; service brake 8 m/s^2 (from 8 m/s the car
+//   stops in about 4 m); lifting off coasts down at 1.5 m/s^2, and below 0.5 m/s with no pedal
+//   the car holds itself; the hand brake and the parking brake hold with up to 12 m/s^2, and a
+//   held car also takes the pull of a slope so it does not creep down a ramp;
+//   grip (friction slip) 1.2; steering up to 30 degrees, moving at 2.5 full locks per second;
+//   suspension stiffness 40 per unit mass (5 cm of sag), damping 4 in compression and 3 in
+//   rebound, rest length 0.3 m, roll influence 0.1.
 //   Default wheels: radius 0.35 m, at x = +-0.8 m, z = +1.3 m (front) and -1.3 m (rear), the
 //   suspension mounted at y = 0.6 m above the object's origin: at rest the origin stands at about
-//   ground level (the springs sag 5 cm). Give the chassis a collider whose bottom clears the ground.
+//   ground level. Give the chassis a collider whose bottom clears the ground (0.4 m or so).
 #include <vector>
 
 #include <glm/vec3.hpp>

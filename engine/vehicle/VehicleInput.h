@@ -1,7 +1,8 @@
 #pragma once
 // The driver's pedals and wheel as the on-screen controls set them (the accelerator, brake and
 // steering images). CarController adds the keyboard (W, S, A, D) to these values.
-// Values hold until set again; the controls set them when pressed and released.
+// Values hold until set again (the controls set them when pressed and released) or until a scene
+// loads. Out-of-range values are clamped; a value that is not a number reads as 0.
 
 namespace skipper {
 

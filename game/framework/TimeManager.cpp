@@ -76,8 +76,8 @@ void TimeManager::add(Register<I> TimeManager::*which, I* updatable, const char*
     int32_t key = updatable->GetHashCode();
     Register<I>& reg = (*Instance()).*which;
     if (auto* bucket = reg.buckets.find(key)) {
-        for (const Entry<I>& e : *bucket)
-            if (e.ref.refersTo(updatable)) return;
+        for (size_t j = 0; j < bucket->size(); ++j)
+            if ((*bucket)[j].ref.refersTo(updatable)) return;
         bucket->push_back({updatable, std::move(ref)});
         return;
     }
@@ -97,7 +97,7 @@ void TimeManager::remove(Register<I> TimeManager::*which, I* updatable, const ch
     for (size_t j = 0; j < bucket.size(); ++j) {
         if (!bucket[j].ref.refersTo(updatable)) continue;
         std::shared_ptr<FrameworkObject> hold = bucket[j].ref.release();
-        bucket.erase(bucket.begin() + long(j));
+        bucket.erase(j);
         if (hold && hold.get() == manager.calling_) manager.releaseAfterCall_ = std::move(hold);
         return;  // a released object goes only now, with the bucket in order again
     }
@@ -113,7 +113,7 @@ void TimeManager::runPass(Register<I>& reg) {
     try {
         for (i = 0; i < reg.hashes.size(); ++i) {
             for (j = 0;; ++j) {
-                std::vector<Entry<I>>& bucket = *reg.buckets.find(reg.hashes[i]);
+                Bucket<Entry<I>>& bucket = *reg.buckets.find(reg.hashes[i]);
                 if (j >= bucket.size()) break;
                 Entry<I>& e = bucket[j];
                 called = e.ref.get();
@@ -139,7 +139,7 @@ void TimeManager::runPass(Register<I>& reg) {
     auto& bucket = *reg.buckets.find(reg.hashes[i]);
     if (j < bucket.size() && bucket[j].ref.get() == called && bucket[j].ref.engineId() == calledId) {
         hold = bucket[j].ref.release();
-        bucket.erase(bucket.begin() + long(j));
+        bucket.erase(j);
     }
     releaseAfterCall_.reset();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/framework/Bucket.h"
 #include "game/framework/BucketMap.h"
 #include "game/framework/Delegate.h"
 #include "game/framework/Event.h"
@@ -56,14 +57,14 @@ public:
 private:
     template <class I>
     struct Entry {
-        I* target;
+        I* target = nullptr;
         StrongReference ref;
     };
     // Buckets by hash code, and the keys in order of first registration. Neither ever shrinks:
     // an object that registers again returns to its old place in the calling order.
     template <class I>
     struct Register {
-        BucketMap<std::vector<Entry<I>>> buckets;
+        BucketMap<Bucket<Entry<I>>> buckets;
         std::vector<int32_t> hashes;
     };
 

@@ -21,7 +21,7 @@ namespace {
 const char* kFerry = R"({"objects": [
   {"id": 1, "name": "Ferry", "components": [
     {"type": "RigidBody", "fields": {"mass": 5000, "drag": 0.5, "isKinematic": true,
-                                     "freezePosition": [false, true, false], "freezeRotation": [true, false, true]}},
+                                     "freezePosition": [false, true, false], "freezeRotation": {"x": true, "z": true}}},
     {"type": "BoxCollider", "fields": {"size": [10, 1, 24], "center": [0, 0.5, 0]}}]},
   {"id": 2, "name": "Hinge", "parent": 1, "components": [
     {"type": "AnimationPlayer", "fields": {"clips": [
@@ -92,6 +92,7 @@ TEST(PhysicsSceneData, BadValuesAreNamed) {
     };
     const Case cases[] = {
         {R"({"freezePosition": [true, false]})", "three axes [x, y, z]"},
+        {R"({"freezeRotation": {"x": true, "w": true}})", "three axes [x, y, z]"},
         {R"({"clips": [{"length": 1}]})", "needs a `name`"},
         {R"({"clips": [{"name": "A", "length": 1, "tracks": [{"keys": [{"time": 1}, {"time": 0.5}]}]}]})",
          "comes before the key ahead of it"},

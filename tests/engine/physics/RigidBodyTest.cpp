@@ -296,6 +296,36 @@ TEST(RigidBody, ShapesStandWhereTheirSizesSay) {
     }
 }
 
+TEST(RigidBody, ShapesThatCannotBeBuiltAreNamedOnce) {
+    struct Case {
+        const char* says;
+        std::function<void(Handle<SceneObject>)> build;
+    };
+    const Case cases[] = {
+        {"radius 0.000000 must be positive", [](auto o) { o->template addComponent<SphereCollider>()->radius = 0; }},
+        {"direction 3 must be 0 (x), 1 (y) or 2 (z)", [](auto o) { o->template addComponent<CapsuleCollider>()->direction = 3; }},
+        {"at least 4 points, got 3", [](auto o) {
+             o->template addComponent<MeshCollider>()->points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+         }},
+        {"the 5 points lie in one plane", [](auto o) {
+             o->template addComponent<MeshCollider>()->points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 3}};
+         }},
+        {"center (nan, 0, 0) is not a number", [](auto o) {
+             o->template addComponent<BoxCollider>()->center = {std::nanf(""), 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        test::World world;
+        auto o = SceneObject::create("Pier");
+        c.build(o);
+        test::makeBall("Ball", {0, 2, 0})->addComponent<RigidBody>();
+        world.step(30, kStep);
+        EXPECT_EQ(world.countLogged(c.says), 1);
+        EXPECT_TRUE(world.logged("on 'Pier'"));
+    }
+}
+
 TEST(RigidBody, AShapeThatCannotBeBuiltIsReportedAndLeftOutUntilMended) {
     test::World world;
     auto fixed = test::makeBox("Pier", {0, 0, 0}, {4, -1, 4});

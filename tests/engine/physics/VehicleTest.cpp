@@ -1,6 +1,8 @@
 // The car controller on Bullet's raycast vehicle, the chase camera and per-car camera settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "engine/vehicle/CarCameraSettings.h"
@@ -230,6 +232,24 @@ TEST_F(Vehicle, CarCameraSettingsApplyTheirViewWhenEnabled) {
     view->setEnabled(false);
     view->setEnabled(true);
     EXPECT_TRUE(world.logged("no ChaseCamera in the loaded scenes"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Vehicle, OnScreenControlsAreClampedAndReleasedByASceneLoad) {
+    test::World world;
+    VehicleInput::setThrottle(2);
+    VehicleInput::setBrake(std::nanf(""));
+    VehicleInput::setSteering(-3);
+    EXPECT_FLOAT_EQ(VehicleInput::throttle(), 1);
+    EXPECT_FLOAT_EQ(VehicleInput::brake(), 0);
+    EXPECT_FLOAT_EQ(VehicleInput::steering(), -1);
+    SceneManager::registerScene("VehicleInputEmpty", [] {});
+    world.load("VehicleInputEmpty");
+    EXPECT_FLOAT_EQ(VehicleInput::throttle(), 0);
+    EXPECT_FLOAT_EQ(VehicleInput::steering(), 0);
 }
 
 }  // namespace

@@ -165,11 +165,12 @@ TEST(Control, TouchRecordsFollowFingersInOrderOfArrival) {
     ASSERT_EQ(control->touchCount(), 1);
     EXPECT_EQ(control->GetTouch(0).fingerId, 4);
 
-    // Finger 9 starts to be reported: its record appears, since it stayed listed.
-    control->AddFinger(9);
+    // Finger 9 stayed listed though never reported. Put down anew outside the control, it is freed
+    // rather than picked up: a reused id does not reach a control it never touched.
     f.world.input().touchDown(9, {30, 30});
-    f.world.step();
-    EXPECT_EQ(control->touchCount(), 2);
+    f.world.step(2);
+    ASSERT_EQ(control->touchCount(), 1);
+    EXPECT_EQ(control->GetTouch(0).fingerId, 4);
 }
 
 TEST(Control, SwitchedOffControlKeepsItsLastTouchesButStillReceivesFingers) {

@@ -1,0 +1,186 @@
+#include "engine/app/WindowPlatform.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/app/RuntimeOptions.h"
+#include "engine/app/SdlGlWindow.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlRenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Gui.h"
+
+namespace skipper {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void flushStore(const char* why) {
+    try {
+        PreferenceStore::flush();
+    } catch (const std::exception& e) {
+        Log::warning(std::string("could not save progress ") + why + ": " + e.what());
+    }
+}
+}  // namespace
+
+struct WindowPlatform::Impl final : Subsystem {
+    ScriptedInput script;
+    std::unique_ptr<SdlGlWindow> window;
+    GlRenderDevice* gl = nullptr;  // owned by the Renderer while it is installed
+    std::unique_ptr<UiPainter> painter;
+    std::unique_ptr<SdlInput> input;
+    bool profiling = false;
+    FrameTimes times;
+    bool started = false;
+    Clock::time_point last;
+
+    void updateScreen() {
+        const glm::ivec2 d = window->drawableSize();
+        if (d.x <= 0 || d.y <= 0) return;  // minimised: keep the last size
+        Screen::set(d.x, d.y, window->displayDpi());
+        input->setGeometry(window->pixelScale(), d);
+    }
+
+    void paintUi() {
+        const glm::ivec2 d = window->drawableSize();
+        painter->paint(d, Time::unscaledDeltaTime(), CanvasSystem::instance().drawItems(), Gui::commands());
+    }
+
+    void present() override {
+        const auto t0 = Clock::now();
+        paintUi();
+        if (profiling) glFinish();
+        const auto t1 = Clock::now();
+        window->swap();
+        const auto t2 = Clock::now();
+        times = {Renderer::instance().lastDrawSeconds(), seconds(t0, t1), seconds(t1, t2)};
+    }
+};
+
+WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : impl_(std::make_unique<Impl>()) {
+    Impl& p = *impl_;
+    SdlGlWindow::Options w;
+    w.width = options.windowWidth;
+    w.height = options.windowHeight;
+    w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync;
+    w.hidden = hidden;
+    p.window = std::make_unique<SdlGlWindow>(w);
+
+    Renderer& renderer = Renderer::instance();
+    auto device = std::make_unique<GlRenderDevice>();
+    p.gl = device.get();
+    renderer.setDevice(std::move(device));
+    try {
+        p.painter = std::make_unique<UiPainter>(p.window->glslVersion());
+    } catch (...) {
+        renderer.setDevice(nullptr);
+        throw;
+    }
+    p.input = std::make_unique<SdlInput>(p.script, SdlInput::Handlers{
+                                                       [&p] { p.updateScreen(); },
+                                                       [] { flushStore("when the window lost focus"); },
+                                                   });
+    p.updateScreen();
+    Engine::addSubsystem(p.input.get());
+    Engine::addSubsystem(&p);
+
+    AudioSystem::openDevice();
+    Application::setUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::warning("could not open " + url + ": " + SDL_GetError());
+        return false;
+    });
+    Log::info("window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +
+              p.window->glDescription() + ", vsync " + (p.window->vsync() ? "on" : "off") + ", UI font " +
+              p.painter->fontName() + ", sound " + AudioDevice::current().backendName());
+}
+
+WindowPlatform::~WindowPlatform() {
+    Impl& p = *impl_;
+    Engine::removeSubsystem(&p);
+    Engine::removeSubsystem(p.input.get());
+    Application::setUrlOpener(nullptr);
+    if (dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) AudioDevice::setCurrent(nullptr);
+    Renderer::instance().setAfterDraw(nullptr);
+    // GL things go while the context is current, before the window.
+    p.window->makeCurrent();
+    p.painter.reset();
+    Renderer::instance().setDevice(nullptr);
+    p.input.reset();
+    p.window.reset();
+}
+
+ScriptedInput& WindowPlatform::scriptInput() { return impl_->script; }
+
+bool WindowPlatform::pumpEvents() {
+    const bool open = impl_->input->pump();
+    if (!open) flushStore("when the window closed");
+    return open;
+}
+
+float WindowPlatform::frameDelta() {
+    const auto now = Clock::now();
+    if (!impl_->started) {
+        impl_->started = true;
+        impl_->last = now;
+        return nominalDelta();
+    }
+    const float dt = float(seconds(impl_->last, now));
+    impl_->last = now;
+    return dt;
+}
+
+float WindowPlatform::nominalDelta() const { return 1.0f / 60.0f; }
+
+Image WindowPlatform::capture() {
+    Impl& p = *impl_;
+    p.window->makeCurrent();
+    Renderer::instance().drawFrame();
+    p.paintUi();
+    return p.gl->readPixels(0);
+}
+
+void WindowPlatform::screenshot(const std::string& path) {
+    try {
+        Screenshot::writePng(path, capture());
+        Log::info("screenshot " + path);
+    } catch (const std::exception& e) {
+        Log::error("screenshot " + path + " failed: " + e.what());
+    }
+}
+
+SdlGlWindow& WindowPlatform::window() { return *impl_->window; }
+GlRenderDevice& WindowPlatform::device() { return *impl_->gl; }
+UiPainter& WindowPlatform::painter() { return *impl_->painter; }
+
+void WindowPlatform::setProfiling(bool on) {
+    impl_->profiling = on;
+    Renderer::instance().setAfterDraw(on ? std::function<void()>([] { glFinish(); }) : nullptr);
+}
+
+const WindowPlatform::FrameTimes& WindowPlatform::lastFrameTimes() const { return impl_->times; }
+
+std::unique_ptr<Platform> Platform::window(const RuntimeOptions& options) {
+    return std::make_unique<WindowPlatform>(options);
+}
+
+}  // namespace skipper

@@ -1,0 +1,61 @@
+#pragma once
+// The platform of a game in a window: an SDL window with OpenGL ES 3.0 (see SdlGlWindow), the GL
+// render device put in the Renderer, the UI drawn through ImGui after the 3D view, SDL input,
+// SDL_mixer sound (silent if no device opens), web addresses opened through SDL, and a measured
+// frame delta. Platform::window() makes one; tests make one directly to reach its parts.
+//
+// One frame in the window: SDL input at the input step, the Renderer's cameras at the render
+// step, then at the present step the canvas and the GUI over them, and the swap.
+#include <memory>
+#include <string>
+
+#include "engine/app/Platform.h"
+#include "engine/render/Image.h"
+
+namespace skipper {
+
+class GlRenderDevice;
+class SdlGlWindow;
+class UiPainter;
+struct RuntimeOptions;
+
+class WindowPlatform final : public Platform {
+public:
+    // Where the last frame's time went, in seconds. The 3D and UI parts are only exact while
+    // profiling (otherwise the GPU may still be busy with them when the clock stops).
+    struct FrameTimes {
+        double draw3d = 0;   // the cameras
+        double ui = 0;       // canvas and GUI
+        double present = 0;  // the swap (waiting for the display when vsync is on)
+    };
+
+    // Throws std::runtime_error when there is no display or no usable GL. `hidden` makes the
+    // window without showing it (tests).
+    explicit WindowPlatform(const RuntimeOptions& options, bool hidden = false);
+    ~WindowPlatform() override;
+
+    ScriptedInput& scriptInput() override;
+    bool pumpEvents() override;
+    float frameDelta() override;
+    float nominalDelta() const override;
+    // Draws the current state once more (3D, canvas, GUI) and writes it as PNG. A failure to
+    // write is logged.
+    void screenshot(const std::string& path) override;
+
+    // The picture of the current state, drawn now, top row first.
+    Image capture();
+
+    SdlGlWindow& window();
+    GlRenderDevice& device();
+    UiPainter& painter();
+
+    // Waits for the GPU after the 3D and after the UI, so lastFrameTimes() says where the time went.
+    void setProfiling(bool on);
+    const FrameTimes& lastFrameTimes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace skipper
