@@ -39,10 +39,6 @@ public:
         auto list = list_.load();
         return list && !list->empty();
     }
-    size_t Count() const {
-        auto list = list_.load();
-        return list ? list->size() : 0;
-    }
 
 private:
     friend Owner;

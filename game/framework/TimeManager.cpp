@@ -79,10 +79,12 @@ void TimeManager::add(Register<I> TimeManager::*which, I* updatable, const char*
         for (size_t j = 0; j < bucket->size(); ++j)
             if ((*bucket)[j].ref.refersTo(updatable)) return;
         bucket->push_back({updatable, std::move(ref)});
+        ++reg.changes;
         return;
     }
     reg.buckets.insert(key).push_back({updatable, std::move(ref)});
     reg.hashes.push_back(key);
+    ++reg.changes;
 }
 
 template <class I>
@@ -98,6 +100,7 @@ void TimeManager::remove(Register<I> TimeManager::*which, I* updatable, const ch
         if (!bucket[j].ref.refersTo(updatable)) continue;
         std::shared_ptr<FrameworkObject> hold = bucket[j].ref.release();
         bucket.erase(j);
+        ++reg.changes;
         if (hold && hold.get() == manager.calling_) manager.releaseAfterCall_ = std::move(hold);
         return;  // a released object goes only now, with the bucket in order again
     }
@@ -109,24 +112,26 @@ template <class I, void (I::*Call)()>
 void TimeManager::runPass(Register<I>& reg) {
     size_t i = 0, j = 0;
     const FrameworkObject* called = nullptr;
-    skipper::ObjectId calledId;
     try {
         for (i = 0; i < reg.hashes.size(); ++i) {
             for (j = 0;; ++j) {
-                Bucket<Entry<I>>& bucket = *reg.buckets.find(reg.hashes[i]);
-                if (j >= bucket.size()) break;
-                Entry<I>& e = bucket[j];
+                Bucket<Entry<I>>* bucket = reg.buckets.find(reg.hashes[i]);
+                if (j >= bucket->size()) break;
+                Entry<I>& e = (*bucket)[j];
                 called = e.ref.get();
-                calledId = e.ref.engineId();
                 // A destroyed engine object cannot be called; the call fails as a use of it would.
                 if (!e.ref.alive())
                     throw skipper::ReferenceFault("registered " + e.ref.describe() + " was destroyed without unregistering");
+                uint64_t before = reg.changes;
                 calling_ = called;
                 (e.target->*Call)();
-                calling_ = nullptr;
-                releaseAfterCall_.reset();
+                // Unchanged by the call: the bucket in hand is current, and the end test needs no
+                // second lookup (one lookup per call, as the pass promises).
+                if (reg.changes == before && j + 1 >= bucket->size()) break;
             }
         }
+        calling_ = nullptr;
+        releaseAfterCall_.reset();
         return;
     } catch (const std::exception& ex) {
         skipper::Log::exception(ex);
@@ -134,12 +139,15 @@ void TimeManager::runPass(Register<I>& reg) {
         skipper::Log::write(skipper::LogLevel::Exception, "unknown exception");
     }
     // Drop the object that threw if it still stands where it was called; the rest of the pass waits.
+    // (Nothing else can have taken its address meanwhile: a shared object is held through its call,
+    // and an engine object is destroyed only at the end of the frame.)
     calling_ = nullptr;
     std::shared_ptr<FrameworkObject> hold;
     auto& bucket = *reg.buckets.find(reg.hashes[i]);
-    if (j < bucket.size() && bucket[j].ref.get() == called && bucket[j].ref.engineId() == calledId) {
+    if (j < bucket.size() && bucket[j].ref.get() == called) {
         hold = bucket[j].ref.release();
         bucket.erase(j);
+        ++reg.changes;
     }
     releaseAfterCall_.reset();
 }

@@ -66,6 +66,7 @@ private:
     struct Register {
         BucketMap<Bucket<Entry<I>>> buckets;
         std::vector<int32_t> hashes;
+        uint64_t changes = 0;  // every registration and removal
     };
 
     template <class I>
@@ -92,7 +93,8 @@ private:
     Register<ILateUpdatable> lateUpdatables;
 
     // The object being called by a pass. If it unregisters itself, it may be the last holder of
-    // itself; its hold is released only once its call has returned.
+    // itself; its hold is released only after its call has returned (at the next such removal or
+    // at the end of the pass).
     const FrameworkObject* calling_ = nullptr;
     std::shared_ptr<FrameworkObject> releaseAfterCall_;
 };

@@ -80,7 +80,7 @@ void ShipControl::RumpChangeFront() {
 }
 
 void ShipControl::RumpChangeBack() {
-    if (TimerBackRump >= 0) return;
+    if (TimerBackRump > 0) return;
     if (BackRumpIsUp) {
         anim->play(SceneNames::kClipBackUp);
         Log::info("playThisBackUpSheeeet");

@@ -55,7 +55,7 @@ namespace {
 // The object's own subscriber ("own constructed") or the registry's ("registry constructed").
 struct Watcher {
     std::string tag;
-    std::string throwsOn;
+    std::string throwsOn = "";
     void constructed(ILifetimeConstructable&) { note("constructed"); }
     void initialized(ILifetimeInitializable&) { note("initialized"); }
     void disposed(ILifetimeDisposable&) { note("disposed"); }

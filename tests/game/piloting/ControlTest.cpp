@@ -194,7 +194,7 @@ TEST(Control, SwitchedOffControlKeepsItsLastTouchesButStillReceivesFingers) {
 
 TEST(Control, WithoutADispatcherItsStartSaysWhatIsMissing) {
     test::World world;
-    auto control = SceneObject::create("lonely")->addComponent<OpenControl>();
+    SceneObject::create("lonely")->addComponent<OpenControl>();
     world.step();
     EXPECT_TRUE(world.logged("no TouchController in the scene")) << (world.log().empty() ? "" : world.log()[0].text);
 }

@@ -13,6 +13,7 @@
 #include "engine/app/InputScript.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
@@ -43,7 +44,8 @@ struct Level {
     Handle<RigidBody> body;
     Handle<WheelControl> wheel;
 
-    Level() {
+    explicit Level(int vessel = 0) {
+        PreferenceStore::setInt("selectedhelicopter", vessel);
         piloting_test::loadPilotingScene();
         world.step();
         ferry = Scene::find("Ferry");
@@ -172,27 +174,30 @@ TEST(PilotingScene, StopAndAsternBringItToRest) {
     }
 }
 
-TEST(PilotingScene, WheelTurnsItToStarboardAtABelievableRate) {
-    Level level;
-    // Hold the wheel a quarter turn clockwise: finger above the centre, moved right.
-    glm::vec2 at = level.onWheel({-60, -60});
-    level.world.input().touchDown(1, at);
-    level.world.step(2);
-    for (int i = 0; i < 9; ++i) {
-        at.x += 10;
-        level.world.input().touchMove(1, at);
-        level.world.step();
+TEST(PilotingScene, WheelTurnsEveryVesselToStarboardAtABelievableRate) {
+    for (int vessel = 0; vessel < 3; ++vessel) {
+        Level level(vessel);
+        ASSERT_TRUE(level.ship->Ferrys[size_t(vessel)]->activeSelf());
+        // Hold the wheel a quarter turn clockwise: finger above the centre, moved right.
+        glm::vec2 at = level.onWheel({-60, -60});
+        level.world.input().touchDown(1, at);
+        level.world.step(2);
+        for (int i = 0; i < 9; ++i) {
+            at.x += 10;
+            level.world.input().touchMove(1, at);
+            level.world.step();
+        }
+        ASSERT_NEAR(level.wheel->angle, 90, 1e-3);
+        level.world.stepSeconds(10);
+        const float h0 = level.heading();
+        level.world.stepSeconds(5);
+        const float rate = (level.heading() - h0) / 5;
+        EXPECT_GT(rate, 2) << "vessel " << vessel << ", degrees per second at full wheel";
+        EXPECT_LT(rate, 6) << "vessel " << vessel << ", degrees per second at full wheel";
+        level.world.input().touchUp(1, at);
+        level.world.stepSeconds(1);
+        EXPECT_LT(std::fabs(level.wheel->angle), 5) << "vessel " << vessel;
     }
-    ASSERT_NEAR(level.wheel->angle, 90, 1e-3);
-    level.world.stepSeconds(10);
-    const float h0 = level.heading();
-    level.world.stepSeconds(5);
-    const float rate = (level.heading() - h0) / 5;
-    EXPECT_GT(rate, 2) << "degrees per second at full wheel";
-    EXPECT_LT(rate, 6) << "degrees per second at full wheel";
-    level.world.input().touchUp(1, at);
-    level.world.stepSeconds(1);
-    EXPECT_LT(std::fabs(level.wheel->angle), 5);
 }
 
 TEST(PilotingScene, RampButtonsMoveTheRampsUnderOneLock) {
@@ -215,8 +220,7 @@ TEST(PilotingScene, RampButtonsMoveTheRampsUnderOneLock) {
 TEST(PilotingScene, HeadlessScriptSailsAheadAndTurnsToStarboard) {
     test::World world;
     const auto dir = world.dir();
-    const auto scene = dir / "piloting.json", script = dir / "sail.txt", log = dir / "run.log";
-    std::ofstream(scene) << piloting_test::combinedPartsText();
+    const auto scene = piloting_test::partsScene(), script = dir / "sail.txt", log = dir / "run.log";
     // The wheel is 273.6 pixels high from 28.8 above the bottom: a finger above its centre,
     // dragged right, turns it clockwise.
     const std::string text =

@@ -237,6 +237,7 @@ TEST(WheelControl, DrawsItsPictureRotatedClockwiseAboutItsCentre) {
     EXPECT_NEAR(top.y, c.y - 50 * std::cos(r), 1e-2);
     // Clockwise on screen: a positive angle carries the top to the right.
     EXPECT_GT(top.x, c.x);
+    EXPECT_EQ(Gui::matrix(), glm::mat3(1)) << "what is drawn after the wheel is not turned with it";
 }
 
 TEST(WheelControl, SwitchedOffWheelKeepsItsAngle) {

@@ -1,0 +1,406 @@
+// Cameras, mesh renderers, materials and render targets, drawn headless through the recording
+// device: what would be drawn, in which order, into which target.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/PictureLibrary.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SeaSurface.h"
+#include "engine/render/Sky.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/Picture.h"
+#include "support/World.h"
+
+namespace skipper {
+namespace {
+
+using test::World;
+
+class RenderHeadless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Renderer::instance().nullDevice(), nullptr) << "tests here need the recording device";
+    }
+    const NullRenderDevice::RecordedFrame& frame() { return Renderer::instance().nullDevice()->lastFrame(); }
+
+    Handle<Camera> camera(const char* name, glm::vec3 at, float depth, Color clear) {
+        auto o = SceneObject::create(name);
+        o->transform().setPosition(at);
+        auto c = o->addComponent<Camera>();
+        c->depth = depth;
+        c->clearFlags = CameraClear::SolidColor;
+        c->clearColor = clear;
+        return c;
+    }
+    Handle<MeshRenderer> renderer(const char* name, glm::vec3 at, std::shared_ptr<const Mesh> mesh,
+                                  std::vector<std::shared_ptr<Material>> materials = {}) {
+        auto o = SceneObject::create(name);
+        o->transform().setPosition(at);
+        auto r = o->addComponent<MeshRenderer>();
+        r->mesh = std::move(mesh);
+        r->materials = std::move(materials);
+        return r;
+    }
+
+    World world;
+};
+
+TEST_F(RenderHeadless, CamerasIntoTargetsFirstThenTheScreenEachByDepth) {
+    auto target = RenderTarget::create(320, 180);
+    camera("Front", {0, 0, -10}, 5, {1, 0, 0, 1});
+    camera("Back", {0, 0, -10}, -1, {0, 1, 0, 1});
+    auto offscreen = camera("Minimap", {0, 50, 0}, 9, {0, 0, 1, 1});
+    offscreen->targetTexture = target;
+    world.step();
+
+    const auto& views = frame().views;
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_EQ(views[0].params.target, target->deviceTarget()) << "the target's camera goes first whatever its depth";
+    EXPECT_EQ(views[0].targetSize, glm::ivec2(320, 180));
+    EXPECT_EQ(views[1].params.clearColour, glm::vec4(0, 1, 0, 1)) << "lower depth draws first";
+    EXPECT_EQ(views[2].params.clearColour, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(views[1].params.target, 0u);
+    EXPECT_EQ(views[1].targetSize, glm::ivec2(1280, 720));
+
+    offscreen->setEnabled(false);
+    world.step();
+    EXPECT_EQ(frame().views.size(), 2u);
+}
+
+TEST_F(RenderHeadless, WithoutACameraTheScreenIsClearedBlack) {
+    renderer("Box", {0, 0, 0}, Mesh::box());
+    world.step();
+    ASSERT_EQ(frame().views.size(), 1u);
+    EXPECT_EQ(frame().views[0].params.clearColour, glm::vec4(0, 0, 0, 1));
+    EXPECT_TRUE(frame().views[0].items.empty());
+}
+
+TEST_F(RenderHeadless, SubMeshesTakeTheirMaterialAndTheLastOneCoversTheRest) {
+    camera("Cam", {0, 5, -60}, 0, Color::black());
+    auto hull = Material::create({0.2f, 0.3f, 0.4f, 1});
+    auto deck = Material::create({0.5f, 0.5f, 0.5f, 1});
+    Mesh::Shape ferry = Mesh::Shape::defaults(Mesh::Kind::Ferry);
+    renderer("Ferry", {0, 0, 0}, Mesh::procedural(ferry), {hull, deck});
+    renderer("Plain", {8, 0, 0}, Mesh::box(), {});
+    renderer("One", {-8, 0, 0}, Mesh::procedural(ferry), {deck});
+    world.step();
+
+    const auto& items = frame().views.at(0).items;
+    ASSERT_EQ(items.size(), 5u) << "3 sub-meshes with two materials, then one draw each for the others";
+    std::map<int, glm::vec4> bySub;
+    int whole = 0;
+    for (const DrawItem& i : items) {
+        if (i.subMesh < 0) {
+            ++whole;
+            continue;
+        }
+        bySub[i.subMesh] = i.colour;
+    }
+    EXPECT_EQ(whole, 2) << "a renderer with one material for every sub-mesh draws in one call";
+    EXPECT_EQ(bySub.at(MeshFactory::FerryHull), glm::vec4(0.2f, 0.3f, 0.4f, 1));
+    EXPECT_EQ(bySub.at(MeshFactory::FerryDeck), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(bySub.at(MeshFactory::FerrySuperstructure), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    const auto plain = std::find_if(items.begin(), items.end(), [](const DrawItem& i) { return i.model[3].x == 8; });
+    ASSERT_NE(plain, items.end());
+    EXPECT_EQ(plain->colour, glm::vec4(1)) << "no materials: the mesh's own colours, lit";
+    EXPECT_TRUE(plain->lit);
+}
+
+TEST_F(RenderHeadless, ChangingASharedMaterialChangesEveryUser) {
+    camera("Cam", {0, 0, -20}, 0, Color::black());
+    auto paint = Material::named("testSharedPaint");
+    auto a = renderer("A", {-2, 0, 0}, Mesh::box(), {paint});
+    auto b = renderer("B", {2, 0, 0}, Mesh::box(), {paint});
+    paint->order = 2100;
+    paint->color = {0, 0.5f, 1, 0.5f};
+    paint->transparent = true;
+    world.step();
+    for (const DrawItem& i : frame().views.at(0).items) {
+        EXPECT_EQ(i.order, 2100);
+        EXPECT_EQ(i.colour, glm::vec4(0, 0.5f, 1, 0.5f));
+        EXPECT_TRUE(i.transparent);
+    }
+    EXPECT_EQ(frame().views.at(0).items.size(), 2u);
+    EXPECT_EQ(a->materials[0], b->materials[0]);
+}
+
+TEST_F(RenderHeadless, WhatIsOffOrOutOfViewIsNotDrawn) {
+    camera("Cam", {0, 0, 0}, 0, Color::black());  // looks along +z
+    renderer("Ahead", {0, 0, 20}, Mesh::box());
+    renderer("Behind", {0, 0, -20}, Mesh::box());
+    renderer("FarBeyondTheClip", {0, 0, 5000}, Mesh::box());
+    auto off = renderer("Off", {1, 0, 20}, Mesh::box());
+    off->owner().setActive(false);
+    auto disabled = renderer("Disabled", {-1, 0, 20}, Mesh::box());
+    disabled->setEnabled(false);
+    renderer("NoMesh", {0, 1, 20}, nullptr);
+    world.step();
+    const auto& items = frame().views.at(0).items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].model[3].z, 20);
+    EXPECT_EQ(Renderer::instance().lastCulledCount(), 2);
+}
+
+TEST_F(RenderHeadless, SkyAndSeaComeFromTheScene) {
+    auto cam = camera("Cam", {0, 3, 0}, 0, Color::black());
+    cam->clearFlags = CameraClear::Sky;
+    auto skyObject = SceneObject::create("Sky");
+    auto sky = skyObject->addComponent<Sky>();
+    sky->horizon = {0.9f, 0.8f, 0.7f, 1};
+    sky->fogStart = 100;
+    sky->fogEnd = 400;
+    auto seaObject = SceneObject::create("Sea");
+    seaObject->transform().setPosition({0, -1.5f, 0});
+    seaObject->addComponent<SeaSurface>();
+    world.step();
+    const auto& v = frame().views.at(0);
+    EXPECT_TRUE(v.sky);
+    EXPECT_TRUE(v.sea);
+    EXPECT_EQ(v.params.clearColour, glm::vec4(0.9f, 0.8f, 0.7f, 1));
+    EXPECT_EQ(v.params.fog.end, 400);
+
+    cam->showSea = false;
+    cam->clearFlags = CameraClear::DepthOnly;
+    world.step();
+    EXPECT_FALSE(frame().views.at(0).sky);
+    EXPECT_FALSE(frame().views.at(0).sea);
+    EXPECT_EQ(frame().views.at(0).params.clear, ClearFlags::DepthOnly);
+}
+
+TEST_F(RenderHeadless, RenderTargetsAreMadeWhenUsedAndAgainAfterRelease) {
+    NullRenderDevice& device = *Renderer::instance().nullDevice();
+    const size_t before = device.stats().renderTargets;
+    auto target = RenderTarget::create(256, 128);
+    EXPECT_FALSE(target->isCreated());
+    auto cam = camera("Cam", {0, 0, -5}, 0, Color::black());
+    cam->targetTexture = target;
+    world.step();
+    ASSERT_TRUE(target->isCreated());
+    const RenderTargetInfo info = target->info();
+    EXPECT_EQ(info.width, 256);
+    EXPECT_EQ(info.height, 128);
+    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.depthBits, 16);
+    EXPECT_EQ(info.samples, 2);
+    EXPECT_EQ(device.stats().renderTargets, before + 1);
+
+    bool flipped = false;
+    EXPECT_NE(Renderer::instance().textureFor(target->texture(), &flipped), 0u);
+    EXPECT_TRUE(flipped) << "a target's rows start at the bottom";
+
+    target->release();
+    EXPECT_FALSE(target->isCreated());
+    EXPECT_EQ(device.stats().renderTargets, before);
+    world.step();
+    EXPECT_TRUE(target->isCreated()) << "drawing into a released target makes it again";
+
+    const uint32_t serial = target->serial();
+    target.reset();
+    cam->targetTexture.reset();
+    EXPECT_EQ(RenderTarget::find(serial), nullptr);
+    EXPECT_EQ(device.stats().renderTargets, before) << "the last owner letting go frees the buffers";
+    EXPECT_THROW(RenderTarget::create(0, 10), std::invalid_argument);
+}
+
+TEST_F(RenderHeadless, ReplacingTheDeviceMakesMeshesAndTargetsAgainOnTheNewOne) {
+    camera("Cam", {0, 0, -5}, 0, Color::black())->targetTexture = RenderTarget::create(64, 64);
+    camera("Screen", {0, 0, -5}, 1, Color::black());
+    renderer("Box", {0, 0, 0}, Mesh::box({2, 2, 2}));
+    world.step();
+    auto old = Renderer::instance().setDevice(std::make_unique<NullRenderDevice>());
+    world.step();
+    NullRenderDevice& fresh = *Renderer::instance().nullDevice();
+    EXPECT_EQ(fresh.meshesUploaded(), 1u);
+    ASSERT_EQ(fresh.targetsCreated().size(), 1u);
+    EXPECT_EQ(fresh.targetsCreated()[0].width, 64);
+    EXPECT_EQ(fresh.lastFrame().views.size(), 2u);
+    Renderer::instance().setDevice(std::move(old));
+}
+
+TEST(Camera, LooksAlongItsOwnForwardWithTheWorldsHandedness) {
+    World world;
+    auto o = SceneObject::create("Cam");
+    auto cam = o->addComponent<Camera>();
+    const glm::vec3 centre = cam->worldToScreenPoint({0, 0, 10});
+    EXPECT_NEAR(centre.x, 640, 0.01);
+    EXPECT_NEAR(centre.y, 360, 0.01);
+    EXPECT_NEAR(centre.z, 10, 1e-4);
+    EXPECT_GT(cam->worldToScreenPoint({3, 0, 10}).x, 640) << "+x is to the right on screen";
+    EXPECT_GT(cam->worldToScreenPoint({0, 3, 10}).y, 360) << "+y is up on screen (pixels from the bottom)";
+    EXPECT_LT(cam->worldToScreenPoint({0, 0, -10}).z, 0) << "behind the camera";
+
+    o->transform().setEulerAngles({0, 90, 0});  // heading 90 faces +x
+    const glm::vec3 ahead = cam->worldToScreenPoint({10, 0, 0});
+    EXPECT_NEAR(ahead.x, 640, 0.01);
+    EXPECT_GT(ahead.z, 0);
+    o->transform().setEulerAngles({30, 0, 0});  // a positive pitch looks down
+    EXPECT_GT(cam->worldToScreenPoint({0, 0, 10}).y, 360);
+
+    o->setTag("MainCamera");
+    EXPECT_EQ(Camera::main().get(), cam.get());
+    cam->setEnabled(false);
+    EXPECT_FALSE(Camera::main());
+}
+
+TEST(MaterialPalette, ANameUsedBeforeItsDefinitionIsTheSameMaterialAfterwards) {
+    World world;
+    auto early = Material::named("testLateDefined");
+    EXPECT_FALSE(early->defined);
+    SceneFile::addText(R"({"objects": [{"id": 1, "name": "Palette", "components": [{"type": "MaterialPalette",
+        "fields": {"materials": [{"name": "testLateDefined", "color": [0.1, 0.2, 0.3], "lit": false, "order": 1500}]}}]}]})");
+    EXPECT_EQ(Material::find("testLateDefined"), early);
+    EXPECT_TRUE(early->defined);
+    EXPECT_FALSE(early->lit);
+    EXPECT_EQ(early->order, 1500);
+    EXPECT_FLOAT_EQ(early->color.b, 0.3f);
+    EXPECT_THROW(Material::named(""), std::invalid_argument);
+}
+
+TEST(MaterialPalette, AMaterialNobodyDefinesIsReportedOnceWhenDrawn) {
+    World world;
+    auto o = SceneObject::create("Cam");
+    o->transform().setPosition({0, 0, -10});
+    o->addComponent<Camera>();
+    auto r = SceneObject::create("Box")->addComponent<MeshRenderer>();
+    r->mesh = Mesh::box();
+    r->materials = {Material::named("testNeverDefined")};
+    world.step(3);
+    EXPECT_EQ(world.countLogged("material \"testNeverDefined\" is used by"), 1);
+}
+
+// ---- scene files ----
+
+const char* kScene = R"({"objects": [
+  {"id": 1, "name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {
+     "fieldOfView": 45, "clearFlags": "SolidColor", "clearColor": [0.1, 0.2, 0.3, 1], "depth": 2,
+     "viewport": [0, 0, 0.5, 1], "targetTexture": {"width": 400, "height": 300, "name": "testView"}}}]},
+  {"id": 2, "name": "Car", "components": [{"type": "MeshRenderer", "fields": {
+     "mesh": {"shape": "car", "style": "suv", "paint": [0.9, 0.1, 0.1, 1]},
+     "materials": ["testBody", {"name": "testGlass", "color": [0.2, 0.3, 0.4, 0.6], "transparent": true}, null]}}]},
+  {"id": 3, "name": "Post", "components": [{"type": "MeshRenderer", "fields": {"mesh": "bollard",
+     "materials": [{"color": [1, 1, 0], "lit": false}]}}]}
+]})";
+
+TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
+    World world;
+    SceneFile::addText(kScene);
+    auto cam = Scene::find("Cam")->getComponent<Camera>();
+    EXPECT_EQ(cam->fieldOfView, 45);
+    EXPECT_EQ(cam->clearFlags, CameraClear::SolidColor);
+    EXPECT_EQ(cam->viewport, (Rect{0, 0, 0.5f, 1}));
+    ASSERT_TRUE(cam->targetTexture);
+    EXPECT_EQ(cam->targetTexture->width(), 400);
+    EXPECT_EQ(RenderTarget::findNamed("testView"), cam->targetTexture) << "a raw image may show it by name";
+
+    auto car = Scene::find("Car")->getComponent<MeshRenderer>();
+    ASSERT_TRUE(car->mesh && car->mesh->shape());
+    EXPECT_EQ(car->mesh->shape()->style, CarStyle::Suv);
+    EXPECT_EQ(car->mesh, Mesh::car(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1})) << "one mesh per shape";
+    ASSERT_EQ(car->materials.size(), 3u);
+    EXPECT_EQ(car->materials[0], Material::find("testBody"));
+    EXPECT_TRUE(car->materials[1]->transparent);
+    EXPECT_EQ(car->materials[1], Material::find("testGlass"));
+    EXPECT_EQ(car->materials[2], nullptr);
+    EXPECT_EQ(car->materialFor(2), Material::fallback());
+
+    auto post = Scene::find("Post")->getComponent<MeshRenderer>();
+    EXPECT_EQ(post->mesh->shape()->kind, Mesh::Kind::Bollard);
+    EXPECT_TRUE(post->materials[0]->name.empty()) << "an inline material without a name is its own";
+    EXPECT_FALSE(post->materials[0]->lit);
+}
+
+TEST(RenderSceneFiles, WrittenOutAndReadBackTheyAreTheSame) {
+    World world;
+    auto roots = SceneFile::addText(kScene);
+    const std::string text = SceneFile::saveText(roots);
+    Engine::reset();
+    SceneFile::addText(text);
+    auto car = Scene::find("Car")->getComponent<MeshRenderer>();
+    EXPECT_EQ(car->mesh, Mesh::car(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1}));
+    EXPECT_EQ(car->materials[1]->color.a, 0.6f);
+    auto cam = Scene::find("Cam")->getComponent<Camera>();
+    ASSERT_TRUE(cam->targetTexture);
+    EXPECT_EQ(cam->targetTexture->height(), 300);
+    EXPECT_EQ(cam->targetTexture->name(), "testView");
+}
+
+TEST(RenderSceneFiles, BadValuesAreRefusedSayingWhatAndWhere) {
+    struct Case {
+        const char* fields;
+        const char* expected;
+    } cases[] = {
+        {R"({"mesh": {"shape": "boat"}})", "unknown mesh shape \"boat\""},
+        {R"({"mesh": {"shape": "box", "radius": 2}})", "a box mesh has no parameter `radius` (it takes size)"},
+        {R"({"mesh": {"shape": "box", "size": [1, -2, 1]}})", "box"},
+        {R"({"mesh": {"shape": "car", "style": "tank"}})", "`style` expects one of sedan, hatchback, suv, pickup, van"},
+        {R"({"mesh": {"shape": "cylinder", "segments": 2.5}})", "`segments` expects a whole number"},
+        {R"({"materials": [{"colour": [1, 0, 0]}]})", "a material has no key `colour`"},
+        {R"({"materials": [{"color": "red"}]})", "`color` expects a colour [r, g, b, a]"},
+        {R"({"materials": [7]})", "expected a material"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        World world;
+        const std::string text = std::string(R"({"objects": [{"id": 7, "name": "Thing", "components": [{"type": "MeshRenderer", "fields": )") +
+                                 c.fields + "}]}]}";
+        try {
+            SceneFile::addText(text, "bad.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const SceneLoadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+            EXPECT_NE(what.find("Thing"), std::string::npos) << "names the object: " << what;
+        }
+        EXPECT_FALSE(Scene::find("Thing")) << "nothing of a refused file is built";
+    }
+    World world;
+    EXPECT_THROW(SceneFile::addText(R"({"objects": [{"id": 1, "name": "C", "components": [{"type": "Camera", "fields":
+        {"targetTexture": {"width": 0, "height": 10}}}]}]})"), SceneLoadError);
+}
+
+// ---- pictures ----
+
+TEST(PictureLibrary, EveryPictureIsDrawnWithAClearEdgeAndASolidMiddle) {
+    for (const std::string& name : PictureLibrary::names()) {
+        SCOPED_TRACE(name);
+        const PictureLibrary::Art* art = PictureLibrary::find(name);
+        ASSERT_NE(art, nullptr);
+        const Image& img = art->image;
+        ASSERT_NO_THROW(img.validate());
+        ASSERT_EQ(img.channels, 4);
+        EXPECT_EQ(img.at(0, 0).a, 0) << "corners are transparent, so the picture's outline shows";
+        EXPECT_EQ(img.at(img.width - 1, img.height - 1).a, 0);
+        EXPECT_EQ(img.at(img.width / 2, img.height / 2).a, 255);
+        EXPECT_LT(art->border * 2, std::min(img.width, img.height));
+    }
+    for (const char* name : {"panel", "button", "star_on", "star_off", "lock", "wheel", "lever", "arrow", "sound_on",
+                             "sound_off", "coin", "telegraph"})
+        EXPECT_NE(PictureLibrary::find(name), nullptr) << name;
+    EXPECT_EQ(PictureLibrary::find("star"), PictureLibrary::find("star_on"));
+    EXPECT_EQ(PictureLibrary::find("buttonBlue"), PictureLibrary::find("button_blue"));
+    EXPECT_EQ(PictureLibrary::find("nothing"), nullptr);
+    const Image& on = PictureLibrary::find("star_on")->image;
+    const Image& off = PictureLibrary::find("star_off")->image;
+    EXPECT_GT(on.at(64, 64).r, on.at(64, 64).b + 100) << "a lit star is gold";
+    EXPECT_LT(std::abs(int(off.at(64, 64).r) - int(off.at(64, 64).b)), 40) << "an unlit one grey";
+}
+
+TEST(PictureLibrary, AnUnknownPictureIsReportedOnceAndDrawsAsItsColour) {
+    World world;
+    EXPECT_EQ(Renderer::instance().textureFor(Picture{"testNoSuchPicture"}), 0u);
+    EXPECT_EQ(Renderer::instance().textureFor(Picture{"testNoSuchPicture"}), 0u);
+    EXPECT_EQ(world.countLogged("no picture named \"testNoSuchPicture\""), 1);
+    EXPECT_NE(Renderer::instance().textureFor(Picture{"wheel"}), 0u);
+    EXPECT_NE(Renderer::instance().textureFor(Texture{"wheel", 0}), 0u) << "a texture may name a picture";
+}
+
+}  // namespace
+}  // namespace skipper
