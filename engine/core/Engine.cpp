@@ -154,7 +154,9 @@ void Engine::runPendingStarts() {
     for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
         b->startQueued_ = false;
-        if (b->started_ || !b->enabled_ || b->destroyPending() || !b->owner().activeInHierarchy()) continue;
+        if (b->started_ || !b->enabled_ || b->destroyPending() || b->owner().destroyPending() ||
+            !b->owner().activeInHierarchy())
+            continue;
         b->started_ = true;
         guarded(b, "onStart", [&] { b->onStart(); });
     }

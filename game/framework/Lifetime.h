@@ -8,6 +8,7 @@
 // The registry learns the program's types once, when it is created, from the type registry: a class
 // takes part if it is registered with SKIPPER_TYPE and implements a lifetime interface. Using a type
 // that has no node in the tree fails with std::out_of_range.
+#include <memory>
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
