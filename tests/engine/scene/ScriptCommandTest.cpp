@@ -1,7 +1,3 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -12,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "support/RunSkipper.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -107,20 +104,7 @@ TEST_F(ScriptCommandTest, BadLinesFailWhenReadAndUnmetOnesWhenRun) {
 }
 
 // The real binary: a script that passes, one whose expectation fails, and a broken scene file.
-struct BinaryRun {
-    int status;
-    std::string output;
-};
-
-BinaryRun runBinary(const std::string& args) {
-    std::string cmd = std::string(SKIPPER_BINARY) + " --headless " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+test::SkipperRun runBinary(const std::string& args) { return test::runSkipper("--headless " + args); }
 
 TEST(ScriptCommandBinary, AFailedExpectationEndsTheRunWithItsLine) {
     test::World world;
@@ -137,14 +121,14 @@ TEST(ScriptCommandBinary, AFailedExpectationEndsTheRunWithItsLine) {
     std::ofstream(dir / "bad.json") << "{\"objects\": [\n{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Imag\"}]}]}";
     std::string prefs = " --prefs " + (dir / "run-prefs.sqlite3").string();
 
-    BinaryRun pass = runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "pass.script").string() + prefs);
+    test::SkipperRun pass = runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "pass.script").string() + prefs);
     EXPECT_EQ(pass.status, 0) << pass.output;
 
-    BinaryRun fail = runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "fail.script").string() + prefs);
+    test::SkipperRun fail = runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "fail.script").string() + prefs);
     EXPECT_EQ(fail.status, 1) << fail.output;
     EXPECT_NE(fail.output.find("fail.script:3: expected \"Panel\" to be active"), std::string::npos) << fail.output;
 
-    BinaryRun bad = runBinary("--scene-file " + (dir / "bad.json").string() + prefs);
+    test::SkipperRun bad = runBinary("--scene-file " + (dir / "bad.json").string() + prefs);
     EXPECT_EQ(bad.status, 2) << bad.output;
     EXPECT_NE(bad.output.find("bad.json:2: object 1 \"A\": unknown component type \"Imag\""), std::string::npos) << bad.output;
 }

@@ -1,47 +1,22 @@
 // The level controller in the real executable, driven by input scripts.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "support/RunSkipper.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult runSkipper(const std::string& args) {
-    std::string cmd = std::string(SKIPPER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
+using skipper::test::runSkipper;
+using skipper::test::SkipperRun;
 
 class LevelScript : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/skipper-levelflow-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string script(const std::string& text) {
-        auto p = dir / "script.txt";
-        std::ofstream(p) << text;
-        return p.string();
-    }
-    std::string prefs() const { return (dir / "prefs.sqlite3").string(); }
-    std::filesystem::path dir;
+    std::string script(const std::string& text) { return dir.write("script.txt", text); }
+    std::string prefs() const { return dir.prefs(); }
+    skipper::test::ScratchDir dir;
 };
 
 const std::string kLevelUi = std::string(SKIPPER_SOURCE_DIR) + "/scenes/game/LevelUi.json";
@@ -49,7 +24,7 @@ const std::string kLevelUi = std::string(SKIPPER_SOURCE_DIR) + "/scenes/game/Lev
 }  // namespace
 
 TEST_F(LevelScript, TheLKeyShowsTheLosePopupInTheGameScene) {
-    RunResult r = runSkipper("--headless --scene Game --level 2 --prefs " + prefs() + " --script " +
+    SkipperRun r = runSkipper("--headless --scene Game --level 2 --prefs " + prefs() + " --script " +
                              script("frames 2\n"
                                     "expect active PopupLose false\n"
                                     "press L\n"
@@ -60,7 +35,7 @@ TEST_F(LevelScript, TheLKeyShowsTheLosePopupInTheGameScene) {
     EXPECT_EQ(r.status, 0) << r.output;
 
     // The pause button and its resume button, clicked as a player would.
-    RunResult p = runSkipper("--headless --scene Game --prefs " + prefs() + " --script " +
+    SkipperRun p = runSkipper("--headless --scene Game --prefs " + prefs() + " --script " +
                              script("frames 2\n"
                                     "click BtnPause\n"
                                     "expect active PopupPause true\n"
@@ -85,7 +60,7 @@ TEST_F(LevelScript, ACalledWinWritesMoneyScoreAndTheCurrentLevelsStars) {
     skipper::PreferenceStore::setInt("levelStars3", 3);
     skipper::PreferenceStore::close();
 
-    RunResult r = runSkipper("--headless --scene-file " + kLevelUi + " --level 3 --seed " + std::to_string(seed) +
+    SkipperRun r = runSkipper("--headless --scene-file " + kLevelUi + " --level 3 --seed " + std::to_string(seed) +
                              " --prefs " + prefs() + " --script " +
                              script("frames 1\n"
                                     "call CanvasGame Brev::GameManager Win\n"
