@@ -1,6 +1,7 @@
 #include "engine/app/WindowPlatform.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -84,6 +85,14 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     w.vsync = options.vsync;
     w.hidden = hidden;
     p.window = std::make_unique<SdlGlWindow>(w);
+    // Without a display SDL falls back to drawing off screen; a player would see nothing, so a
+    // shown window needs a real display unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!hidden && driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
+        p.window.reset();
+        throw std::runtime_error("no display to show a window on (SDL found only its offscreen driver)");
+    }
 
     Renderer& renderer = Renderer::instance();
     auto device = std::make_unique<GlRenderDevice>();

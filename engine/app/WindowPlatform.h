@@ -30,7 +30,8 @@ public:
     };
 
     // Throws std::runtime_error when there is no display or no usable GL. `hidden` makes the
-    // window without showing it (tests).
+    // window without showing it (tests); a hidden one may also be drawn off screen where there is
+    // no display at all.
     explicit WindowPlatform(const RuntimeOptions& options, bool hidden = false);
     ~WindowPlatform() override;
 

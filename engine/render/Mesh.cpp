@@ -1,16 +1,18 @@
 #include "engine/render/Mesh.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 
 namespace skipper {
 
 namespace {
-constexpr const char* kKindNames[] = {"box",  "cylinder", "plane", "wedge",   "ferry",
-                                      "car",  "wheel",    "quay",  "bollard", "lighthouse"};
+constexpr const char* kKindNames[] = {"box", "cylinder", "plane",   "wedge",      "ferry", "car",
+                                      "wheel", "quay",    "bollard", "lighthouse", "cone",  "tree"};
 
 // Never destroyed: meshes held in statics may go at exit after this table would.
 std::map<std::string, std::weak_ptr<const Mesh>>& cache() {
@@ -25,6 +27,32 @@ std::string num(float v) {
 }
 std::string vec(const glm::vec3& v) { return num(v.x) + "," + num(v.y) + "," + num(v.z); }
 
+void check(const char* shape, const char* parameter, float value) {
+    if (!(value > 0.0f) || !std::isfinite(value))
+        throw std::invalid_argument(std::string("Mesh::") + shape + ": " + parameter + " is " + std::to_string(value) +
+                                    ", it must be a positive finite number");
+}
+
+MeshData cone(float radius, float height, int segments) {
+    check("cone", "radius", radius);
+    check("cone", "height", height);
+    MeshBuilder b("cone");
+    b.addFrustum(glm::vec3(0.0f), radius, 0.0f, height, segments);
+    return b.finish();
+}
+
+MeshData tree(float height) {
+    check("tree", "height", height);
+    MeshBuilder b("tree");
+    b.setColour({0.42f, 0.29f, 0.18f, 1.0f});
+    b.addFrustum(glm::vec3(0.0f), 0.05f * height, 0.035f * height, 0.3f * height, 8, false, true);
+    b.setColour({0.16f, 0.38f, 0.20f, 1.0f});
+    b.addFrustum(glm::vec3(0.0f, 0.2f * height, 0.0f), 0.3f * height, 0.0f, 0.55f * height, 10);
+    b.setColour({0.20f, 0.45f, 0.23f, 1.0f});
+    b.addFrustum(glm::vec3(0.0f, 0.48f * height, 0.0f), 0.22f * height, 0.0f, 0.52f * height, 10);
+    return b.finish();
+}
+
 MeshData build(const Mesh::Shape& s) {
     using K = Mesh::Kind;
     switch (s.kind) {
@@ -38,6 +66,8 @@ MeshData build(const Mesh::Shape& s) {
         case K::Quay: return MeshFactory::quay(s.size);
         case K::Bollard: return MeshFactory::bollard(s.height, s.radius);
         case K::Lighthouse: return MeshFactory::lighthouse(s.height);
+        case K::Cone: return cone(s.radius, s.height, s.segments);
+        case K::Tree: return tree(s.height);
     }
     throw std::invalid_argument("Mesh: unknown shape kind " + std::to_string(int(s.kind)));
 }
@@ -57,6 +87,8 @@ Mesh::Shape Mesh::Shape::defaults(Kind kind) {
         case Kind::Quay: s.size = glm::vec3(30.0f, 3.0f, 10.0f); break;
         case Kind::Bollard: s.height = 0.8f; s.radius = 0.22f; break;
         case Kind::Lighthouse: s.height = 14.0f; break;
+        case Kind::Cone: s.radius = 0.5f; s.height = 1.0f; s.segments = 16; break;
+        case Kind::Tree: s.height = 8.0f; break;
     }
     return s;
 }
@@ -67,7 +99,8 @@ std::string Mesh::Shape::key() const {
         case Kind::Box:
         case Kind::Wedge:
         case Kind::Quay: return k + ":" + vec(size);
-        case Kind::Cylinder: return k + ":" + num(radius) + "," + num(height) + "," + std::to_string(segments);
+        case Kind::Cylinder:
+        case Kind::Cone: return k + ":" + num(radius) + "," + num(height) + "," + std::to_string(segments);
         case Kind::Plane:
             return k + ":" + num(size.x) + "," + num(size.z) + "," + std::to_string(cells.x) + "," + std::to_string(cells.y);
         case Kind::Ferry:
@@ -77,7 +110,8 @@ std::string Mesh::Shape::key() const {
                    "," + num(paint.a) + (wheels ? ",wheels" : "");
         case Kind::Wheel: return k + ":" + num(radius) + "," + num(width) + "," + std::to_string(segments);
         case Kind::Bollard: return k + ":" + num(height) + "," + num(radius);
-        case Kind::Lighthouse: return k + ":" + num(height);
+        case Kind::Lighthouse:
+        case Kind::Tree: return k + ":" + num(height);
     }
     return k;
 }

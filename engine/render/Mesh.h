@@ -19,16 +19,19 @@ class RenderDevice;
 
 class Mesh {
 public:
-    enum class Kind { Box, Cylinder, Plane, Wedge, Ferry, Car, Wheel, Quay, Bollard, Lighthouse };
+    // MeshFactory's shapes, and two of the harbour's own: a cone standing on y = 0 (y within
+    // 0..height, x and z within ±radius) and a fir tree on y = 0 (y within 0..height, its crown
+    // within ±0.3 * height), in green and bark brown.
+    enum class Kind { Box, Cylinder, Plane, Wedge, Ferry, Car, Wheel, Quay, Bollard, Lighthouse, Cone, Tree };
 
     // The parameters of a procedural shape; each kind reads only its own (see MeshFactory).
     struct Shape {
         Kind kind = Kind::Box;
         glm::vec3 size{1.0f};        // box, wedge, quay; plane: x and z
-        float radius = 0.5f;         // cylinder, wheel, bollard
-        float height = 1.0f;         // cylinder, bollard, lighthouse
+        float radius = 0.5f;         // cylinder, wheel, bollard, cone
+        float height = 1.0f;         // cylinder, bollard, lighthouse, cone, tree
         float width = 0.22f;         // wheel
-        int segments = 24;           // cylinder, wheel
+        int segments = 24;           // cylinder, wheel, cone
         glm::ivec2 cells{1};         // plane
         FerryDimensions ferry;       // ferry
         CarStyle style = CarStyle::Sedan;

@@ -77,6 +77,8 @@ const std::map<Mesh::Kind, std::vector<std::string>>& meshKeys() {
         {K::Quay, {"size"}},
         {K::Bollard, {"height", "radius"}},
         {K::Lighthouse, {"height"}},
+        {K::Cone, {"radius", "height", "segments"}},
+        {K::Tree, {"height"}},
     };
     return keys;
 }
@@ -215,10 +217,10 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
 
 json writeMaterial(const MaterialPtr& m, SceneWriteContext&) {
     if (!m) return nullptr;
+    // A placeholder nobody defined is written by name only, so it stays a reference.
+    if (!m->name.empty() && !m->defined) return m->name;
     json j = json::object();
     if (!m->name.empty()) j["name"] = m->name;
-    // An undefined placeholder is written by name only, so it stays a reference.
-    if (!m->name.empty() && !m->defined) return m->name;
     j["color"] = colourJson(m->color);
     j["lit"] = m->lit;
     j["transparent"] = m->transparent;
@@ -243,7 +245,10 @@ TargetPtr readTarget(const json& j, SceneReadContext& ctx) {
     }
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw SceneValueError("a render target needs a width and height of 1..16384, found " + shown(j));
-    return ctx.checking() ? nullptr : RenderTarget::create(width, height, name);
+    if (ctx.checking()) return nullptr;
+    // Cameras that name the same target of the same size draw into one picture.
+    if (auto same = RenderTarget::findNamed(name); same && same->width() == width && same->height() == height) return same;
+    return RenderTarget::create(width, height, name);
 }
 
 json writeTarget(const TargetPtr& t, SceneWriteContext&) {

@@ -29,7 +29,11 @@ RenderTarget::RenderTarget(int width, int height, std::string name)
     : width_(width), height_(height), name_(std::move(name)), serial_(nextSerial++) {}
 
 RenderTarget::~RenderTarget() {
-    release();
+    try {
+        release();
+    } catch (const std::exception&) {
+        // Only while a view draws into it, which no destructor can meet; the device frees it at the end.
+    }
     live().erase(serial_);
 }
 
@@ -40,9 +44,10 @@ std::shared_ptr<RenderTarget> RenderTarget::find(uint32_t serial) {
 
 std::shared_ptr<RenderTarget> RenderTarget::findNamed(const std::string& name) {
     if (name.empty()) return nullptr;
+    std::shared_ptr<RenderTarget> newest;
     for (auto& [serial, weak] : live())
-        if (auto t = weak.lock(); t && t->name_ == name) return t;
-    return nullptr;
+        if (auto t = weak.lock(); t && t->name_ == name && (!newest || t->serial_ > newest->serial_)) newest = t;
+    return newest;
 }
 
 bool RenderTarget::isCreated() const {

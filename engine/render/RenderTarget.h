@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<RenderTarget> create(int width, int height, std::string name = {});
     // The live render target shown by a texture (Texture::renderTarget), or null.
     static std::shared_ptr<RenderTarget> find(uint32_t serial);
-    // A live render target by its name, or null.
+    // The newest live render target of that name, or null.
     static std::shared_ptr<RenderTarget> findNamed(const std::string& name);
 
     ~RenderTarget();

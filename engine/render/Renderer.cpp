@@ -107,6 +107,21 @@ void Renderer::add(MeshRenderer* r) {
 }
 void Renderer::remove(MeshRenderer* r) { std::erase(renderers_, r); }
 
+void Renderer::render() {
+    // A fault here must not end the frame (or the game): the picture is lost, the log says why once.
+    try {
+        drawFrame();
+    } catch (const std::exception& e) {
+        try {
+            if (device_->inView()) device_->endView();
+            if (device_->inFrame()) device_->endFrame();
+        } catch (const std::exception&) {
+            // The device is beyond closing the frame; the next one starts afresh.
+        }
+        if (drawFaults_.insert(e.what()).second) Log::error(std::string("drawing the frame: ") + e.what());
+    }
+}
+
 void Renderer::drawFrame() {
     const auto started = std::chrono::steady_clock::now();
     RenderDevice& d = *device_;
@@ -127,7 +142,18 @@ void Renderer::drawFrame() {
     d.beginFrame(screen.x, screen.y);
     lastCameras_ = 0;
     lastCulled_ = 0;
-    bool screenDrawn = false;
+    // Unless the first screen camera clears the whole screen, the screen starts black rather than
+    // showing an old picture where no camera draws.
+    bool screenStarted = false;
+    auto startScreen = [&](const Camera* first) {
+        if (screenStarted) return;
+        screenStarted = true;
+        const bool covers = first && first->viewport == Rect{0, 0, 1, 1} &&
+                            (first->clearFlags == CameraClear::Sky || first->clearFlags == CameraClear::SolidColor);
+        if (covers) return;
+        d.beginView(ViewParams{});
+        d.endView();
+    };
     for (Camera* c : order) {
         uint32_t target = 0;
         glm::ivec2 size = screen;
@@ -139,22 +165,18 @@ void Renderer::drawFrame() {
                 continue;
             }
             size = {c->targetTexture->width(), c->targetTexture->height()};
+        } else {
+            startScreen(c);
         }
         try {
             drawCamera(*c, target, size);
             ++lastCameras_;
-            screenDrawn = screenDrawn || target == 0;
         } catch (const std::exception& e) {
             if (d.inView()) d.endView();
             reportOnce(*c, e.what());
         }
     }
-    if (!screenDrawn) {
-        // Nothing draws the screen: show black rather than an old picture.
-        ViewParams black;
-        d.beginView(black);
-        d.endView();
-    }
+    startScreen(nullptr);
     d.endFrame();
     if (afterDraw_) afterDraw_();
     lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -239,13 +261,8 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size) {
         for (size_t s = 1; s < subs && oneMaterial; ++s) oneMaterial = r->materialFor(s) == r->materialFor(0);
         for (size_t s = 0; s < (oneMaterial ? 1 : subs); ++s) {
             const Material& m = *r->materialFor(s);
-            if (!m.defined) {
-                static std::vector<const Material*> warned;
-                if (std::find(warned.begin(), warned.end(), &m) == warned.end()) {
-                    warned.push_back(&m);
-                    Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
-                }
-            }
+            if (!m.defined && undefinedMaterials_.insert(m.name).second)
+                Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
             DrawItem item;
             item.mesh = id;
             item.subMesh = oneMaterial ? -1 : int(s);

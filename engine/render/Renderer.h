@@ -43,9 +43,10 @@ public:
     // Changes with every device put in place, so resources know when they must be made again.
     uint64_t deviceGeneration() const { return generation_; }
 
-    // Draws every camera now (the frame's render step calls this).
+    // Draws every camera now. Throws what the device throws.
     void drawFrame();
-    void render() override { drawFrame(); }
+    // The frame's render step: drawFrame, with a fault logged (once) instead of thrown.
+    void render() override;
 
     // Called after the cameras are drawn, with the frame still open on the device (profiling uses
     // it to wait for the GPU).
@@ -81,6 +82,8 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::unordered_map<std::string, uint32_t> pictureTextures_;  // on the current device
     std::unordered_set<std::string> unknownPictures_;           // warned about once
+    std::unordered_set<std::string> undefinedMaterials_;
+    std::unordered_set<std::string> drawFaults_;
     std::function<void()> afterDraw_;
     double lastDrawSeconds_ = 0;
     int lastCameras_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "game/levelflow/SceneNames.h"
 
 namespace skipper::game {
 
@@ -19,6 +20,8 @@ void registerSandboxScene() {
     });
 }
 
-std::string firstScene() { return "Sandbox"; }
+// The level scene is assembled from its parts in scenes/Game.json; the sandbox stays registered for
+// tools and tests that want a scene without files.
+std::string firstScene() { return SceneNames::kSceneGame; }
 
 }  // namespace skipper::game

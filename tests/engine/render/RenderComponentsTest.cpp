@@ -170,9 +170,17 @@ TEST_F(RenderHeadless, SkyAndSeaComeFromTheScene) {
     cam->showSea = false;
     cam->clearFlags = CameraClear::DepthOnly;
     world.step();
-    EXPECT_FALSE(frame().views.at(0).sky);
-    EXPECT_FALSE(frame().views.at(0).sea);
-    EXPECT_EQ(frame().views.at(0).params.clear, ClearFlags::DepthOnly);
+    ASSERT_EQ(frame().views.size(), 2u) << "the screen starts black when its first camera does not clear it";
+    EXPECT_EQ(frame().views[0].params.clear, ClearFlags::ColourAndDepth);
+    EXPECT_EQ(frame().views[0].params.clearColour, glm::vec4(0, 0, 0, 1));
+    EXPECT_FALSE(frame().views[1].sky);
+    EXPECT_FALSE(frame().views[1].sea);
+    EXPECT_EQ(frame().views[1].params.clear, ClearFlags::DepthOnly);
+
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->viewport = {0, 0, 0.5f, 1};
+    world.step();
+    EXPECT_EQ(frame().views.size(), 2u) << "nor when it covers only part of it";
 }
 
 TEST_F(RenderHeadless, RenderTargetsAreMadeWhenUsedAndAgainAfterRelease) {
@@ -315,6 +323,20 @@ TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
     EXPECT_EQ(post->mesh->shape()->kind, Mesh::Kind::Bollard);
     EXPECT_TRUE(post->materials[0]->name.empty()) << "an inline material without a name is its own";
     EXPECT_FALSE(post->materials[0]->lit);
+}
+
+TEST(RenderSceneFiles, CamerasNamingTheSameTargetDrawIntoOnePicture) {
+    World world;
+    SceneFile::addText(R"({"objects": [
+      {"id": 1, "name": "A", "components": [{"type": "Camera", "fields": {"targetTexture": {"width": 64, "height": 32, "name": "testShared"}}}]},
+      {"id": 2, "name": "B", "components": [{"type": "Camera", "fields": {"targetTexture": {"width": 64, "height": 32, "name": "testShared"}}}]},
+      {"id": 3, "name": "C", "components": [{"type": "Camera", "fields": {"targetTexture": {"width": 64, "height": 64, "name": "testShared"}}}]}]})");
+    auto a = Scene::find("A")->getComponent<Camera>()->targetTexture;
+    auto b = Scene::find("B")->getComponent<Camera>()->targetTexture;
+    auto c = Scene::find("C")->getComponent<Camera>()->targetTexture;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c) << "another size is another picture";
+    EXPECT_EQ(RenderTarget::findNamed("testShared"), c) << "the name shows the newest";
 }
 
 TEST(RenderSceneFiles, WrittenOutAndReadBackTheyAreTheSame) {

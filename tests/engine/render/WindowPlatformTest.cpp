@@ -52,14 +52,14 @@ public:
     void Hit() { ++clicks; }
 };
 
-// Draws one white bar through the GUI, turned by the GUI matrix.
+// Draws a white bar from the middle of the screen to the right, turned about the middle.
 class TurnedBar : public Behaviour {
 public:
     float degrees = 0;
     void onGui() override {
         const glm::mat3 saved = Gui::matrix();
         Gui::rotateAroundPivot(degrees, {160, 120});
-        Gui::drawTexture({60, 110, 200, 20}, Picture{"panel"});
+        Gui::drawTexture({160, 110, 100, 20}, Picture{"panel"});
         Gui::setMatrix(saved);
     }
 };
@@ -356,18 +356,24 @@ TEST_F(Window, KeysArriveLosingFocusLetsGoOfEverythingAndClosingEndsTheRun) {
 TEST_F(Window, TheGuiPassIsDrawnTurnedByTheGuiMatrix) {
     camera({0, 0, -10});
     auto bar = SceneObject::create("Bar")->addComponent<TurnedBar>();
-    const int w = Screen::width(), h = Screen::height();
-    ASSERT_EQ(w, kW) << "the bar is laid out for a " << kW << " x " << kH << " drawable";
-    ASSERT_TRUE(frames());
-    Image img = platform_->capture();
-    EXPECT_TRUE(near(img.at(160 + 80, 120), {1, 1, 1}, 30)) << "along the bar: " << show(img.at(240, 120));
-    EXPECT_TRUE(near(img.at(160, 120 + 80), {0, 0, 0})) << show(img.at(160, 200));
-
-    bar->degrees = 90;
-    ASSERT_TRUE(frames());
-    img = platform_->capture();
-    EXPECT_TRUE(near(img.at(160, 120 + 80), {1, 1, 1}, 30)) << "turned upright: " << show(img.at(160, 200));
-    EXPECT_TRUE(near(img.at(160 + 80, 120), {0, 0, 0})) << show(img.at(240, 120));
+    ASSERT_EQ(glm::ivec2(Screen::width(), Screen::height()), glm::ivec2(kW, kH)) << "the bar is laid out for this drawable";
+    struct Case {
+        float degrees;
+        glm::ivec2 on, off;  // a point on the bar, and the same distance the other way
+    } cases[] = {
+        {0, {220, 120}, {100, 120}},
+        {90, {160, 180}, {160, 60}},  // clockwise on screen: the bar points down
+        {-90, {160, 60}, {160, 180}},
+        {45, {202, 162}, {118, 78}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        bar->degrees = c.degrees;
+        ASSERT_TRUE(frames());
+        const Image img = platform_->capture();
+        EXPECT_TRUE(near(img.at(c.on.x, c.on.y), {1, 1, 1}, 30)) << "on the bar: " << show(img.at(c.on.x, c.on.y));
+        EXPECT_TRUE(near(img.at(c.off.x, c.off.y), {0, 0, 0})) << show(img.at(c.off.x, c.off.y));
+    }
 }
 
 TEST_F(Window, CanvasTextIsDrawnInsideItsRectangle) {
@@ -396,6 +402,23 @@ TEST_F(Window, CanvasTextIsDrawnInsideItsRectangle) {
     EXPECT_EQ(stray, 0) << "nothing outside the label's rectangle";
 }
 
+TEST_F(Window, AFilledImageShowsItsPartOfThePictureUnsquashed) {
+    camera({0, 0, -10});
+    SceneFile::addText(R"({"objects": [
+      {"id": 1, "name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 240]}}]},
+      {"id": 2, "name": "Half", "parent": 1, "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [200, 200]}},
+        {"type": "Image", "fields": {"picture": "circle", "fillDirection": "LeftToRight", "fillAmount": 0.5}}]}]})");
+    ASSERT_TRUE(frames());
+    const Image img = platform_->capture();
+    // The rectangle spans x 60..260 and y 20..220 from the top; the disc fills it.
+    auto at = [&](float u, float v) { return img.at(60 + int(u * 200), 20 + int(v * 200)); };
+    EXPECT_TRUE(near(at(0.45f, 0.1f), {1, 1, 1}, 20)) << "near the disc's top, left of the middle: " << show(at(0.45f, 0.1f));
+    EXPECT_TRUE(near(at(0.05f, 0.5f), {1, 1, 1}, 20)) << "its left edge: " << show(at(0.05f, 0.5f));
+    EXPECT_TRUE(near(at(0.02f, 0.02f), {0, 0, 0})) << "outside the disc: " << show(at(0.02f, 0.02f));
+    EXPECT_TRUE(near(at(0.55f, 0.5f), {0, 0, 0})) << "past the fill: " << show(at(0.55f, 0.5f));
+}
+
 TEST_F(Window, SoundPlaysThroughSdlMixerOnTheDummyDriver) {
     auto* mixer = dynamic_cast<MixerAudioDevice*>(&AudioDevice::current());
     ASSERT_NE(mixer, nullptr) << "the window opens SDL_mixer";
@@ -422,7 +445,7 @@ TEST_F(Window, SoundPlaysThroughSdlMixerOnTheDummyDriver) {
 }
 
 TEST_F(Window, TheHarbourLooksLikeAHarbour) {
-    const std::string path = std::string(SKIPPER_SOURCE_DIR) + "/scenes/game/Harbour.json";
+    const std::string path = std::string(SKIPPER_SOURCE_DIR) + "/scenes/game/HarbourView.json";
     SceneManager::loadNow(path, SceneManager::resolveFile(path));
     ASSERT_TRUE(frames(3));
     ASSERT_TRUE(Camera::main()) << "the harbour has its main camera";
@@ -453,7 +476,7 @@ TEST(WindowExecutable, RunsTheHarbourInAWindowAndWritesTheLastFrame) {
         std::ofstream(dir / "script.txt") << "frames 5\nscreenshot " << mid.string() << "\nframes 5\n";
     }
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + SKIPPER_BINARY + " --scene-file " + SKIPPER_SOURCE_DIR +
-                            "/scenes/game/Harbour.json --window 400x300 --no-vsync --prefs " + (dir / "p.sqlite3").string() +
+                            "/scenes/game/HarbourView.json --window 400x300 --no-vsync --prefs " + (dir / "p.sqlite3").string() +
                             " --script " + (dir / "script.txt").string() + " --screenshot " + png.string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;

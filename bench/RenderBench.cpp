@@ -1,0 +1,160 @@
+// Frames per second of the harbour in a 1280 x 720 window with vsync off, on whatever GL the machine
+// has (llvmpipe without a GPU), with as many of the game's other scene parts as load (the ferry, its
+// on-screen controls, the level UI, the cars). Target: 60 frames per second or more. The profiled run waits for the GPU after
+// the 3D and after the UI, so the split says where a frame goes: simulation (input, behaviours,
+// physics), 3D drawing, UI drawing and the swap. The empty window is the baseline.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/app/RuntimeOptions.h"
+#include "engine/app/WindowPlatform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPainter.h"
+#include "engine/scenefile/SceneFile.h"
+
+using namespace skipper;
+
+namespace {
+
+// The folder of the game's scene parts, next to the scenes the game finds.
+std::string partsFolder() {
+    for (const char* scene : {"Game", "Menu"})
+        if (auto file = SceneFile::locate(scene)) return std::filesystem::absolute(file->parent_path() / "game").string() + "/";
+    return std::filesystem::absolute("scenes/game").string() + "/";
+}
+
+struct Window {
+    std::unique_ptr<WindowPlatform> platform;
+    std::string error;
+    std::string label;
+    std::string lastFailure;
+    int quiet = 0;
+
+    Window() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        quiet = Log::addSink([](LogLevel, std::string_view) {});
+        PreferenceStore::openInMemory();
+        RuntimeOptions o;
+        o.windowWidth = 1280;
+        o.windowHeight = 720;
+        o.vsync = false;
+        try {
+            platform = std::make_unique<WindowPlatform>(o);
+        } catch (const std::exception& e) {
+            error = std::string("no window: ") + e.what();
+        }
+    }
+    ~Window() {
+        Engine::reset();
+        platform.reset();
+        PreferenceStore::close();
+        Log::removeSink(quiet);
+    }
+
+    // The harbour with as many of the game's other parts (the ferry, its controls, the level UI) as load.
+    void loadHarbour() {
+        std::vector<std::string> parts{"Harbour.json"};
+        // The ferry and its controls refer to each other, so they come together.
+        const std::vector<std::vector<std::string>> groups{
+            {"Ferry.json", "Controls.json"}, {"LevelUi.json"}, {"Cars.json"}, {"Cameras.json"}};
+        for (const auto& group : groups) {
+            std::vector<std::string> with = parts;
+            with.insert(with.end(), group.begin(), group.end());
+            if (tryLoad(with)) parts = with;
+        }
+        if (!tryLoad(parts)) error = "the harbour scene does not load: " + lastFailure;
+        for (auto& p : parts) label += (label.empty() ? "" : " + ") + p;
+    }
+
+    bool tryLoad(const std::vector<std::string>& parts) {
+        const auto file = std::filesystem::temp_directory_path() / "skipper-render-bench.json";
+        {
+            std::ofstream out(file);
+            out << "{\"include\": [";
+            for (size_t i = 0; i < parts.size(); ++i) out << (i ? ", " : "") << '"' << partsFolder() << parts[i] << '"';
+            out << "], \"objects\": []}";
+        }
+        try {
+            SceneManager::loadNow(file.string(), SceneManager::resolveFile(file.string()));
+            return true;
+        } catch (const std::exception& e) {
+            lastFailure = e.what();
+            return false;
+        }
+    }
+
+    void frame() {
+        platform->pumpEvents();
+        Engine::frame(platform->frameDelta());
+    }
+};
+
+void fpsCounters(benchmark::State& state) {
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_EmptyWindowFrame(benchmark::State& state) {
+    Window w;
+    if (!w.platform) return state.SkipWithError(w.error.c_str());
+    for (int i = 0; i < 10; ++i) w.frame();
+    for (auto _ : state) w.frame();
+    fpsCounters(state);
+}
+BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_HarbourFrame(benchmark::State& state) {
+    Window w;
+    if (!w.platform) return state.SkipWithError(w.error.c_str());
+    w.loadHarbour();
+    if (!w.error.empty()) return state.SkipWithError(w.error.c_str());
+    for (int i = 0; i < 30; ++i) w.frame();  // meshes uploaded, pictures and fonts made
+    for (auto _ : state) w.frame();
+    fpsCounters(state);
+    const RenderStats s = Renderer::instance().device().stats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = double(s.triangles);
+    state.counters["culled"] = Renderer::instance().lastCulledCount();
+    state.counters["ui_vertices"] = w.platform->painter().lastVertexCount();
+    state.SetLabel(w.label);
+}
+BENCHMARK(BM_HarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+void BM_HarbourFrameSplit(benchmark::State& state) {
+    Window w;
+    if (!w.platform) return state.SkipWithError(w.error.c_str());
+    w.loadHarbour();
+    if (!w.error.empty()) return state.SkipWithError(w.error.c_str());
+    w.platform->setProfiling(true);
+    for (int i = 0; i < 30; ++i) w.frame();
+    double total = 0, draw3d = 0, ui = 0, swap = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.frame();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto& t = w.platform->lastFrameTimes();
+        draw3d += t.draw3d;
+        ui += t.ui;
+        swap += t.present;
+    }
+    const double n = double(state.iterations());
+    state.counters["sim_ms"] = (total - draw3d - ui - swap) / n * 1e3;
+    state.counters["draw3d_ms"] = draw3d / n * 1e3;
+    state.counters["ui_ms"] = ui / n * 1e3;
+    state.counters["swap_ms"] = swap / n * 1e3;
+    fpsCounters(state);
+    state.SetLabel(w.label);
+}
+BENCHMARK(BM_HarbourFrameSplit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+}  // namespace
