@@ -2,7 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/Runtime.h"
-#include "game/levelflow/SandboxScene.h"
+#include "game/levelflow/SceneNames.h"
 
 int main(int argc, char** argv) {
     skipper::RuntimeOptions o;
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
-    skipper::game::registerSandboxScene();
-    return skipper::Runtime::run(o, skipper::game::firstScene());
+    // The game opens at the level until the loading screen and the menu are built.
+    return skipper::Runtime::run(o, SceneNames::kSceneGame);
 }
