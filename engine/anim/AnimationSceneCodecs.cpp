@@ -13,13 +13,9 @@ namespace skipper {
 namespace {
 using nlohmann::json;
 
-std::string shown(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
-    if (!j.is_object()) throw SceneValueError(what + " expects an object, found " + shown(j));
+    if (!j.is_object()) throw SceneValueError(what + " expects an object, found " + shownValue(j));
     for (auto& [k, v] : j.items()) {
         bool known = false;
         for (const char* a : allowed) known = known || k == a;
@@ -32,7 +28,7 @@ float number(const json& j, const char* key, const std::string& what, float fall
         if (required) throw SceneValueError(what + " needs `" + key + "`");
         return fallback;
     }
-    if (!j[key].is_number()) throw SceneValueError(what + ": `" + key + "` expects a number, found " + shown(j[key]));
+    if (!j[key].is_number()) throw SceneValueError(what + ": `" + key + "` expects a number, found " + shownValue(j[key]));
     return j[key].get<float>();
 }
 
@@ -41,7 +37,7 @@ glm::vec3 vector(const json& j, const char* key, const std::string& what) {
     const json& v = j[key];
     bool ok = v.is_array() && v.size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number();
-    if (!ok) throw SceneValueError(what + ": `" + key + "` expects [x, y, z], found " + shown(v));
+    if (!ok) throw SceneValueError(what + ": `" + key + "` expects [x, y, z], found " + shownValue(v));
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -56,14 +52,14 @@ AnimationClip readClip(const json& j, SceneReadContext&) {
     if (c.length < 0) throw SceneValueError(what + ": `length` must not be negative");
     c.speed = number(j, "speed", what, 1);
     if (j.contains("tracks")) {
-        if (!j["tracks"].is_array()) throw SceneValueError(what + ": `tracks` expects an array, found " + shown(j["tracks"]));
+        if (!j["tracks"].is_array()) throw SceneValueError(what + ": `tracks` expects an array, found " + shownValue(j["tracks"]));
         for (size_t t = 0; t < j["tracks"].size(); ++t) {
             const json& tj = j["tracks"][t];
             std::string at = what + ", track " + std::to_string(t);
             onlyKeys(tj, {"path", "keys"}, at);
             AnimationTrack track;
             if (tj.contains("path")) {
-                if (!tj["path"].is_string()) throw SceneValueError(at + ": `path` expects a string, found " + shown(tj["path"]));
+                if (!tj["path"].is_string()) throw SceneValueError(at + ": `path` expects a string, found " + shownValue(tj["path"]));
                 track.path = tj["path"].get<std::string>();
             }
             if (!tj.contains("keys") || !tj["keys"].is_array()) throw SceneValueError(at + " needs `keys` (an array)");

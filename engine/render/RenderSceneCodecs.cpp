@@ -17,10 +17,6 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 using MaterialPtr = std::shared_ptr<Material>;
 using TargetPtr = std::shared_ptr<RenderTarget>;
 
-std::string shown(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string s;
@@ -29,26 +25,26 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 float number(const json& j, const std::string& key) {
-    if (!j.is_number()) throw SceneValueError("`" + key + "` expects a number, found " + shown(j));
+    if (!j.is_number()) throw SceneValueError("`" + key + "` expects a number, found " + shownValue(j));
     return j.get<float>();
 }
 
 int whole(const json& j, const std::string& key) {
-    if (!j.is_number_integer()) throw SceneValueError("`" + key + "` expects a whole number, found " + shown(j));
+    if (!j.is_number_integer()) throw SceneValueError("`" + key + "` expects a whole number, found " + shownValue(j));
     return j.get<int>();
 }
 
 bool flag(const json& j, const std::string& key) {
-    if (!j.is_boolean()) throw SceneValueError("`" + key + "` expects true or false, found " + shown(j));
+    if (!j.is_boolean()) throw SceneValueError("`" + key + "` expects true or false, found " + shownValue(j));
     return j.get<bool>();
 }
 
 std::vector<float> numbers(const json& j, const std::string& key, size_t min, size_t max, const char* form) {
     if (!j.is_array() || j.size() < min || j.size() > max)
-        throw SceneValueError("`" + key + "` expects " + form + ", found " + shown(j));
+        throw SceneValueError("`" + key + "` expects " + form + ", found " + shownValue(j));
     std::vector<float> v;
     for (auto& e : j) {
-        if (!e.is_number()) throw SceneValueError("`" + key + "` expects " + form + ", found " + shown(j));
+        if (!e.is_number()) throw SceneValueError("`" + key + "` expects " + form + ", found " + shownValue(j));
         v.push_back(e.get<float>());
     }
     return v;
@@ -96,7 +92,7 @@ CarStyle carStyle(const json& j) {
         names.push_back(MeshFactory::carStyleName(s));
         if (j.is_string() && j.get<std::string>() == names.back()) return s;
     }
-    throw SceneValueError("`style` expects one of " + joined(names) + ", found " + shown(j));
+    throw SceneValueError("`style` expects one of " + joined(names) + ", found " + shownValue(j));
 }
 
 Mesh::Shape readShape(const json& j) {
@@ -106,7 +102,7 @@ Mesh::Shape readShape(const json& j) {
     } else if (j.is_object() && j.contains("shape") && j["shape"].is_string()) {
         kindName = j["shape"].get<std::string>();
     } else {
-        throw SceneValueError("expected a mesh: a shape name or {\"shape\": name, ...parameters}, found " + shown(j));
+        throw SceneValueError("expected a mesh: a shape name or {\"shape\": name, ...parameters}, found " + shownValue(j));
     }
     const auto kind = Mesh::kindFromName(kindName);
     if (!kind) throw SceneValueError("unknown mesh shape \"" + kindName + "\" (shapes: " + joined(shapeNames()) + ")");
@@ -128,7 +124,7 @@ Mesh::Shape readShape(const json& j) {
             }
         } else if (key == "cells") {
             if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-                throw SceneValueError("`cells` expects two whole numbers [x, z], found " + shown(v));
+                throw SceneValueError("`cells` expects two whole numbers [x, z], found " + shownValue(v));
             s.cells = {v[0].get<int>(), v[1].get<int>()};
         } else if (key == "radius") s.radius = number(v, key);
         else if (key == "height") s.height = number(v, key);
@@ -193,12 +189,12 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
     }
     if (!j.is_object())
         throw SceneValueError("expected a material: a palette name or {\"name\", \"color\", \"lit\", \"transparent\", \"order\"}, found " +
-                              shown(j));
+                              shownValue(j));
     Material m;  // every key left out takes its default, so a definition says all there is
     for (auto& [key, v] : j.items()) {
         if (key == "name") {
             if (!v.is_string() || v.get<std::string>().empty())
-                throw SceneValueError("`name` expects a material name, found " + shown(v));
+                throw SceneValueError("`name` expects a material name, found " + shownValue(v));
             m.name = v.get<std::string>();
         } else if (key == "color") {
             glm::vec4 c = colour(v, key);
@@ -232,19 +228,19 @@ json writeMaterial(const MaterialPtr& m, SceneWriteContext&) {
 
 TargetPtr readTarget(const json& j, SceneReadContext& ctx) {
     if (j.is_null()) return nullptr;
-    if (!j.is_object()) throw SceneValueError("expected a render target {\"width\", \"height\", \"name\"} or null, found " + shown(j));
+    if (!j.is_object()) throw SceneValueError("expected a render target {\"width\", \"height\", \"name\"} or null, found " + shownValue(j));
     int width = 0, height = 0;
     std::string name;
     for (auto& [key, v] : j.items()) {
         if (key == "width") width = whole(v, key);
         else if (key == "height") height = whole(v, key);
         else if (key == "name") {
-            if (!v.is_string()) throw SceneValueError("`name` expects a string, found " + shown(v));
+            if (!v.is_string()) throw SceneValueError("`name` expects a string, found " + shownValue(v));
             name = v.get<std::string>();
         } else throw SceneValueError("a render target has no key `" + key + "` (width, height, name)");
     }
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        throw SceneValueError("a render target needs a width and height of 1..16384, found " + shown(j));
+        throw SceneValueError("a render target needs a width and height of 1..16384, found " + shownValue(j));
     if (ctx.checking()) return nullptr;
     // Cameras that name the same target of the same size draw into one picture.
     if (auto same = RenderTarget::findNamed(name); same && same->width() == width && same->height() == height) return same;

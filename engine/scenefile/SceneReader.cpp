@@ -29,13 +29,9 @@ struct Located {
     std::string message;
 };
 
-std::string shown(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 [[noreturn]] void wrongKind(const char* wanted, const json& j) {
-    throw SceneValueError(std::string("expected ") + wanted + ", found " + shown(j));
+    throw SceneValueError(std::string("expected ") + wanted + ", found " + shownValue(j));
 }
 
 std::vector<float> numbers(const json& j, size_t n, const char* what) {
@@ -125,7 +121,7 @@ public:
             case FieldKind::Int: {
                 if (!j.is_number_integer()) wrongKind("a whole number", j);
                 long long v = j.get<long long>();
-                if (v < INT_MIN || v > INT_MAX) throw SceneValueError("the number " + shown(j) + " is too large");
+                if (v < INT_MIN || v > INT_MAX) throw SceneValueError("the number " + shownValue(j) + " is too large");
                 if (write) *static_cast<int*>(out) = int(v);
                 return;
             }
@@ -175,7 +171,7 @@ public:
                     if (index < 0) {
                         std::string names;
                         for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
-                        throw SceneValueError("expected one of " + names + ", found " + shown(j));
+                        throw SceneValueError("expected one of " + names + ", found " + shownValue(j));
                     }
                 }
                 if (write && f.enumSet) f.enumSet(out, index);
@@ -303,15 +299,15 @@ public:
     void addDocument(const json& doc, size_t source, const fs::path& folder, std::vector<fs::path>& including) {
         source_ = source;
         where_ = {};
-        if (!doc.is_object()) fail("", "a scene file holds one object {\"objects\": [...]}, found " + shown(doc));
+        if (!doc.is_object()) fail("", "a scene file holds one object {\"objects\": [...]}, found " + shownValue(doc));
         for (auto& [k, v] : doc.items())
             if (k != "objects" && k != "include") fail("/" + pointerKey(k), "unknown key `" + k + "` (a scene file holds \"include\" and \"objects\")");
         if (doc.contains("include")) {
             const json& inc = doc["include"];
-            if (!inc.is_array()) fail("/include", "expected a list of file names, found " + shown(inc));
+            if (!inc.is_array()) fail("/include", "expected a list of file names, found " + shownValue(inc));
             for (size_t i = 0; i < inc.size(); ++i) {
                 std::string at = "/include/" + std::to_string(i);
-                if (!inc[i].is_string()) fail(at, "expected a file name, found " + shown(inc[i]));
+                if (!inc[i].is_string()) fail(at, "expected a file name, found " + shownValue(inc[i]));
                 fs::path path = folder / inc[i].get<std::string>();
                 std::error_code ec;
                 fs::path canonical = fs::weakly_canonical(path, ec);
@@ -332,7 +328,7 @@ public:
         }
         if (!doc.contains("objects")) return;
         const json& objects = doc["objects"];
-        if (!objects.is_array()) fail("/objects", "expected an array of objects, found " + shown(objects));
+        if (!objects.is_array()) fail("/objects", "expected an array of objects, found " + shownValue(objects));
         for (size_t i = 0; i < objects.size(); ++i) readObject(i, objects[i]);
     }
 
@@ -357,7 +353,7 @@ private:
         o.source = source_;
         o.doc = j;
         where_ = {"object at index " + std::to_string(i), nullptr, ""};
-        if (!j.is_object()) fail(o.path, "expected an object {\"id\": ..., \"name\": ...}, found " + shown(j));
+        if (!j.is_object()) fail(o.path, "expected an object {\"id\": ..., \"name\": ...}, found " + shownValue(j));
         static const std::set<std::string> keys{"id", "name", "tag", "active", "parent", "transform", "components"};
         for (auto& [k, v] : j.items())
             if (!keys.count(k)) fail(o.path + "/" + pointerKey(k), "unknown key `" + k + "`");
@@ -421,7 +417,7 @@ private:
 
     void readComponent(ScenePlan::Object& o, size_t index, const json& j) {
         std::string path = o.path + "/components/" + std::to_string(index);
-        if (!j.is_object()) fail(path, "expected a component {\"type\": ..., \"fields\": {...}}, found " + shown(j));
+        if (!j.is_object()) fail(path, "expected a component {\"type\": ..., \"fields\": {...}}, found " + shownValue(j));
         for (auto& [k, v] : j.items())
             if (k != "type" && k != "enabled" && k != "fields") fail(path + "/" + pointerKey(k), "unknown key `" + k + "` in a component");
         if (!j.contains("type") || !j["type"].is_string()) fail(path, "the component has no \"type\" name");
@@ -437,7 +433,7 @@ private:
         if (j.contains("enabled")) {
             if (!j["enabled"].is_boolean()) {
                 where_.field = "enabled";
-                fail(path + "/enabled", "expected true or false, found " + shown(j["enabled"]));
+                fail(path + "/enabled", "expected true or false, found " + shownValue(j["enabled"]));
             }
             if (!t->isA(TypeRegistry::ensure<Behaviour>())) {
                 where_.field = "enabled";
@@ -445,7 +441,7 @@ private:
             }
             c.enabled = j["enabled"].get<bool>();
         }
-        if (j.contains("fields") && !j["fields"].is_object()) fail(path + "/fields", "expected an object of field values, found " + shown(j["fields"]));
+        if (j.contains("fields") && !j["fields"].is_object()) fail(path + "/fields", "expected an object of field values, found " + shownValue(j["fields"]));
         if (j.contains("fields"))
             for (auto& [k, v] : j["fields"].items())
                 if (!t->findField(k)) {
@@ -594,6 +590,11 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
     }
     Engine::endBatch();
     return roots;
+}
+
+std::string shownValue(const nlohmann::json& j) {
+    std::string s = j.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
 }  // namespace skipper

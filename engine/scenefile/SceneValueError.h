@@ -1,8 +1,14 @@
 #pragma once
 // Thrown by field codecs for a value they cannot read; the loader adds the file, line, object and field.
 #include <stdexcept>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace skipper {
+
+// A value as an error message quotes it: compact JSON, cut to about 40 characters.
+std::string shownValue(const nlohmann::json& value);
 
 class SceneValueError : public std::runtime_error {
 public:

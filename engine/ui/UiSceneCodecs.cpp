@@ -12,14 +12,10 @@ namespace skipper {
 namespace {
 using nlohmann::json;
 
-std::string shown(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
 
 std::string nameOrEmpty(const json& j, const char* kind) {
     if (j.is_null()) return {};
-    if (!j.is_string()) throw SceneValueError(std::string("expected ") + kind + " name or null, found " + shown(j));
+    if (!j.is_string()) throw SceneValueError(std::string("expected ") + kind + " name or null, found " + shownValue(j));
     return j.get<std::string>();
 }
 
@@ -37,7 +33,7 @@ const char* argumentWords(ArgKind k) {
 
 OpArgument readArgument(const OperationInfo& op, const json* a, SceneReadContext& ctx) {
     auto wrong = [&]() -> OpArgument {
-        throw SceneValueError("operation " + op.name + " takes " + argumentWords(op.arg) + ", found " + (a ? shown(*a) : "none"));
+        throw SceneValueError("operation " + op.name + " takes " + argumentWords(op.arg) + ", found " + (a ? shownValue(*a) : "none"));
     };
     if (op.arg == ArgKind::None) return a && !a->is_null() ? wrong() : OpArgument{};
     if (!a) return wrong();
@@ -55,12 +51,12 @@ OpArgument readArgument(const OperationInfo& op, const json* a, SceneReadContext
 
 SceneEvent readEvent(const json& j, SceneReadContext& ctx) {
     if (!j.is_array())
-        throw SceneValueError("expected a list of bound calls [{\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}], found " + shown(j));
+        throw SceneValueError("expected a list of bound calls [{\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}], found " + shownValue(j));
     SceneEvent event;
     for (size_t i = 0; i < j.size(); ++i) {
         const json& c = j[i];
         try {
-            if (!c.is_object()) throw SceneValueError("expected {\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}, found " + shown(c));
+            if (!c.is_object()) throw SceneValueError("expected {\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}, found " + shownValue(c));
             for (auto& [k, v] : c.items())
                 if (k != "target" && k != "component" && k != "operation" && k != "argument")
                     throw SceneValueError("unknown key `" + k + "` (target, component, operation, argument)");
