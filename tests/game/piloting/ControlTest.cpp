@@ -7,6 +7,7 @@
 #include "game/piloting/Control.h"
 #include "game/piloting/TouchController.h"
 #include "support/World.h"
+#include "TouchFixture.h"
 
 using namespace skipper;
 using State = Control::ControlState;
@@ -14,33 +15,8 @@ using Prio = Control::Priority;
 
 namespace {
 
-// Opens the protected accessors to the tests.
-struct OpenControl : Control {
-    using Control::GetRelativeTouchPosition;
-    using Control::GetTouch;
-    using Control::GetTouchPosition;
-    using Control::touchCount;
-};
-
-struct Fixture {
-    test::World world;
-    Handle<TouchController> dispatcher;
-
-    Fixture() {
-        Engine::beginBatch();
-        dispatcher = SceneObject::create("TouchController")->addComponent<TouchController>();
-        Engine::endBatch();
-    }
-    Handle<OpenControl> control(Rect rect = {}, State s = State::Control, Prio p = Prio::Low) {
-        auto c = SceneObject::create("control")->addComponent<OpenControl>();
-        c->state = s;
-        c->priority = p;
-        c->ControlRect = rect;
-        return c;
-    }
-    // Top-left coordinates to the engine's bottom-left ones.
-    glm::vec2 screen(glm::vec2 topLeft) const { return {topLeft.x, float(Screen::height()) - topLeft.y}; }
-};
+using Fixture = piloting_test::TouchFixture;
+using piloting_test::OpenControl;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 

@@ -5,6 +5,7 @@
 #include "game/piloting/Control.h"
 #include "game/piloting/TouchController.h"
 #include "support/World.h"
+#include "TouchFixture.h"
 
 using namespace skipper;
 using State = Control::ControlState;
@@ -12,32 +13,8 @@ using Prio = Control::Priority;
 
 namespace {
 
-struct DispatchProbe : Control {
-    using Control::GetTouch;
-    using Control::touchCount;
-};
-
-struct Fixture {
-    test::World world;
-    Handle<TouchController> dispatcher;
-
-    Fixture() {
-        Engine::beginBatch();
-        dispatcher = SceneObject::create("TouchController")->addComponent<TouchController>();
-        Engine::endBatch();
-    }
-    Handle<DispatchProbe> control(Rect rect, State s = State::Control, Prio p = Prio::Low) {
-        auto c = SceneObject::create("control")->addComponent<DispatchProbe>();
-        c->state = s;
-        c->priority = p;
-        c->ControlRect = rect;
-        return c;
-    }
-    glm::vec2 screen(glm::vec2 topLeft) const { return {topLeft.x, float(Screen::height()) - topLeft.y}; }
-    void down(int id, glm::vec2 topLeft) { world.input().touchDown(id, screen(topLeft)); }
-    void move(int id, glm::vec2 topLeft) { world.input().touchMove(id, screen(topLeft)); }
-    void up(int id, glm::vec2 topLeft) { world.input().touchUp(id, screen(topLeft)); }
-};
+using Fixture = piloting_test::TouchFixture;
+using piloting_test::OpenControl;
 
 }  // namespace
 
@@ -55,7 +32,7 @@ TEST(TouchController, OverlapGoesOnlyToTheControlOrderedFirst) {
     };
     for (const Case& c : cases) {
         Fixture f;
-        Handle<DispatchProbe> controls[2] = {f.control({0, 0, 300, 300}, c.firstState, c.firstPrio),
+        Handle<OpenControl> controls[2] = {f.control({0, 0, 300, 300}, c.firstState, c.firstPrio),
                                              f.control({100, 100, 300, 300}, c.secondState, c.secondPrio)};
         f.world.step();
         f.down(1, {150, 150});
