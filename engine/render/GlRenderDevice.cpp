@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderDevice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -459,8 +460,11 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height)
     try {
         checkGl("creating " + what);
         if (drawStatus != GL_FRAMEBUFFER_COMPLETE || resolveStatus != GL_FRAMEBUFFER_COMPLETE)
-            throw std::runtime_error("GlRenderDevice: " + what + " is incomplete (status 0x" +
-                                     std::to_string(drawStatus) + "/" + std::to_string(resolveStatus) + ")");
+        {
+            char status[32];
+            std::snprintf(status, sizeof status, "0x%04x/0x%04x", unsigned(drawStatus), unsigned(resolveStatus));
+            throw std::runtime_error("GlRenderDevice: " + what + " is incomplete (status " + status + ")");
+        }
     } catch (...) {
         deleteTarget(t);
         throw;

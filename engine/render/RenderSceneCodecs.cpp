@@ -1,6 +1,8 @@
 // How meshes, materials and render targets are written in scene files (see scenes/README.md).
+#include <climits>
 #include <map>
 #include <set>
+
 
 #include <nlohmann/json.hpp>
 
@@ -29,10 +31,20 @@ float number(const json& j, const std::string& key) {
     return j.get<float>();
 }
 
-int whole(const json& j, const std::string& key) {
+int whole(const json& j, const std::string& key, long long lo = INT_MIN, long long hi = INT_MAX) {
     if (!j.is_number_integer()) throw SceneValueError("`" + key + "` expects a whole number, found " + shownValue(j));
-    return j.get<int>();
+    const long long v = j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)LLONG_MAX
+                            ? LLONG_MAX
+                            : j.get<long long>();
+    if (v < lo || v > hi)
+        throw SceneValueError("`" + key + "` must be from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                              ", found " + shownValue(j));
+    return int(v);
 }
+
+// Mesh detail a scene may ask for: enough for any shape, small enough that a typo cannot exhaust memory.
+constexpr int kMaxSegments = 512;
+constexpr int kMaxCells = 1024;
 
 bool flag(const json& j, const std::string& key) {
     if (!j.is_boolean()) throw SceneValueError("`" + key + "` expects true or false, found " + shownValue(j));
@@ -123,13 +135,13 @@ Mesh::Shape readShape(const json& j) {
                 s.size = {n[0], n[1], n[2]};
             }
         } else if (key == "cells") {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+            if (!v.is_array() || v.size() != 2)
                 throw SceneValueError("`cells` expects two whole numbers [x, z], found " + shownValue(v));
-            s.cells = {v[0].get<int>(), v[1].get<int>()};
+            s.cells = {whole(v[0], "cells", 1, kMaxCells), whole(v[1], "cells", 1, kMaxCells)};
         } else if (key == "radius") s.radius = number(v, key);
         else if (key == "height") s.height = number(v, key);
         else if (key == "width") s.width = number(v, key);
-        else if (key == "segments") s.segments = whole(v, key);
+        else if (key == "segments") s.segments = whole(v, key, 3, kMaxSegments);
         else if (key == "length") s.ferry.length = number(v, key);
         else if (key == "beam") s.ferry.beam = number(v, key);
         else if (key == "freeboard") s.ferry.freeboard = number(v, key);

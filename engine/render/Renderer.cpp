@@ -59,10 +59,10 @@ bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, fl
     return false;
 }
 
-// Logs a fault of one camera once, not every frame.
-void reportOnce(const Camera& camera, const std::string& what) {
+// Logs a fault of one camera or renderer once, not every frame.
+void reportOnce(const Component& drawn, const std::string& what) {
     static std::vector<std::string> said;
-    std::string line = "camera " + camera.describe() + ": " + what;
+    std::string line = drawn.describe() + ": " + what;
     if (std::find(said.begin(), said.end(), line) != said.end()) return;
     said.push_back(line);
     Log::error(line);
@@ -154,6 +154,8 @@ void Renderer::drawFrame() {
         d.beginView(ViewParams{});
         d.endView();
     };
+    // The same for every camera of the frame.
+    const Surroundings around{firstEnabled<Sky>(), firstEnabled<SeaSurface>(), firstEnabled<Light>()};
     for (Camera* c : order) {
         uint32_t target = 0;
         glm::ivec2 size = screen;
@@ -169,7 +171,7 @@ void Renderer::drawFrame() {
             startScreen(c);
         }
         try {
-            drawCamera(*c, target, size);
+            drawCamera(*c, target, size, around);
             ++lastCameras_;
         } catch (const std::exception& e) {
             if (d.inView()) d.endView();
@@ -182,13 +184,13 @@ void Renderer::drawFrame() {
     lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size) {
+void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, const Surroundings& around) {
     const Rect& vp = camera.viewport;
     if (!(vp.width > 0 && vp.height > 0)) return;
     RenderDevice& d = *device_;
-    const Sky* sky = firstEnabled<Sky>();
-    const SeaSurface* sea = camera.showSea ? firstEnabled<SeaSurface>() : nullptr;
-    const Light* light = firstEnabled<Light>();
+    const Sky* sky = around.sky;
+    const SeaSurface* sea = camera.showSea ? around.sea : nullptr;
+    const Light* light = around.light;
 
     ViewParams p;
     p.view = camera.viewMatrix();
@@ -245,6 +247,20 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size) {
     const auto planes = frustumPlanes(p.projection * p.view);
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || !drawable(*r)) continue;
+        // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
+        // out; the rest of the view still draws.
+        try {
+            drawRenderer(*r, d, planes);
+        } catch (const std::exception& e) {
+            reportOnce(*r, e.what());
+        }
+    }
+    d.endView();
+}
+
+void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes) {
+    MeshRenderer* r = &renderer;
+    {
         const Mesh& mesh = *r->mesh;
         const glm::mat4 model = r->transform().localToWorld();
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -252,7 +268,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size) {
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
         if (outside(planes, centre, mesh.boundingRadius() * scale)) {
             ++lastCulled_;
-            continue;
+            return;
         }
         const uint32_t id = mesh.deviceMesh(d, generation_);
         const size_t subs = mesh.subMeshCount();
@@ -274,7 +290,6 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size) {
             d.draw(item);
         }
     }
-    d.endView();
 }
 
 uint32_t Renderer::textureFor(const Texture& texture, bool* flipped) {

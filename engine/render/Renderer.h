@@ -7,6 +7,7 @@
 // Headless it draws through a NullRenderDevice, which records what would be drawn; the window
 // platform installs the GL device. A process-wide singleton that joins the frame on first use (a
 // Camera or MeshRenderer does that when created), so neither tests nor the runtime wire it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
@@ -23,6 +25,9 @@
 namespace skipper {
 
 class Camera;
+class Light;
+class SeaSurface;
+class Sky;
 class MeshRenderer;
 class NullRenderDevice;
 class RenderDevice;
@@ -73,7 +78,13 @@ public:
 
 private:
     Renderer();
-    void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize);
+    struct Surroundings {
+        const Sky* sky;
+        const SeaSurface* sea;
+        const Light* light;
+    };
+    void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
+    void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum);
 
     std::unique_ptr<RenderDevice> device_;
     NullRenderDevice* null_ = nullptr;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 #include <glm/glm.hpp>
 #include <imgui.h>
@@ -21,6 +23,12 @@
 namespace skipper {
 
 namespace {
+// A fault that repeats every frame is written to the log once.
+void reportOnce(const std::string& line) {
+    static std::unordered_set<std::string> said;
+    if (said.insert(line).second) Log::error(line);
+}
+
 // Baked text sizes: any size is drawn from the nearest one at or above it, so glyphs are only
 // ever scaled down a little (scaling up blurs).
 constexpr float kFontSizes[] = {14, 18, 24, 32, 44, 60, 84};
@@ -349,7 +357,7 @@ void UiPainter::paint(glm::ivec2 drawable, float dt, const std::vector<CanvasDra
         try {
             g.canvasItem(back, item, float(drawable.y));
         } catch (const std::exception& e) {
-            Log::error(std::string("drawing the canvas: ") + e.what());
+            reportOnce(std::string("drawing the canvas: ") + e.what());
         }
     }
     back->PopClipRect();
@@ -359,7 +367,7 @@ void UiPainter::paint(glm::ivec2 drawable, float dt, const std::vector<CanvasDra
         try {
             g.guiCommand(front, c);
         } catch (const std::exception& e) {
-            Log::error(std::string("drawing the GUI: ") + e.what());
+            reportOnce(std::string("drawing the GUI: ") + e.what());
         }
     }
     front->PopClipRect();

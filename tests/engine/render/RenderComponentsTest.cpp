@@ -149,6 +149,17 @@ TEST_F(RenderHeadless, WhatIsOffOrOutOfViewIsNotDrawn) {
     EXPECT_EQ(Renderer::instance().lastCulledCount(), 2);
 }
 
+TEST_F(RenderHeadless, ARendererThatCannotBeDrawnIsLeftOutAndReportedOnce) {
+    camera("Cam", {0, 0, 0}, 0, Color::black());
+    renderer("Before", {0, 0, 20}, Mesh::box());
+    auto broken = renderer("Broken", {0, 0, 20}, Mesh::box());
+    broken->transform().setLocalScale({std::nanf(""), 1, 1});
+    renderer("After", {0, 0, 22}, Mesh::box());
+    world.step(3);
+    EXPECT_EQ(frame().views.at(0).items.size(), 2u) << "the renderers around the broken one still draw";
+    EXPECT_EQ(world.countLogged("on 'Broken'"), 1);
+}
+
 TEST_F(RenderHeadless, SkyAndSeaComeFromTheScene) {
     auto cam = camera("Cam", {0, 3, 0}, 0, Color::black());
     cam->clearFlags = CameraClear::Sky;
