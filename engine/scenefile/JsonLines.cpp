@@ -6,6 +6,7 @@ namespace skipper {
 
 namespace {
 struct Scanner {
+    static constexpr int kMaxDepth = 512;
     std::string_view s;
     size_t i = 0;
     int line = 1;
@@ -40,7 +41,13 @@ struct Scanner {
     }
     void value(const std::string& path, int depth) {
         ws();
-        if (i >= s.size() || depth > 512) return;
+        if (depth > kMaxDepth) {
+            // Deeper values get their nearest recorded parent's line; stop scanning so the loops
+            // above do not wait for a value that is never read.
+            i = s.size();
+            return;
+        }
+        if (i >= s.size()) return;
         out.emplace(path, line);
         char c = s[i];
         if (c == '{') {

@@ -1,5 +1,7 @@
 #include "engine/scenefile/SceneReader.h"
 
+#include <cfloat>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -39,13 +41,13 @@ std::vector<float> numbers(const json& j, size_t n, const char* what) {
     std::vector<float> v;
     for (auto& e : j) {
         if (!e.is_number()) wrongKind(what, j);
-        v.push_back(e.get<float>());
+        v.push_back(floatValue(e));
     }
     return v;
 }
 
 long long idValue(const json& j) {
-    if (j.is_number_integer()) return j.get<long long>();
+    if (j.is_number_integer()) return wholeValue(j, LLONG_MIN, LLONG_MAX);
     if (j.is_number_float()) {
         double d = j.get<double>();
         if (d == std::floor(d) && std::fabs(d) < 1e15) return (long long)d;
@@ -120,15 +122,16 @@ public:
                 return;
             case FieldKind::Int: {
                 if (!j.is_number_integer()) wrongKind("a whole number", j);
-                long long v = j.get<long long>();
-                if (v < INT_MIN || v > INT_MAX) throw SceneValueError("the number " + shownValue(j) + " is too large");
-                if (write) *static_cast<int*>(out) = int(v);
+                const int v = int(wholeValue(j, INT_MIN, INT_MAX));
+                if (write) *static_cast<int*>(out) = v;
                 return;
             }
-            case FieldKind::Float:
+            case FieldKind::Float: {
                 if (!j.is_number()) wrongKind("a number", j);
-                if (write) *static_cast<float*>(out) = j.get<float>();
+                const float v = floatValue(j);  // checked while checking too, so the error has its place
+                if (write) *static_cast<float*>(out) = v;
                 return;
+            }
             case FieldKind::String:
                 if (!j.is_string()) wrongKind("a string", j);
                 if (write) *static_cast<std::string*>(out) = j.get<std::string>();
@@ -163,7 +166,7 @@ public:
                 int index = -1;
                 if (f.enumNames.empty()) {
                     if (!j.is_number_integer()) wrongKind("a whole number", j);
-                    index = j.get<int>();
+                    index = int(wholeValue(j, 0, INT_MAX));
                 } else {
                     if (j.is_string())
                         for (size_t i = 0; i < f.enumNames.size(); ++i)
@@ -364,7 +367,7 @@ private:
         if (!j.contains("id")) fail(o.path, "the object has no \"id\"");
         field(o.path, "id", [&] {
             if (!j["id"].is_number_integer()) wrongKind("a whole number", j["id"]);
-            o.id = j["id"].get<long long>();
+            o.id = wholeValue(j["id"], LLONG_MIN, LLONG_MAX);
         });
         where_.object = objectText(o);
         if (!j.contains("name")) fail(o.path, "the object has no \"name\"");
@@ -387,7 +390,7 @@ private:
         if (j.contains("parent") && !j["parent"].is_null())
             field(o.path, "parent", [&] {
                 if (!j["parent"].is_number_integer()) wrongKind("an object id or null", j["parent"]);
-                o.parent = j["parent"].get<long long>();
+                o.parent = wholeValue(j["parent"], LLONG_MIN, LLONG_MAX);
             });
         if (j.contains("transform")) readTransform(o, j["transform"]);
         if (j.contains("components")) {
@@ -595,6 +598,25 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
 std::string shownValue(const nlohmann::json& j) {
     std::string s = j.dump();
     return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+long long wholeValue(const nlohmann::json& j, long long lo, long long hi) {
+    if (!j.is_number_integer()) throw SceneValueError("expected a whole number, found " + shownValue(j));
+    // Unsigned values above the signed range would wrap to negative ones.
+    const bool huge = j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)LLONG_MAX;
+    const long long v = huge ? LLONG_MAX : j.get<long long>();
+    if (huge || v < lo || v > hi)
+        throw SceneValueError("the number " + shownValue(j) + " is out of range (" + std::to_string(lo) + " to " +
+                              std::to_string(hi) + ")");
+    return v;
+}
+
+float floatValue(const nlohmann::json& j) {
+    if (!j.is_number()) throw SceneValueError("expected a number, found " + shownValue(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
+        throw SceneValueError("the number " + shownValue(j) + " is out of range for a float");
+    return float(d);
 }
 
 }  // namespace skipper

@@ -10,6 +10,12 @@ namespace skipper {
 // A value as an error message quotes it: compact JSON, cut to about 40 characters.
 std::string shownValue(const nlohmann::json& value);
 
+// Numbers as scene files may hold them; anything else is a SceneValueError saying what was expected.
+// A whole number from lo to hi (the JSON must be an integer).
+long long wholeValue(const nlohmann::json& value, long long lo, long long hi);
+// A finite number that fits a float.
+float floatValue(const nlohmann::json& value);
+
 class SceneValueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scenefile/SceneCodecs.h"
+#include "engine/scenefile/SceneValueError.h"
 
 namespace skipper {
 
@@ -27,6 +28,8 @@ json vec(std::initializer_list<float> v) {
 }  // namespace
 
 json SceneWriter::number(float v) {
+    // JSON has no NaN or infinity: a file holding null there would not load again.
+    if (!std::isfinite(v)) throw SceneValueError("cannot write the number " + std::to_string(v) + " (not finite)");
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     *r.ptr = 0;

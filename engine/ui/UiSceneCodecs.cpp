@@ -1,4 +1,6 @@
 // How pictures, textures and bound events are written in scene files.
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -39,8 +41,8 @@ OpArgument readArgument(const OperationInfo& op, const json* a, SceneReadContext
     if (!a) return wrong();
     switch (op.arg) {
         case ArgKind::Bool: return a->is_boolean() ? OpArgument(a->get<bool>()) : wrong();
-        case ArgKind::Int: return a->is_number_integer() ? OpArgument(a->get<int>()) : wrong();
-        case ArgKind::Float: return a->is_number() ? OpArgument(a->get<float>()) : wrong();
+        case ArgKind::Int: return a->is_number_integer() ? OpArgument(int(wholeValue(*a, INT_MIN, INT_MAX))) : wrong();
+        case ArgKind::Float: return a->is_number() ? OpArgument(floatValue(*a)) : wrong();
         case ArgKind::String: return a->is_string() ? OpArgument(a->get<std::string>()) : wrong();
         case ArgKind::Object:
             if (!a->is_null() && !a->is_number()) return wrong();

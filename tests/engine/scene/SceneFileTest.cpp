@@ -215,7 +215,7 @@ TEST_F(SceneFileTest, CopiesRemapReferencesInsideTheSubtree) {
 
 struct BrokenCase {
     const char* name;
-    const char* text;
+    std::string text;
     std::vector<const char*> fragments;
 };
 
@@ -260,6 +260,13 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneClearMessageAndLeaveNothing) {
         {"transform given as a component", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Transform\"}]}]}",
          {"\"transform\""}},
         {"missing include", "{\"include\": [\n \"nowhere.json\"], \"objects\": []}", {"bad.json:2:", "cannot read included file"}},
+        {"nested too deep to place", "{\"objects\": [],\n \"deep\": " + std::string(600, '[') + std::string(600, ']') + "}",
+         {"bad.json:2:", "unknown key `deep`"}},
+        {"id beyond any whole number", "{\"objects\": [{\"id\": 18446744073709551615, \"name\": \"A\"}]}", {"out of range"}},
+        {"int field too large", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Text\", \"fields\": {\n \"fontSize\": 99999999999}}]}]}",
+         {"bad.json:2:", "Text.fontSize", "out of range"}},
+        {"float field too large", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n \"fillAmount\": 1e300}}]}]}",
+         {"bad.json:2:", "Image.fillAmount", "out of range for a float"}},
     };
     SceneObject::create("Keep");
     for (const BrokenCase& c : cases) {
