@@ -33,6 +33,13 @@ State& S() {
     return s;
 }
 
+// Index walk: a service may join the frame (first use) from inside a hook of another.
+template <class F>
+void forEachSubsystem(F&& f) {
+    auto& list = S().subsystems;
+    for (size_t i = 0; i < list.size(); ++i) f(*list[i]);
+}
+
 template <class F>
 void forEachBehaviour(SceneObject& o, F&& f) {
     // Index walk: a hook may add components to this object.
@@ -149,6 +156,11 @@ void Engine::deactivate(Behaviour& b) {
     }
 }
 
+void Engine::destroyHooks(Behaviour& b) {
+    deactivate(b);
+    if (b.created_) guarded(&b, "onDestroy", [&] { b.onDestroy(); });
+}
+
 void Engine::runPendingStarts() {
     auto& list = S().pendingStarts;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -182,15 +194,8 @@ void Engine::destroyNow(SceneObject* o) {
     auto kids = o->children_;
     for (SceneObject* c : kids) destroyNow(c);
     o->destroyPending_ = true;
-    forEachBehaviour(*o, [](Behaviour& b) {
-        Routines::stopAllOf(b);
-        if (b.enableCalled_) {
-            b.enableCalled_ = false;
-            guarded(&b, "onDisable", [&] { b.onDisable(); });
-        }
-        if (b.created_) guarded(&b, "onDestroy", [&] { b.onDestroy(); });
-    });
-    for (Subsystem* s : S().subsystems) s->objectDestroyed(*o);
+    forEachBehaviour(*o, [](Behaviour& b) { destroyHooks(b); });
+    forEachSubsystem([&](Subsystem& s) { s.objectDestroyed(*o); });
     if (o->parent_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
     S().graveyard.push_back(o);
@@ -203,14 +208,7 @@ void Engine::flushDestroyed() {
         s.pendingComponentDestroy.clear();
         for (Component* c : comps) {
             if (c->owner().destroyPending()) continue;  // goes with its object
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                Routines::stopAllOf(*b);
-                if (b->enableCalled_) {
-                    b->enableCalled_ = false;
-                    guarded(b, "onDisable", [&] { b->onDisable(); });
-                }
-                if (b->created_) guarded(b, "onDestroy", [&] { b->onDestroy(); });
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) destroyHooks(*b);
             s.componentGraveyard.push_back(c);
         }
         auto objs = std::move(s.pendingDestroy);
@@ -260,7 +258,7 @@ void Engine::replaceScene(const std::function<void()>& builder) {
         Log::error(std::string("scene build failed: ") + e.what());
     }
     endBatch();
-    for (Subsystem* sub : s.subsystems) sub->sceneLoaded();
+    forEachSubsystem([&](Subsystem& sub) { sub.sceneLoaded(); });
 }
 
 void Engine::reset() {
@@ -290,7 +288,7 @@ float Engine::physicsAccumulator() { return float(S().accumulator); }
 
 void Engine::frame(float unscaledDelta) {
     State& s = S();
-    for (Subsystem* sub : s.subsystems) sub->inputFrame();
+    forEachSubsystem([&](Subsystem& sub) { sub.inputFrame(); });
 
     float unscaled = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
     Time::unscaledDelta_ = unscaled;
@@ -313,7 +311,7 @@ void Engine::frame(float unscaledDelta) {
         s.accumulator -= step;
         Time::inPhysicsStep_ = true;
         runList<&Behaviour::onPhysicsStep>(s.physicsList, "onPhysicsStep");
-        for (Subsystem* sub : s.subsystems) sub->physicsStep(float(step));
+        forEachSubsystem([&](Subsystem& sub) { sub.physicsStep(float(step)); });
         Time::inPhysicsStep_ = false;
         if (Time::timeScale_ == 0) {
             s.accumulator = 0;
@@ -321,17 +319,17 @@ void Engine::frame(float unscaledDelta) {
         }
     }
 
-    for (Subsystem* sub : s.subsystems) sub->pointerEvents();
+    forEachSubsystem([&](Subsystem& sub) { sub.pointerEvents(); });
 
     runList<&Behaviour::onFrame>(s.frameList, "onFrame");
     Routines::stepAll();
     runList<&Behaviour::onLateFrame>(s.lateList, "onLateFrame");
 
-    for (Subsystem* sub : s.subsystems) sub->render();
-    for (Subsystem* sub : s.subsystems) sub->guiBegin();
+    forEachSubsystem([&](Subsystem& sub) { sub.render(); });
+    forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });
     runList<&Behaviour::onGui>(s.guiList, "onGui");
-    for (Subsystem* sub : s.subsystems) sub->guiEnd();
-    for (Subsystem* sub : s.subsystems) sub->present();
+    forEachSubsystem([&](Subsystem& sub) { sub.guiEnd(); });
+    forEachSubsystem([&](Subsystem& sub) { sub.present(); });
 
     flushDestroyed();
     if (!SceneManager::pendingLoad().empty()) {

@@ -83,6 +83,7 @@ private:
     static void behaviourEnabledChanged(Behaviour& b);
     static void activate(Behaviour& b);
     static void deactivate(Behaviour& b);
+    static void destroyHooks(Behaviour& b);
     static void requestDestroy(SceneObject& o);
     static void requestDestroy(Component& c);
     static void destroyNow(SceneObject* o);

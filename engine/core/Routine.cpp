@@ -15,6 +15,7 @@ struct RoutineState {
     Handle<Behaviour> owner;
     std::shared_ptr<RoutineState> waitingFor;
     bool done = false;
+    bool running = false;  // inside resume(), maybe with other routines started from it above
     bool stopWhenSuspended = false;
 };
 
@@ -24,6 +25,9 @@ std::vector<std::shared_ptr<RoutineState>>& all() {
     return v;
 }
 RoutineState* current = nullptr;
+
+// A routine that is in the middle of a step (its own or one it started) ends when it next suspends.
+void stopOrFinish(RoutineState& s);
 
 void finish(RoutineState& s) {
     s.done = true;
@@ -38,9 +42,16 @@ void resume(RoutineState& s) {
     RoutineState* previous = current;
     current = &s;
     s.waitingFor.reset();
+    s.running = true;
     s.handle.resume();
+    s.running = false;
     current = previous;
     if (s.handle.done() || s.stopWhenSuspended) finish(s);
+}
+
+void stopOrFinish(RoutineState& s) {
+    if (s.running) s.stopWhenSuspended = true;
+    else finish(s);
 }
 }  // namespace
 
@@ -58,9 +69,7 @@ void Routine::promise_type::unhandled_exception() {
 bool RoutineHandle::running() const { return state_ && !state_->done; }
 
 void RoutineHandle::stop() {
-    if (!running()) return;
-    if (state_.get() == current) state_->stopWhenSuspended = true;
-    else finish(*state_);
+    if (running()) stopOrFinish(*state_);
 }
 
 void RoutineHandle::await_suspend(std::coroutine_handle<>) const noexcept {
@@ -101,15 +110,14 @@ void Routines::stepAll() {
 void Routines::stopAllOf(const Behaviour& owner) {
     for (auto& s : all()) {
         if (s->done || s->owner.get() != &owner) continue;
-        if (s.get() == current) s->stopWhenSuspended = true;
-        else finish(*s);
+        stopOrFinish(*s);
     }
 }
 
 void Routines::stopAll() {
     for (auto& s : all())
-        if (!s->done && s.get() != current) finish(*s);
-    all().clear();
+        if (!s->done) stopOrFinish(*s);
+    std::erase_if(all(), [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }
 
 size_t Routines::runningCount() {

@@ -30,6 +30,20 @@ struct Runner : Behaviour {
             co_await NextFrame{};
         }
     }
+    // Starts a routine whose first step stops every routine of this behaviour, this one included.
+    Routine StartsItsOwnStopper() {
+        log.push_back("A before");
+        startRoutine(StopsAll());
+        log.push_back("A after");  // the step goes on to its next suspension
+        co_await NextFrame{};
+        log.push_back("A resumed");
+    }
+    Routine StopsAll() {
+        stopAllRoutines();
+        log.push_back("B stopped all");
+        co_await NextFrame{};
+        log.push_back("B resumed");
+    }
     Routine Throws() {
         log.push_back("before");
         co_await NextFrame{};
@@ -80,4 +94,15 @@ TEST(Routines, AFaultEndsTheRoutineAndIsLogged) {
     EXPECT_FALSE(h.running());
     EXPECT_TRUE(world.logged("runtime_error in routine of"));
     EXPECT_TRUE(world.logged("boom"));
+}
+
+TEST(Routines, StoppingARoutineInTheMiddleOfItsStepEndsItAtItsNextSuspension) {
+    World world;
+    auto r = SceneObject::create("r")->addComponent<Runner>();
+    auto a = r->startRoutine(r->StartsItsOwnStopper());
+    EXPECT_EQ(r->log, (std::vector<std::string>{"A before", "B stopped all", "A after"}));
+    EXPECT_FALSE(a.running());
+    world.step(2);
+    EXPECT_EQ(r->log.size(), 3u) << "neither routine runs again";
+    EXPECT_EQ(Routines::runningCount(), 0u);
 }
