@@ -1,7 +1,9 @@
 #include "engine/app/InputScript.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -15,10 +17,15 @@ namespace skipper {
 namespace {
 std::map<std::string, InputScript::Command>& commands();
 
-// Every log line since the first script was made, for `expect log`.
-std::vector<std::string>& seenLog() {
-    static std::vector<std::string> lines;
-    static int sink = Log::addSink([](LogLevel, std::string_view l) { lines.emplace_back(l); });
+// The log lines since the last script was read, for `expect log`; the oldest go first past the cap,
+// so a behaviour that faults every frame cannot fill the memory.
+constexpr size_t kSeenLogCap = 20000;
+std::deque<std::string>& seenLog() {
+    static std::deque<std::string> lines;
+    static int sink = Log::addSink([](LogLevel, std::string_view l) {
+        lines.emplace_back(l);
+        if (lines.size() > kSeenLogCap) lines.pop_front();
+    });
     (void)sink;
     return lines;
 }
@@ -36,8 +43,16 @@ glm::vec2 point(const InputScript::Line& l, size_t first) {
 void addBuiltins(std::map<std::string, InputScript::Command>& c) {
     c["frames"] = {1, 1, [](auto& l, auto&) { return InputScript::integer(l, 0); },
                    [](auto& l) { if (InputScript::integer(l, 0) < 0) InputScript::fail(l, "frames must not be negative"); }};
-    c["seconds"] = {1, 1, [](auto& l, auto& ctx) { return int(std::ceil(InputScript::number(l, 0) / ctx.frameDelta - 1e-4)); },
-                    [](auto& l) { if (InputScript::number(l, 0) < 0) InputScript::fail(l, "seconds must not be negative"); }};
+    c["seconds"] = {1, 1, [](auto& l, auto& ctx) {
+                        double frames = std::ceil(InputScript::number(l, 0) / ctx.frameDelta - 1e-4);
+                        if (frames > double(INT_MAX)) InputScript::fail(l, "too many seconds for one wait");
+                        return int(frames);
+                    },
+                    [](auto& l) {
+                        float s = InputScript::number(l, 0);
+                        if (s < 0) InputScript::fail(l, "seconds must not be negative");
+                        if (s > 1e6f) InputScript::fail(l, "seconds must be at most 1000000");
+                    }};
     c["key down"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.keyDown(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
     c["key up"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.keyUp(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
     c["press"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.press(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
@@ -77,7 +92,14 @@ std::map<std::string, InputScript::Command>& commands() {
 }
 }  // namespace
 
-void InputScript::addCommand(const std::string& name, Command command) { commands()[name] = std::move(command); }
+std::optional<InputScript::Command> InputScript::addCommand(const std::string& name, Command command) {
+    std::optional<Command> previous;
+    if (auto it = commands().find(name); it != commands().end()) previous = std::move(it->second);
+    commands()[name] = std::move(command);
+    return previous;
+}
+
+void InputScript::removeCommand(const std::string& name) { commands().erase(name); }
 
 void InputScript::fail(const Line& line, const std::string& why) {
     throw ScriptError(line.source + ":" + std::to_string(line.number) + ": " + why);
@@ -110,7 +132,7 @@ InputScript InputScript::fromFile(const std::string& path) {
 }
 
 InputScript InputScript::fromText(const std::string& text, const std::string& sourceName) {
-    seenLog();
+    seenLog().clear();
     InputScript script;
     script.source_ = sourceName;
     std::istringstream in(text);

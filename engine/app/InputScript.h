@@ -5,6 +5,7 @@
 // Other modules add commands (click, call, drag, expect active, screenshot) with addCommand.
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ public:
         std::function<void(const Line&)> check;  // optional: throws ScriptError for bad arguments
     };
 
-    // name is one or two words: "press", "key down", "expect log".
-    static void addCommand(const std::string& name, Command command);
+    // name is one or two words: "press", "key down", "expect log". Returns the command it replaces.
+    static std::optional<Command> addCommand(const std::string& name, Command command);
+    static void removeCommand(const std::string& name);
 
     // Helpers for commands: the number in word i of the line, or a ScriptError naming the line.
     static float number(const Line& line, size_t i);

@@ -42,11 +42,18 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     if (options.seed) Random::seed(*options.seed);
 
     std::unique_ptr<Platform> platform;
-    // Registered before the script is read, so the script can use it.
-    InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
-                                               platform->screenshot(l.args[0]);
-                                               return 0;
-                                           }});
+    // Registered before the script is read, so the script can use it; it refers to this run's
+    // platform, so the command it replaced comes back when the run ends.
+    struct ScreenshotCommand {
+        std::optional<InputScript::Command> previous;
+        ~ScreenshotCommand() {
+            if (previous) InputScript::addCommand("screenshot", std::move(*previous));
+            else InputScript::removeCommand("screenshot");
+        }
+    } screenshotCommand{InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
+                                                                   platform->screenshot(l.args[0]);
+                                                                   return 0;
+                                                               }})};
 
     std::optional<InputScript> script;
     if (!options.script.empty()) {
@@ -67,7 +74,14 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     struct CloseStore {
         ~CloseStore() { PreferenceStore::close(); }
     } closeStore;
-    if (options.level) PreferenceStore::setInt("levelCurrent", *options.level);
+    if (options.level) {
+        try {
+            PreferenceStore::setInt("levelCurrent", *options.level);
+        } catch (const std::exception& e) {
+            complain(e.what());
+            return 1;
+        }
+    }
 
     try {
         platform = options.headless ? Platform::headless(options) : Platform::window(options);
