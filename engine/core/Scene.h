@@ -17,7 +17,7 @@ public:
     static Handle<T> findObjectOfType() {
         for (SceneObject* o : objects())
             if (o->activeInHierarchy() && !o->destroyPending())
-                if (auto h = o->getComponent<T>()) return h;
+                if (T* t = o->findComponent<T>()) return Handle<T>(t);
         return Handle<T>::missing("no " + TypeRegistry::ensure<T>().name + " in the loaded scenes");
     }
     template <class T>

@@ -55,9 +55,15 @@ public:
 
     template <class T>
     Handle<T> getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return Handle<T>(t);
+        if (T* t = findComponent<T>()) return Handle<T>(t);
         return Handle<T>::missing(describe() + " has no " + TypeRegistry::ensure<T>().name);
+    }
+    // The same lookup without the explanation an absent handle carries: for hot paths that test often.
+    template <class T>
+    T* findComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+        return nullptr;
     }
     template <class T>
     std::vector<Handle<T>> getComponents() const {

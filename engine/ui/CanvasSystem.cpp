@@ -158,14 +158,14 @@ std::vector<Handle<SceneObject>> CanvasSystem::elementsInDrawOrder() const {
     std::vector<SceneObject*> roots;
     for (SceneObject* o : Scene::objects()) {
         if (!live(*o)) continue;
-        auto c = o->getComponent<Canvas>();
+        auto c = o->findComponent<Canvas>();
         if (!c || !c->isActiveAndEnabled()) continue;
         bool nested = false;
-        for (auto p = o->parent(); p && !nested; p = p->parent()) nested = bool(p->getComponent<Canvas>());
+        for (auto p = o->parent(); p && !nested; p = p->parent()) nested = bool(p->findComponent<Canvas>());
         if (!nested) roots.push_back(o);
     }
     std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
-        return a->getComponent<Canvas>()->sortingOrder < b->getComponent<Canvas>()->sortingOrder;
+        return a->findComponent<Canvas>()->sortingOrder < b->findComponent<Canvas>()->sortingOrder;
     });
     std::vector<Handle<SceneObject>> out;
     auto walk = [&](auto&& self, SceneObject* o) -> void {
@@ -245,7 +245,7 @@ std::vector<CanvasDrawItem> CanvasSystem::drawItems() const {
         SceneObject& o = *h;
         UiLayout layout = UiLayout::of(o);
         Color tint = Color::white();
-        if (auto b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) tint = b->tint();
+        if (auto b = o.findComponent<Button>(); b && b->isActiveAndEnabled()) tint = b->tint();
         for (auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;

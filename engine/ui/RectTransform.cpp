@@ -35,7 +35,7 @@ bool RectTransform::containsScreenPoint(glm::vec2 p) const { return UiLayout::of
 Handle<Canvas> RectTransform::canvas() const {
     Handle<Canvas> found;
     for (auto o = object(); o; o = o->parent())
-        if (auto c = o->getComponent<Canvas>()) found = c;
+        if (auto c = o->findComponent<Canvas>()) found = c;
     if (!found) return Handle<Canvas>::missing(owner().describe() + " is not on a canvas");
     return found;
 }

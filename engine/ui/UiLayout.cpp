@@ -35,23 +35,23 @@ glm::mat3 uiScale(glm::vec2 s) {
 
 namespace {
 bool isRootCanvas(const SceneObject& o) {
-    if (!o.getComponent<Canvas>()) return false;
+    if (!o.findComponent<Canvas>()) return false;
     for (auto p = o.parent(); p; p = p->parent())
-        if (p->getComponent<Canvas>()) return false;
+        if (p->findComponent<Canvas>()) return false;
     return true;
 }
 }  // namespace
 
 UiLayout UiLayout::of(const SceneObject& o) {
     if (isRootCanvas(o)) {
-        auto canvas = o.getComponent<Canvas>();
+        auto canvas = o.findComponent<Canvas>();
         glm::vec2 size = canvas->size();
         return {{0, 0, size.x, size.y}, uiScale(glm::vec2(canvas->scaleFactor()))};
     }
     UiLayout parent;
     if (auto p = o.parent()) parent = of(*p);
     else parent = {{0, 0, float(Screen::width()), float(Screen::height())}, glm::mat3(1)};  // not on a canvas: plain pixels
-    auto rt = o.getComponent<RectTransform>();
+    auto rt = o.findComponent<RectTransform>();
     if (!rt) return parent;
 
     const Rect& pr = parent.rect;
