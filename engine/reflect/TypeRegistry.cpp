@@ -90,6 +90,11 @@ bool TypeInfo::isA(const TypeInfo& other) const {
     return std::find(ifs.begin(), ifs.end(), &other) != ifs.end();
 }
 
+bool TypeInfo::isA(std::type_index other) const {
+    if (const TypeInfo* t = TypeRegistry::find(other)) return isA(*t);
+    return cpp == other;
+}
+
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base())
         for (auto& f : t->fields)

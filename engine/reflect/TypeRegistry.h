@@ -83,6 +83,8 @@ struct TypeInfo {
     // Every interface the type implements, through its interfaces and its bases; stable order.
     std::vector<const TypeInfo*> interfaces() const;
     bool isA(const TypeInfo& other) const;
+    // The same for a C++ type, e.g. a reference field's target; an unregistered one only matches itself.
+    bool isA(std::type_index other) const;
     const FieldInfo* findField(std::string_view fieldName) const;
     const OperationInfo* findOperation(std::string_view opName) const;
     // Own and inherited fields, base first.

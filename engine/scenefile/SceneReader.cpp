@@ -57,12 +57,6 @@ long long idValue(const json& j) {
 
 const TypeInfo& transformType() { return TypeRegistry::ensure<Transform>(); }
 
-// Whether a component type can stand in a reference field of type `ref` (its C++ type).
-bool fits(const TypeInfo& t, std::type_index ref) {
-    if (const TypeInfo* wanted = TypeRegistry::find(ref)) return t.isA(*wanted);
-    return t.cpp == ref;
-}
-
 Component* findComponent(SceneObject& o, const std::function<bool(const TypeInfo&)>& pred) {
     for (auto& c : o.components())
         if (!c->destroyPending() && pred(c->typeInfo())) return c.get();
@@ -220,7 +214,7 @@ public:
             return;
         }
         json id = j;
-        std::function<bool(const TypeInfo&)> pred = [&](const TypeInfo& t) { return fits(t, f.refType); };
+        std::function<bool(const TypeInfo&)> pred = [&](const TypeInfo& t) { return t.isA(f.refType); };
         std::string wantedName = refTypeName(f.refType);
         if (j.is_object()) {
             for (auto& [k, v] : j.items())
@@ -229,7 +223,7 @@ public:
                 wrongKind("{\"object\": id, \"component\": \"Type\"}", j);
             id = j["object"];
             const TypeInfo& named = componentType(j["component"].get<std::string>());
-            if (!fits(named, f.refType)) throw SceneValueError(named.name + " is not a " + wantedName);
+            if (!named.isA(f.refType)) throw SceneValueError(named.name + " is not a " + wantedName);
             pred = [&named](const TypeInfo& t) { return t.isA(named); };
             wantedName = named.name;
         } else if (!j.is_number()) {

@@ -15,11 +15,6 @@ namespace skipper {
 using nlohmann::json;
 
 namespace {
-bool fits(const TypeInfo& t, std::type_index ref) {
-    if (const TypeInfo* wanted = TypeRegistry::find(ref)) return t.isA(*wanted);
-    return t.cpp == ref;
-}
-
 json vec(std::initializer_list<float> v) {
     json a = json::array();
     for (float f : v) a.push_back(SceneWriter::number(f));
@@ -134,7 +129,7 @@ json SceneWriter::encode(const FieldInfo& f, FieldKind kind, const void* v, bool
             json id = idOf(c->object());
             if (id.is_null()) return nullptr;
             for (auto& other : c->owner().components())
-                if (!other->destroyPending() && fits(other->typeInfo(), f.refType))
+                if (!other->destroyPending() && other->typeInfo().isA(f.refType))
                     return other.get() == c ? id : json{{"object", id}, {"component", c->typeInfo().name}};
             return json{{"object", id}, {"component", c->typeInfo().name}};
         }
