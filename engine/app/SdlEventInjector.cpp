@@ -72,19 +72,15 @@ void SdlEventInjector::key(const std::string& name, bool down) {
     push(e);
 }
 
-void SdlEventInjector::closeWindow() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = windowId(window_);
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    push(e);
-}
+void SdlEventInjector::closeWindow() { windowEvent(SDL_WINDOWEVENT_CLOSE); }
 
-void SdlEventInjector::focusLost() {
+void SdlEventInjector::focusLost() { windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
+
+void SdlEventInjector::windowEvent(int event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = windowId(window_);
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.event = Uint8(event);
     push(e);
 }
 

@@ -24,6 +24,7 @@ public:
     void focusLost();
 
 private:
+    void windowEvent(int sdlWindowEvent);
     SdlGlWindow& window_;
 };
 
