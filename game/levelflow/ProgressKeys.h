@@ -4,6 +4,7 @@
 // decimal, no leading zeros, no sign ("levelStars" and 7 give "levelStars7").
 // The Brev flow and the state-machine pair share the store but never each other's keys:
 // "levelCurrent" and "LevelCurrent", "scores" and "Score" are different keys.
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ inline constexpr char kLevelStarsPrefix[] = "levelStars";
 // -1 locked, 0 unlocked and not won, 1 to 3 the stars of the latest win of that level.
 inline std::string levelStars(int level) { return composed(kLevelStarsPrefix, level); }
 inline constexpr char kScores[] = "scores";  // the sum of every win's score
+
+// Stored money and scores are 32-bit: growth stops at the limits instead of wrapping.
+inline int saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 // ---- money and the shop ----
 inline constexpr char kMoney[] = "money";  // its presence is the shop's first-run mark
