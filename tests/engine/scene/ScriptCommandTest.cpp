@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestTypes.h"
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
