@@ -2,17 +2,19 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/Runtime.h"
+#include "game/levelflow/GameStart.h"
 #include "game/levelflow/SceneNames.h"
 
 int main(int argc, char** argv) {
     skipper::RuntimeOptions o;
+    GameStart game;
     CLI::App app{"Skipper: bring the ferry alongside, load the cars, cross and dock."};
     app.set_version_flag("--version", "skipper 0.1");
     app.add_flag("--headless", o.headless, "no window and no sound; fixed frame delta (see --dt)");
     app.add_option("--dt", o.dt, "frame delta in seconds when headless")->check(CLI::Range(0.0001f, 0.1f));
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
-    app.add_option("--level", o.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
+    app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(CLI::NonNegativeNumber);
     app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)");
@@ -46,5 +48,5 @@ int main(int argc, char** argv) {
     }
     o.vsync = !noVsync;
     // The game opens at the level until the loading screen and the menu are built.
-    return skipper::Runtime::run(o, SceneNames::kSceneGame);
+    return skipper::Runtime::run(o, SceneNames::kSceneGame, [&] { game.apply(); });
 }

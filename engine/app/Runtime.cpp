@@ -28,7 +28,7 @@ struct Sinks {
 };
 }  // namespace
 
-int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
+int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp) {
     Sinks sinks;
     sinks.terminal = Log::addTerminalSink();
     if (!options.logFile.empty()) {
@@ -74,9 +74,9 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     struct CloseStore {
         ~CloseStore() { PreferenceStore::close(); }
     } closeStore;
-    if (options.level) {
+    if (startUp) {
         try {
-            PreferenceStore::setInt("levelCurrent", *options.level);
+            startUp();
         } catch (const std::exception& e) {
             complain(e.what());
             return 1;
