@@ -131,6 +131,13 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
     Engine::reset();
     platform.reset();
+    // A run that leaves progress unwritten has failed, however well it played.
+    try {
+        PreferenceStore::flush();
+    } catch (const PreferenceStoreError& e) {
+        complain(e.what());
+        status = 1;
+    }
     return status;
 }
 
