@@ -19,7 +19,8 @@ const char* showResultName(ShowResult result) {
 }
 
 namespace {
-// Joins the frame on first use: runs the provider, draws its cover and hands results on.
+// Joins the frame on first use: runs the provider, draws its cover and hands results on at the
+// start of the frame after they happened.
 struct AdsService final : Subsystem {
     std::unique_ptr<AdsProvider> provider = std::make_unique<HouseAds>(1);
     bool initialized = false;
@@ -31,7 +32,7 @@ struct AdsService final : Subsystem {
 
     void serviceFrame(float realDelta) override {
         provider->frame(realDelta);
-        if (provider->coversScreen() || due.empty()) return;
+        if (due.empty()) return;
         auto now = std::move(due);
         due.clear();
         for (auto& call : now) Engine::guarded(nullptr, "an advert callback", call);
