@@ -27,6 +27,9 @@ void HouseAds::setCatalogue(std::vector<Placement> placements, std::vector<Adver
     catalogue() = {std::move(placements), std::move(adverts)};
 }
 
+const std::vector<HouseAds::Placement>& HouseAds::placements() { return catalogue().placements; }
+const std::vector<HouseAds::Advert>& HouseAds::adverts() { return catalogue().adverts; }
+
 const HouseAds::Placement* HouseAds::find(const std::string& placementId) {
     for (const Placement& p : catalogue().placements)
         if (p.id == placementId) return &p;
@@ -97,7 +100,7 @@ void HouseAds::drawCover() {
     const float W = float(Screen::width()), H = float(Screen::height()), u = unit(Screen::height());
     Gui::fill({0, 0, W, H}, {0.05f, 0.13f, 0.24f, 1});
     Gui::fill({0, H * 0.62f, W, H * 0.38f}, {0.03f, 0.30f, 0.45f, 1});
-    Gui::label({24 * u, 20 * u, 300 * u, 40 * u}, testMode_ ? "Test advert" : "Advert", 22 * u);
+    Gui::label({24 * u, 20 * u, 110 * u, 40 * u}, testMode_ ? "Test advert" : "Advert", 22 * u);
 
     const float pictureHeight = H * 0.46f, pictureWidth = std::min(W * 0.8f, pictureHeight * 2);
     Gui::drawTexture({(W - pictureWidth) * 0.5f, H * 0.10f, pictureWidth, pictureHeight}, showing_->advert.picture);

@@ -35,6 +35,8 @@ public:
 
     // The same for every house provider made afterwards and for the one in use.
     static void setCatalogue(std::vector<Placement> placements, std::vector<Advert> adverts);
+    static const std::vector<Placement>& placements();
+    static const std::vector<Advert>& adverts();
 
     explicit HouseAds(uint32_t seed) : random_(seed) {}
 

@@ -12,9 +12,9 @@ void HouseAdCatalogue::install() {
             {AdController::RewardedVideoAd(), true, kRewardedSeconds},
         },
         {
-            {{"vessel_0"}, "The harbour ferry: nimble in a tight berth"},
-            {{"vessel_1"}, "The coaster: more cars, steadier in a swell"},
-            {{"vessel_2"}, "The flagship: full ahead in no time. In the shop now"},
+            {{"advert_vessel_0"}, "The harbour ferry: nimble in a tight berth"},
+            {{"advert_vessel_1"}, "The coaster: more cars, steadier in a swell"},
+            {{"advert_vessel_2"}, "The flagship: full ahead in no time. In the shop now"},
         });
 }
 
