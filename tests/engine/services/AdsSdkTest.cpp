@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -103,7 +105,9 @@ TEST_F(AdsSdkTest, HousePlacementsBecomeReadyAfterAShortLoadThatTheSeedRepeats) 
 }
 
 TEST_F(AdsSdkTest, AnInterstitialCoversTheScreenWhileTheGameIsSuspendedAndClosesAfterItsCountdown) {
-    auto ticker = SceneObject::create("Game")->addComponent<Ticker>();
+    auto game = SceneObject::create("Game");
+    auto ticker = game->addComponent<Ticker>();
+    game->addComponent<AudioListener>();
     AdsSdk::initialize("game-id", false);
     untilReady("inter");
     world.step(1, kDt);
@@ -117,6 +121,7 @@ TEST_F(AdsSdkTest, AnInterstitialCoversTheScreenWhileTheGameIsSuspendedAndCloses
     world.step(1, kDt);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(Engine::gameSuspended());
+    EXPECT_TRUE(AudioDevice::current().isMuted()) << "the game is silent behind the advert";
     EXPECT_TRUE(drew("Our own ferry line"));
     EXPECT_TRUE(drew("Back to the game in 5"));
 
@@ -137,6 +142,7 @@ TEST_F(AdsSdkTest, AnInterstitialCoversTheScreenWhileTheGameIsSuspendedAndCloses
     EXPECT_FALSE(Engine::gameSuspended());
     ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
     EXPECT_GT(ticker->frames, framesBefore) << "the game resumes";
+    EXPECT_FALSE(AudioDevice::current().isMuted());
     EXPECT_GT(Time::time(), timeBefore);
     EXPECT_FALSE(drew("Our own ferry line"));
 }
