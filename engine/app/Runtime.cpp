@@ -28,7 +28,7 @@ struct Sinks {
 };
 }  // namespace
 
-int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
+int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp) {
     Sinks sinks;
     sinks.terminal = Log::addTerminalSink();
     if (!options.logFile.empty()) {
@@ -74,9 +74,9 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     struct CloseStore {
         ~CloseStore() { PreferenceStore::close(); }
     } closeStore;
-    if (options.level) {
+    if (startUp) {
         try {
-            PreferenceStore::setInt("levelCurrent", *options.level);
+            startUp();
         } catch (const std::exception& e) {
             complain(e.what());
             return 1;
@@ -131,6 +131,13 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene) {
     if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
     Engine::reset();
     platform.reset();
+    // A run that leaves progress unwritten has failed, however well it played.
+    try {
+        PreferenceStore::flush();
+    } catch (const PreferenceStoreError& e) {
+        complain(e.what());
+        status = 1;
+    }
     return status;
 }
 

@@ -10,7 +10,6 @@ struct RuntimeOptions {
     float dt = 1.0f / 60.0f;  // the fixed frame delta when headless
     std::string scene;        // empty: the game's first scene
     std::string sceneFile;
-    std::optional<int> level;
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string prefsPath;  // empty: the default location
