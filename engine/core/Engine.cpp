@@ -310,8 +310,8 @@ void Engine::reset() {
 float Engine::physicsAccumulator() { return float(S().accumulator); }
 
 bool Engine::gameSuspended() {
-    for (Subsystem* sub : S().subsystems)
-        if (sub->suspendsGame()) return true;
+    for (const State::Joined& j : S().subsystems)
+        if (j.subsystem->suspendsGame()) return true;
     return false;
 }
 

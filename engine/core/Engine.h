@@ -21,7 +21,7 @@ class Subsystem {
 public:
     // Every pass of the frame walks the subsystems in this fixed order, whatever order they joined
     // in (most join at first use); subsystems of one place go in the order they joined.
-    enum class Place { Input, Physics, Vehicle, Audio, Canvas, Gui, Renderer, Platform };
+    enum class Place { Input, Physics, Vehicle, Audio, Canvas, Gui, Renderer, Services, Platform };
 
     virtual ~Subsystem() = default;
     virtual Place place() const = 0;
