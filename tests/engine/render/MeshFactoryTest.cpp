@@ -8,7 +8,7 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
-#include "MeshGeometry.h"
+#include "support/MeshGeometry.h"
 #include "engine/render/MeshFactory.h"
 
 namespace skipper {

@@ -6,7 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/render/MeshGeometry.h"
+#include "support/MeshGeometry.h"
 #include "game/presentation/CarMesh.h"
 #include "game/presentation/FerryMesh.h"
 #include "game/presentation/HarbourMeshes.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneTestTypes.h"
+#include "support/SceneTestTypes.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SceneTestTypes.h"
+#include "support/SceneTestTypes.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
