@@ -1,6 +1,8 @@
 #pragma once
 // Geometry checks shared by the mesh tests.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -75,6 +77,31 @@ inline Bounds subMeshBounds(const MeshData& mesh, size_t subMesh)
         b.max = glm::max(b.max, mesh.positions[mesh.indices[i]]);
     }
     return b;
+}
+
+// A shape as its builder documents it: well formed, coloured throughout, in so many sub-meshes,
+// filling exactly the box it promises.
+struct ShapeCase {
+    std::string label;
+    std::function<MeshData()> make;
+    Bounds expected;
+    size_t subMeshes;
+};
+
+inline void expectDocumentedShapes(const std::vector<ShapeCase>& cases)
+{
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const MeshData mesh = c.make();
+        EXPECT_TRUE(wellFormed(mesh));
+        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
+        EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
+        const Bounds b = mesh.bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
+            EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
+        }
+    }
 }
 
 }  // namespace skipper::test

@@ -14,16 +14,11 @@
 namespace skipper {
 namespace {
 
+using test::expectDocumentedShapes;
+using test::ShapeCase;
 using test::signedVolume;
 using test::subMeshBounds;
 using test::wellFormed;
-
-struct ShapeCase {
-    std::string label;
-    std::function<MeshData()> make;
-    Bounds expected;   // as documented with the builder
-    size_t subMeshes;
-};
 
 std::vector<ShapeCase> shapeCases()
 {
@@ -39,18 +34,7 @@ std::vector<ShapeCase> shapeCases()
 
 TEST(MeshFactory, EveryShapeIsWellFormedAndFillsItsDocumentedBox)
 {
-    for (const ShapeCase& c : shapeCases()) {
-        SCOPED_TRACE(c.label);
-        const MeshData mesh = c.make();
-        EXPECT_TRUE(wellFormed(mesh));
-        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
-        EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
-        const Bounds b = mesh.bounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
-            EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
-        }
-    }
+    expectDocumentedShapes(shapeCases());
 }
 
 TEST(MeshFactory, ClosedSolidsEncloseTheirVolumeFacingOutward)

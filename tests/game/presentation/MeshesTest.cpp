@@ -17,16 +17,10 @@ using skipper::Bounds;
 using skipper::MeshData;
 using skipper::SubMesh;
 
-using skipper::test::signedVolume;
+using skipper::test::expectDocumentedShapes;
+using skipper::test::ShapeCase;
 using skipper::test::subMeshBounds;
 using skipper::test::wellFormed;
-
-struct ShapeCase {
-    std::string label;
-    std::function<MeshData()> make;
-    Bounds expected;   // as documented with the builder
-    size_t subMeshes;
-};
 
 std::vector<ShapeCase> shapeCases()
 {
@@ -52,18 +46,7 @@ std::vector<ShapeCase> shapeCases()
 
 TEST(GameMeshes, EveryShapeIsWellFormedAndFillsItsDocumentedBox)
 {
-    for (const ShapeCase& c : shapeCases()) {
-        SCOPED_TRACE(c.label);
-        const MeshData mesh = c.make();
-        EXPECT_TRUE(wellFormed(mesh));
-        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
-        EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
-        const Bounds b = mesh.bounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
-            EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
-        }
-    }
+    expectDocumentedShapes(shapeCases());
 }
 
 TEST(GameMeshes, CarsMatchTheirDimensionsAndStandOnTheirWheels)
