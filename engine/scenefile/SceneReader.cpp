@@ -713,6 +713,10 @@ private:
                     fail(v.path, e.what());
                 } catch (const FieldValueFault& e) {
                     fail(e.path, e.message);
+                } catch (const json::exception& e) {
+                    fail(v.path, e.what());  // a codec that took a value for what it is not
+                } catch (const std::invalid_argument& e) {
+                    fail(v.path, e.what());
                 }
             }
         }
