@@ -45,6 +45,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
-    // The game opens at the level until the loading screen and the menu are built.
-    return skipper::Runtime::run(o, SceneNames::kSceneGame);
+    return skipper::Runtime::run(o, SceneNames::kSceneLoading);
 }
