@@ -3,7 +3,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench clean sanitize fuzz
+
+# The sanitized build and the fuzzer live in their own build folders.
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+# Leaks are reported except those listed (system libraries only) in sanitize/lsan.supp.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/sanitize/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 deps:
 	@scripts/install-deps
@@ -26,5 +35,22 @@ test: build
 bench: build
 	@xvfb-run -a -s "-screen 0 1280x720x24" $(BUILD)/bench/skipper_bench
 
+# Every test under ASan and UBSan, then a short fuzz run of the scene reader.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DSKIPPER_SANITIZE=ON >/dev/null
+	@$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The scene-file fuzzer for FUZZ_SECONDS, seeded with the shipped scenes; what it finds stays in
+# $(FUZZ_BUILD)/corpus and crash-*/timeout-* files in $(FUZZ_BUILD)/findings.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DSKIPPER_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	@cd $(FUZZ_BUILD) && $(SANITIZER_ENV) SKIPPER_SCENES_DIR=$(CURDIR)/scenes ./fuzz/skipper_scene_fuzzer \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	  -dict=$(CURDIR)/fuzz/scene.dict -artifact_prefix=findings/ corpus $(CURDIR)/scenes $(CURDIR)/scenes/game
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

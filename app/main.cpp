@@ -1,25 +1,54 @@
 // skipper: the game. `skipper --help` lists the command line.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <string>
+
 #include "engine/app/Runtime.h"
+#include "game/levelflow/GameStart.h"
 #include "game/levelflow/SceneNames.h"
+
+namespace {
+// Range checks let NaN through (every comparison with it is false); refuse NaN and infinity first.
+const CLI::Validator kFinite(
+    [](std::string& value) -> std::string {
+        double v = 0;
+        try {
+            v = std::stod(value);
+        } catch (const std::out_of_range&) {
+            return "expected a finite number, got \"" + value + "\"";
+        } catch (const std::exception&) {
+            return "";  // not a number at all: the option's own conversion says so
+        }
+        return std::isfinite(v) ? "" : "expected a finite number, got \"" + value + "\"";
+    },
+    "FINITE");
+const CLI::Validator kNotEmpty([](std::string& value) -> std::string { return value.empty() ? "the path is empty" : ""; },
+                               "PATH");
+}  // namespace
 
 int main(int argc, char** argv) {
     skipper::RuntimeOptions o;
+    GameStart game;
     CLI::App app{"Skipper: bring the ferry alongside, load the cars, cross and dock."};
     app.set_version_flag("--version", "skipper 0.1");
     app.add_flag("--headless", o.headless, "no window and no sound; fixed frame delta (see --dt)");
-    app.add_option("--dt", o.dt, "frame delta in seconds when headless")->check(CLI::Range(0.0001f, 0.1f));
+    app.add_option("--dt", o.dt, "frame delta in seconds when headless")->check(kFinite)->check(CLI::Range(0.0001f, 0.1f));
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
-    app.add_option("--level", o.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
+    app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(CLI::NonNegativeNumber);
-    app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)");
+    app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(kFinite)->check(CLI::NonNegativeNumber);
+    app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)")
+        ->check(kNotEmpty);
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
     app.add_option("--log-file", o.logFile, "also write the log to this file");
+    app.add_option("--ads", o.ads,
+                   "advert provider: house (the game's own offline adverts), none (never ready), or finish, skip, fail "
+                   "(every advert ends so, at once)")
+        ->check(CLI::IsMember({"house", "none", "finish", "skip", "fail"}));
     std::string window;
     app.add_option("--window", window, "window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "full screen");
@@ -45,5 +74,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
-    return skipper::Runtime::run(o, SceneNames::kSceneLoading);
+    return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); });
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,7 @@ std::map<std::string, InputScript::Command>& commands();
 // The log lines since the last script was read, for `expect log`; the oldest go first past the cap,
 // so a behaviour that faults every frame cannot fill the memory.
 constexpr size_t kSeenLogCap = 20000;
+constexpr size_t kMaxScriptBytes = 1 << 20;
 std::deque<std::string>& seenLog() {
     static std::deque<std::string> lines;
     static int sink = Log::addSink([](LogLevel, std::string_view l) {
@@ -63,7 +65,17 @@ void addBuiltins(std::map<std::string, InputScript::Command>& c) {
     c["mouse move"] = {2, 2, [](auto& l, auto& ctx) { ctx.input.mouseMove(point(l, 0)); return 0; }, [](auto& l) { point(l, 0); }};
     c["mouse down"] = {0, 0, [](auto&, auto& ctx) { ctx.input.mouseDown(); return 0; }};
     c["mouse up"] = {0, 0, [](auto&, auto& ctx) { ctx.input.mouseUp(); return 0; }};
-    c["load"] = {1, 1, [](auto& l, auto&) { SceneManager::load(l.args[0]); return 1; }};
+    c["load"] = {1, 1, [](auto& l, auto&) {
+                     // Resolved here, so a scene that cannot load fails this line, not a later frame.
+                     try {
+                         SceneManager::resolve(l.args[0]);
+                     } catch (const SceneLoadError& e) {
+                         throw ScriptFailure(l.source + ":" + std::to_string(l.number) + ": cannot load scene \"" +
+                                             l.args[0] + "\": " + e.what());
+                     }
+                     SceneManager::load(l.args[0]);
+                     return 1;
+                 }};
     c["expect pref"] = {2, 2, [](auto& l, auto&) {
                             int want = InputScript::integer(l, 1);
                             int got = PreferenceStore::getInt(l.args[0]);
@@ -124,11 +136,21 @@ int InputScript::integer(const Line& line, size_t i) {
 }
 
 InputScript InputScript::fromFile(const std::string& path) {
-    std::ifstream in(path);
+    // A script is a short text file: a device or a huge file is refused before it is read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) throw ScriptError("cannot read input script " + path + ": " + ec.message());
+    if (status.type() != std::filesystem::file_type::regular)
+        throw ScriptError("cannot read input script " + path + ": it is not a regular file");
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError("cannot read input script " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return fromText(ss.str(), path);
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        throw ScriptError("cannot read input script " + path + ": it is larger than " +
+                          std::to_string(kMaxScriptBytes / 1024) + " KiB");
+    return fromText(text, path);
 }
 
 InputScript InputScript::fromText(const std::string& text, const std::string& sourceName) {
@@ -177,7 +199,15 @@ bool InputScript::advance(Context& ctx) {
     if (wait_ > 0) --wait_;
     while (wait_ == 0 && next_ < lines_.size()) {
         const Line& line = lines_[next_++];
-        wait_ = commands().at(line.command).run(line, ctx);
+        try {
+            wait_ = commands().at(line.command).run(line, ctx);
+        } catch (const ScriptFailure&) {
+            throw;
+        } catch (const ScriptError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ScriptFailure(line.source + ":" + std::to_string(line.number) + ": " + line.command + " failed: " + e.what());
+        }
     }
     return !finished();
 }

@@ -36,6 +36,8 @@ constexpr const char* kCreateTable =
 constexpr const char* kPrimaryKeyIndex = "sqlite_autoindex_prefs_1";
 // Files that belong to a database and must move with it.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+// How long a write waits for another program's lock on the file before it counts as failed.
+constexpr int kBusyTimeoutMs = 1000;
 
 using Values = std::map<std::string, int32_t, std::less<>>;
 
@@ -102,6 +104,7 @@ struct Verdict {
     enum Kind { New, Ours, Damaged, Foreign } kind = New;
     std::string reason;  // why Damaged or Foreign
     Values values;       // rows of our own file
+    bool hotJournal = false;  // Damaged only because a rollback journal waits to be replayed
 };
 
 bool startsWithSqliteMagic(const std::string& path) {
@@ -118,11 +121,22 @@ bool meansDamage(sqlite3* db) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
 }
 
-std::string damageReason(sqlite3* db) {
-    // A hot journal: a writer in rollback mode (never ours, we use WAL) died mid-write. Replaying it
-    // would write to the file, so it goes aside with the file instead.
-    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) return "left unfinished by a crashed writer";
-    return sqlite3_errmsg(db);
+Verdict damaged(sqlite3* db) {
+    // A hot journal: a writer in rollback mode died mid-write. A read-only connection cannot replay it.
+    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+        return {Verdict::Damaged, "left unfinished by a crashed writer", {}, true};
+    return {Verdict::Damaged, sqlite3_errmsg(db), {}};
+}
+
+// Lets SQLite roll a hot journal back, as any writer opening the file would: the file returns to
+// its state before the interrupted transaction and the journal goes. False if that failed.
+bool replayHotJournal(const std::string& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK || !db) return false;
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    return sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // Reads the file on a read-only connection, so nothing in a damaged or foreign file (its WAL, a
@@ -143,7 +157,7 @@ Verdict examineFile(const std::string& path) {
     Database db(raw);
     if (!db) fail("cannot open preference store " + path + ": out of memory");
     if (rc != SQLITE_OK) {
-        if (meansDamage(db.get())) return {Verdict::Damaged, damageReason(db.get()), {}};
+        if (meansDamage(db.get())) return damaged(db.get());
         fail("cannot open preference store " + path + ": " + sqlite3_errmsg(db.get()));
     }
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -199,7 +213,7 @@ Verdict examineFile(const std::string& path) {
         if (rc != SQLITE_DONE) throw Unreadable{sqlite3_errmsg(db.get())};
         return result;
     } catch (const Unreadable& e) {
-        if (meansDamage(db.get())) return {Verdict::Damaged, damageReason(db.get()), {}};
+        if (meansDamage(db.get())) return damaged(db.get());
         if (sqlite3_errcode(db.get()) == SQLITE_BUSY)
             fail("cannot open preference store " + path + ": it is locked by another program");
         fail("cannot open preference store " + path + ": " + e.reason);
@@ -215,6 +229,8 @@ Verdict examine(const std::string& path) {
     bool hadSidecar[std::size(kSidecars)];
     for (size_t i = 0; i < std::size(kSidecars); ++i) hadSidecar[i] = exists(path + kSidecars[i]);
     Verdict found = examineFile(path);
+    // Only what is still damaged after SQLite's own recovery goes aside.
+    if (found.hotJournal && replayHotJournal(path)) found = examineFile(path);
     // Examining a WAL file makes an empty -wal and a -shm; they are ours, not part of what is moved aside.
     if (found.kind == Verdict::Damaged || found.kind == Verdict::Foreign)
         for (size_t i = 0; i < std::size(kSidecars); ++i)
@@ -272,6 +288,7 @@ struct PreferenceStore::Impl {
     Statement removeAll;
     int lockFd = -1;
     bool dirty = false;   // memory holds writes that did not reach the file
+    std::string cause;    // SQLite's message for the latest failure
     bool warned = false;  // the stand-in has said it keeps nothing
 
     // The process-wide current store, and the stand-in used while none is open so game code never checks.
@@ -296,14 +313,22 @@ struct PreferenceStore::Impl {
         if (lockFd >= 0) ::close(lockFd);
     }
 
-    std::string error(const std::string& doing) const {
-        return "preference store " + path + ": " + doing + " failed: " + sqlite3_errmsg(db.get());
+    std::string error(const std::string& doing) const { return error(doing, sqlite3_errmsg(db.get())); }
+    std::string error(const std::string& doing, const std::string& cause) const {
+        return "preference store " + path + ": " + doing + " failed: " + cause;
     }
 
-    bool exec(const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Each returns false with `cause` set to SQLite's message at the point of failure (a later
+    // ROLLBACK would replace it with its own).
+    bool exec(const char* sql) {
+        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        cause = sqlite3_errmsg(db.get());
+        return false;
+    }
 
     bool run(sqlite3_stmt* s) {
         const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) cause = sqlite3_errmsg(db.get());
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         return rc == SQLITE_DONE;
@@ -325,8 +350,26 @@ struct PreferenceStore::Impl {
             dirty = false;
             return true;
         }
-        exec("ROLLBACK");
+        const std::string failure = cause;
+        // SQLite may have rolled back already (a full disk does); then this fails, harmlessly.
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        cause = failure;
         return false;
+    }
+
+    // After a write that did not reach the file (`doing` failed with `cause`): memory keeps the
+    // value, and every later write, flush() and close() writes all of memory again. Logged once
+    // until a write gets through, so a lasting fault does not flood the log.
+    void keepUnsaved(const std::string& doing) {
+        if (!dirty)
+            Log::error(error(doing, cause) + "; kept in memory and written again with the next change, flush or close");
+        dirty = true;
+    }
+    // Writes all of memory again after a failure; true once it is on disk.
+    bool retry() {
+        if (!rewrite()) return false;
+        Log::info("preference store " + path + ": the progress kept in memory is written now");
+        return true;
     }
 
     void lock() {
@@ -352,6 +395,8 @@ struct PreferenceStore::Impl {
             fail("cannot open preference store " + path + ": " + (db ? sqlite3_errmsg(db.get()) : "out of memory"));
         if (sqlite3_db_readonly(db.get(), "main") == 1)
             fail("cannot open preference store " + path + ": the file is read-only");
+        // Another program (a backup, the sqlite3 shell) may hold the write lock for a moment.
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
         if (queryTextOrFail("PRAGMA journal_mode = WAL") != "wal")
             Log::warning("preference store " + path + ": write-ahead log unavailable, using a rollback journal");
@@ -450,8 +495,8 @@ void PreferenceStore::openInMemory() {
 
 void PreferenceStore::close() {
     auto& store = Impl::opened();
-    if (store && store->db && store->dirty && !store->rewrite())
-        Log::error(store->error("saving preferences at close") + "; the latest changes are lost");
+    if (store && store->db && store->dirty && !store->retry())
+        Log::error(store->error("saving preferences at close", store->cause) + "; the latest changes are lost");
     store.reset();
     Impl::resetStandIn();
 }
@@ -478,9 +523,11 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
     } else {
         store.values.emplace(std::string(key), value);
     }
-    if (store.db && !store.write(key, value)) {
-        store.dirty = true;
-        fail(store.error("saving key " + quotedKey(key)) + "; it is kept in memory and saved again at the next flush");
+    if (!store.db) return;
+    if (store.dirty) {
+        store.retry();  // carries this value too
+    } else if (!store.write(key, value)) {
+        store.keepUnsaved("saving key " + quotedKey(key));
     }
 }
 
@@ -491,15 +538,18 @@ bool PreferenceStore::hasKey(std::string_view key) {
 
 void PreferenceStore::flush() {
     Impl& store = current();
-    if (store.db && store.dirty && !store.rewrite()) fail(store.error("saving preferences"));
+    if (store.db && store.dirty && !store.retry())
+        fail(store.error("saving preferences", store.cause) + "; the latest changes are only in memory");
 }
 
 void PreferenceStore::deleteAll() {
     Impl& store = current();
     store.values.clear();
-    if (store.db && !store.run(store.removeAll.get())) {
-        store.dirty = true;
-        fail(store.error("deleting all preferences") + "; retried at the next flush");
+    if (!store.db) return;
+    if (store.dirty) {
+        store.retry();
+    } else if (!store.run(store.removeAll.get())) {
+        store.keepUnsaved("deleting all preferences");
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game's key/value store: 32-bit integers by exact, case-sensitive key, kept in an SQLite file.
 // One store is current for the whole process; game code calls these statics directly.
-// Reads come from memory; a set is on disk (WAL, synced) by the time it returns.
+// Reads come from memory; a set is on disk (WAL, synced) by the time it returns. A write that
+// cannot reach the disk (full, locked by another program beyond a second) never stops the game:
+// memory keeps it and the store writes everything again with the next change, flush or close.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,24 +21,26 @@ public:
     static std::string defaultPath();
 
     // Closes the current store first. Creates folders and file as needed and loads every row.
-    // A damaged or foreign file is moved aside (NAME.damaged-YYYYMMDD-HHMMSS) and the store starts empty.
+    // A hot rollback journal is replayed first, as SQLite itself would. A file still damaged then, or
+    // foreign, is moved aside (NAME.damaged-YYYYMMDD-HHMMSS) and the store starts empty.
     // Throws PreferenceStoreError if the location cannot be written or another process holds the store.
     static void open(const std::string& path);
     // A store that lives in memory only (tests, tools); path() is empty.
     static void openInMemory();
-    // Flushes and closes. Afterwards operations fall back to a memory-only stand-in (with one warning);
-    // closing also empties that stand-in.
+    // Flushes and closes (a flush that fails is logged as lost). Afterwards operations fall back to
+    // a memory-only stand-in (with one warning); closing also empties that stand-in.
     static void close();
     static bool isOpen();
     // The absolute path of the open file; empty for a memory-only store.
     static const std::string& path();
 
     static int32_t getInt(std::string_view key);  // absent reads 0
-    // Durable once it returns. If the disk write fails, the value is kept in memory, the write is
-    // retried by flush() and close(), and PreferenceStoreError is thrown.
+    // Durable once it returns, unless the disk write fails: then the value is kept in memory, an
+    // error is logged (once until a write gets through) and the write is retried later.
     static void setInt(std::string_view key, int32_t value);
     static bool hasKey(std::string_view key);
-    // Every set is already durable; this retries writes that failed earlier.
+    // Every set is already durable; this retries writes that failed earlier and throws
+    // PreferenceStoreError, naming the file and the cause, if they still fail.
     static void flush();
     static void deleteAll();
 

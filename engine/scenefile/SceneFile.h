@@ -32,6 +32,8 @@ class SceneObject;
 
 class SceneFile {
 public:
+    // The folders scenes are looked for in: $SKIPPER_SCENES_DIR, ./scenes, the source tree's scenes.
+    static std::vector<std::filesystem::path> searchPath();
     // scenes/NAME.json in the first folder that has it, or nothing. A scene placed elsewhere
     // (placeScene) is found at its own path instead.
     static std::optional<std::filesystem::path> locate(const std::string& sceneName);

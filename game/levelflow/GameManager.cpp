@@ -42,10 +42,12 @@ skipper::Handle<GameManager> GameManager::Instance() {
 }
 
 void GameManager::Win() {
-    PreferenceStore::setInt(ProgressKeys::kMoney, PreferenceStore::getInt(ProgressKeys::kMoney) + kWinMoney);
+    PreferenceStore::setInt(ProgressKeys::kMoney,
+                            ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kMoney), kWinMoney));
     scoresOnCurrentLevel = skipper::Random::range(0, kScoreEnd);
     Time::setTimeScale(0);
-    PreferenceStore::setInt(ProgressKeys::kScores, PreferenceStore::getInt(ProgressKeys::kScores) + scoresOnCurrentLevel);
+    PreferenceStore::setInt(ProgressKeys::kScores,
+                            ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kScores), scoresOnCurrentLevel));
     popupWin->setActive(true);
 
     const int stars = starsForScore(scoresOnCurrentLevel);

@@ -3,6 +3,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "support/RunSkipper.h"
+#include "support/StoreFaults.h"
 
 using skipper::test::runSkipper;
 using skipper::test::SkipperRun;
@@ -57,4 +58,56 @@ TEST_F(Executable, AStoreInUseByAnotherCopyIsAnErrorAndNothingIsWritten) {
     skipper::PreferenceStore::open(prefs());
     EXPECT_EQ(skipper::PreferenceStore::getInt("levelCurrent"), 2);
     skipper::PreferenceStore::close();
+}
+
+TEST_F(Executable, NonFiniteNumbersAndAnEmptyStorePathAreUsageErrors) {
+    const std::string store = " --prefs " + prefs();
+    const std::pair<std::string, const char*> cases[] = {
+        {"--headless --frames 1 --dt nan" + store, "--dt"},
+        {"--headless --frames 1 --dt inf" + store, "--dt"},
+        {"--headless --seconds nan" + store, "--seconds"},
+        {"--headless --seconds inf" + store, "--seconds"},
+        {"--headless --seconds 1e400" + store, "--seconds"},
+        {"--headless --frames 1 --prefs ''", "--prefs"},
+    };
+    for (const auto& [args, flag] : cases) {
+        SkipperRun r = runSkipper(args);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find(flag), std::string::npos) << args << ": " << r.output;
+    }
+}
+
+TEST_F(Executable, AScriptCommandThatFailsFailsTheRunWithItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frames 1\nload Nope\nframes 5\n", "load.txt:2: cannot load scene \"Nope\""},
+        {"frames 1\n\nclick Nothing\n", "load.txt:3: no active object named \"Nothing\""},
+    };
+    for (auto [text, message] : cases) {
+        SkipperRun r = runSkipper("--headless --prefs " + prefs() + " --script " + file("load.txt", text));
+        EXPECT_EQ(r.status, 1) << text << r.output;
+        EXPECT_NE(r.output.find(message), std::string::npos) << text << r.output;
+    }
+}
+
+TEST_F(Executable, AScriptThatIsNoTextFileIsRefusedBeforeItIsRead) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", "/dev/zero: it is not a regular file"},
+        {dir.path().string(), "--script"},
+        {file("huge.txt", std::string(2 << 20, '#')), "huge.txt: it is larger than 1024 KiB"},
+    };
+    for (const auto& [script, message] : cases) {
+        SkipperRun r = runSkipper("--headless --frames 1 --prefs " + prefs() + " --script " + script);
+        EXPECT_EQ(r.status, 2) << script << ": " << r.output;
+        EXPECT_NE(r.output.find(message), std::string::npos) << script << ": " << r.output;
+    }
+}
+
+TEST_F(Executable, ProgressLeftUnwrittenFailsTheRunNamingFileAndCause) {
+    skipper::PreferenceStore::open(prefs());
+    skipper::PreferenceStore::setInt("levelCurrent", 2);
+    skipper::PreferenceStore::close();
+    skipper::test::WriteLock lock(prefs());
+    SkipperRun r = runSkipper("--headless --frames 2 --level 5 --prefs " + prefs());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(prefs() + ": saving preferences failed: database is locked"), std::string::npos) << r.output;
 }

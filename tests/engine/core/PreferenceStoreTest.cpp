@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "support/StoreFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -94,6 +96,7 @@ protected:
         path_ = (dir_ / "prefs.sqlite3").string();
         sink_ = Log::addSink([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Warning) warnings_.emplace_back(line);
+            if (level == LogLevel::Error) errors_.emplace_back(line);
         });
     }
     void TearDown() override {
@@ -116,6 +119,7 @@ protected:
     fs::path dir_;
     std::string path_;
     std::vector<std::string> warnings_;
+    std::vector<std::string> errors_;
     int sink_ = 0;
 };
 
@@ -382,6 +386,127 @@ TEST_F(PreferenceStoreTest, WithoutAStoreValuesLiveInMemoryWithOneWarning) {
     EXPECT_FALSE(PreferenceStore::hasKey("money"));
     EXPECT_EQ(warnings_.size(), 1u);
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(PreferenceStoreTest, AWriteWaitsOutABriefLockOfAnotherProgram) {
+    PreferenceStore::open(path_);
+    PreferenceStore::setInt("money", 1);
+    auto lock = std::make_unique<skipper::test::WriteLock>(path_);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        lock->release();
+    });
+    PreferenceStore::setInt("money", 2350);
+    releaser.join();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    PreferenceStore::flush();
+    reopen();
+    EXPECT_EQ(PreferenceStore::getInt("money"), 2350);
+}
+
+// A write that cannot reach the file: the game goes on with the value, the error names file and
+// cause once, and everything is written when the fault is gone.
+struct WriteFault {
+    const char* name;
+    const char* cause;
+    std::function<std::shared_ptr<void>(const std::string& path)> start;
+    friend void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+};
+
+class FailingWriteTest : public PreferenceStoreTest, public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(FailingWriteTest, KeepsTheValueReportsTheCauseAndWritesItLater) {
+    PreferenceStore::open(path_);
+    PreferenceStore::setInt("levelCurrent", 3);
+    std::shared_ptr<void> fault = GetParam().start(path_);
+
+    PreferenceStore::setInt("money", 2350);  // returns: the game's operation goes on
+    PreferenceStore::setInt("scores", 120);
+    PreferenceStore::deleteAll();
+    PreferenceStore::setInt("money", 2700);
+    EXPECT_EQ(PreferenceStore::getInt("money"), 2700);
+    EXPECT_FALSE(PreferenceStore::hasKey("levelCurrent"));
+    ASSERT_EQ(errors_.size(), 1u);  // once, not for every write while the fault lasts
+    EXPECT_NE(errors_[0].find(path_ + ": saving key \"money\" failed: " + GetParam().cause), std::string::npos)
+        << errors_[0];
+    try {
+        PreferenceStore::flush();
+        ADD_FAILURE() << "flush succeeded";
+    } catch (const PreferenceStoreError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(path_), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().cause), std::string::npos) << message;
+        EXPECT_EQ(message.find("cannot rollback"), std::string::npos) << message;
+    }
+
+    fault.reset();
+    PreferenceStore::setInt("sound", 1);  // the next change writes everything
+    PreferenceStore::close();
+    EXPECT_EQ(errors_.size(), 1u) << errors_.back();
+    PreferenceStore::open(path_);
+    EXPECT_EQ(PreferenceStore::getInt("money"), 2700);
+    EXPECT_EQ(PreferenceStore::getInt("sound"), 1);
+    EXPECT_FALSE(PreferenceStore::hasKey("scores"));
+    EXPECT_FALSE(PreferenceStore::hasKey("levelCurrent"));
+}
+
+TEST_P(FailingWriteTest, AtCloseTheLossNamesTheRealCause) {
+    PreferenceStore::open(path_);
+    PreferenceStore::setInt("levelCurrent", 3);
+    {
+        std::shared_ptr<void> fault = GetParam().start(path_);
+        PreferenceStore::setInt("money", 2350);
+        PreferenceStore::close();
+    }
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[1].find(path_), std::string::npos) << errors_[1];
+    EXPECT_NE(errors_[1].find(GetParam().cause), std::string::npos) << errors_[1];
+    EXPECT_NE(errors_[1].find("lost"), std::string::npos) << errors_[1];
+    EXPECT_EQ(errors_[1].find("cannot rollback"), std::string::npos) << errors_[1];
+    PreferenceStore::open(path_);
+    EXPECT_EQ(PreferenceStore::getInt("levelCurrent"), 3);  // what was written stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingWriteTest,
+    ::testing::Values(WriteFault{"FilesCannotGrow", "disk I/O error",
+                                 [](const std::string& path) { return std::make_shared<skipper::test::FileSizeLimit>(path); }},
+                      WriteFault{"LockedByAnotherProgram", "database is locked",
+                                 [](const std::string& path) { return std::make_shared<skipper::test::WriteLock>(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A writer in rollback-journal mode killed mid-transaction, with part of its change already in
+// the file: SQLite restores the file from the journal, so nothing is damaged and nothing is lost.
+TEST_F(PreferenceStoreTest, AHotJournalIsRolledBackNotMovedAside) {
+    PreferenceStore::open(path_);
+    PreferenceStore::setInt("money", 2000);
+    PreferenceStore::setInt("levelStars2", 3);
+    PreferenceStore::close();
+    {
+        Child child([&] {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            // A small cache makes the transaction spill its pages into the file before it commits.
+            const std::string sql =
+                "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = 1 WHERE key = 'money';"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO prefs SELECT printf('filler%05d-%s', i, hex(randomblob(40))), i FROM n;";
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error("write");
+        });
+        ASSERT_EQ(child.waitForReport(), 'S');
+        child.kill();
+    }
+    ASSERT_TRUE(fs::exists(path_ + "-journal"));
+    warnings_.clear();
+
+    PreferenceStore::open(path_);
+    EXPECT_EQ(PreferenceStore::getInt("money"), 2000);
+    EXPECT_EQ(PreferenceStore::getInt("levelStars2"), 3);
+    EXPECT_TRUE(filesAside().empty());
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    PreferenceStore::setInt("money", 2350);
+    reopen();
+    EXPECT_EQ(PreferenceStore::getInt("money"), 2350);
 }
 
 TEST(PreferenceStoreDefaultPath, FollowsXdgDataHomeElseHome) {

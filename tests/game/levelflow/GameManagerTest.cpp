@@ -9,6 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasSystem.h"
+#include "support/StoreFaults.h"
+
+#include <climits>
 
 using namespace levelflow_test;
 using skipper::PreferenceStore;
@@ -73,6 +76,51 @@ TEST_F(LevelFlow, EveryWinPays350AndTheLatestWinsStarsStay) {
         EXPECT_FALSE(active("PopupWin"));
     }
     EXPECT_EQ(PreferenceStore::getInt(K::kLevelCurrent), 4);
+}
+
+TEST_F(LevelFlow, MoneyAndScoresStopAtThe32BitLimitInsteadOfWrapping) {
+    const struct {
+        int money, scores, score;
+        int moneyAfter, scoresAfter;
+    } cases[] = {
+        {1000, 50, 250, 1350, 300},
+        {INT_MAX - 350, INT_MAX - 250, 250, INT_MAX, INT_MAX},
+        {2147483600, 2147483600, 399, INT_MAX, INT_MAX},
+        {INT_MAX, INT_MAX, 0, INT_MAX, INT_MAX},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE("money " + std::to_string(c.money) + ", scores " + std::to_string(c.scores));
+        world.load(SceneNames::kSceneGame);
+        PreferenceStore::setInt(K::kMoney, c.money);
+        PreferenceStore::setInt(K::kScores, c.scores);
+        winWithScore(c.score);
+        EXPECT_EQ(PreferenceStore::getInt(K::kMoney), c.moneyAfter);
+        EXPECT_EQ(PreferenceStore::getInt(K::kScores), c.scoresAfter);
+    }
+    EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0);
+}
+
+TEST_F(LevelFlow, AWinWhoseWritesFailIsWholeAndItsProgressIsSavedLater) {
+    PreferenceStore::setInt(K::kLevelCurrent, 2);
+    PreferenceStore::setInt(K::kMoney, 1000);
+    const std::string store = (world.dir() / "prefs.sqlite3").string();
+    {
+        skipper::test::FileSizeLimit full(store);
+        winWithScore(250);
+        EXPECT_TRUE(active("PopupWin"));
+        EXPECT_EQ(Time::timeScale(), 0);
+        expectStarsShown(2);
+        EXPECT_EQ(PreferenceStore::getInt(K::kMoney), 1350);
+        EXPECT_EQ(PreferenceStore::getInt(K::kScores), 250);
+        EXPECT_EQ(PreferenceStore::getInt("levelStars2"), 2);
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 1);
+        EXPECT_TRUE(world.logged(store)) << world.log().back().text;
+    }
+    PreferenceStore::flush();
+    world.reopenStore();
+    EXPECT_EQ(PreferenceStore::getInt(K::kMoney), 1350);
+    EXPECT_EQ(PreferenceStore::getInt(K::kScores), 250);
+    EXPECT_EQ(PreferenceStore::getInt("levelStars2"), 2);
 }
 
 TEST_F(LevelFlow, NextLevelAdvancesBelowTheLastLevelAndReplaysTheLastOne) {
