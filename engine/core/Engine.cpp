@@ -36,6 +36,7 @@ struct State {
     uint64_t nextJoin = 0;
     double accumulator = 0;
     bool smoothedOnce = false;
+    bool suspended = false;
 };
 State& S() {
     static State s;
@@ -298,6 +299,7 @@ void Engine::reset() {
     s.pendingStarts.clear();
     s.accumulator = 0;
     s.smoothedOnce = false;
+    s.suspended = false;
     s.batchDepth = 0;
     s.batchObjects.clear();
     Time::delta_ = Time::unscaledDelta_ = Time::smoothDelta_ = 0;
@@ -323,7 +325,11 @@ void Engine::frame(float unscaledDelta) {
 
     float unscaled = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
     forEachSubsystem([&](Subsystem& sub) { sub.serviceFrame(unscaled); });
-    if (gameSuspended()) {
+    if (gameSuspended() != s.suspended) {
+        s.suspended = !s.suspended;
+        forEachSubsystem([&](Subsystem& sub) { sub.suspensionChanged(s.suspended); });
+    }
+    if (s.suspended) {
         // Only what covers the screen is drawn and answers input; the game resumes where it was.
         forEachSubsystem([&](Subsystem& sub) { sub.render(); });
         forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });
