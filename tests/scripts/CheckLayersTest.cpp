@@ -29,7 +29,8 @@ const std::vector<File> kClean = {
     {"engine/render/Renderer.cpp", "#include \"engine/ui/Canvas.h\"\n  #  include \"engine/input/Input.h\"\n"},
     {"engine/services/AdsSdk.cpp", "#include \"engine/ui/Canvas.h\"\n#include \"engine/render/Renderer.h\"\n"},
     {"engine/app/Runtime.cpp", "#include \"engine/vehicle/CarController.h\"\n#include \"engine/services/AdsSdk.h\"\n#include <SDL.h>\n"},
-    {"game/levelflow/GameManager.cpp", "#include \"engine/app/Runtime.h\"\n#include \"game/piloting/Control.h\"\n"},
+    {"game/levelflow/GameManager.cpp",
+     "#include <vector>\n#include <glm/vec3.hpp>\n#include \"engine/app/Runtime.h\"\n#include \"game/piloting/Control.h\"\n"},
 };
 
 std::string check(const ScratchDir& dir) {
@@ -68,6 +69,8 @@ TEST(CheckLayers, EachPlantedMisfitFailsNamingTheLine) {
          "engine/app/Net.cpp:1: engine/network/Socket.h is in engine/network/"},
         {"the game meets a library", {"game/piloting/Wheel.cpp", "#include <SDL.h>\n"},
          "game/piloting/Wheel.cpp:1: the game includes the library header <SDL.h>"},
+        {"the game meets the scene files' library", {"game/shop/Shop.cpp", "#include <vector>\n#include <nlohmann/json.hpp>\n"},
+         "game/shop/Shop.cpp:2: the game includes the library header <nlohmann/json.hpp>"},
         {"a library header leaves its folder", {"engine/vehicle/Car.cpp", "#include \"engine/physics/BodyRecord.h\"\n"},
          "engine/vehicle/Car.cpp:1: engine/physics/BodyRecord.h holds library types"},
         {"a header passing a library on", {"game/cargo/Cars.cpp", "#include \"engine/physics/PublicBody.h\"\n"},
