@@ -1,6 +1,7 @@
 #pragma once
 // Geometry checks shared by the mesh tests.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,25 @@ inline void expectDocumentedShapes(const std::vector<ShapeCase>& cases)
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
             EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
+        }
+    }
+}
+
+// Calls that must be refused with std::invalid_argument whose message holds the text.
+struct RefusedCall {
+    const char* expectText;
+    std::function<void()> call;
+};
+
+inline void expectRefused(const std::vector<RefusedCall>& cases)
+{
+    for (const RefusedCall& c : cases) {
+        SCOPED_TRACE(c.expectText);
+        try {
+            c.call();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
         }
     }
 }

@@ -81,10 +81,7 @@ TEST(MeshFactory, PlaneIsAnUpFacingGridOfTheAskedCells)
 
 TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
 {
-    struct Case {
-        const char* expectText;
-        std::function<void()> call;
-    } cases[] = {
+    test::expectRefused({
         {"box: size.y", [] { MeshFactory::box({1, 0, 1}); }},
         {"box: size.x", [] { MeshFactory::box({-1, 1, 1}); }},
         {"cylinder: segments", [] { MeshFactory::cylinder(1, 1, 2); }},
@@ -92,18 +89,8 @@ TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
         {"plane: cells.y", [] { MeshFactory::plane({1, 1}, {1, 0}); }},
         {"wedge: size.z", [] { MeshFactory::wedge({1, 1, INFINITY}); }},
         {"cone: segments", [] { MeshFactory::cone(1, 1, 2); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectText);
-        try {
-            c.call();
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
-        }
-    }
+    });
 }
-
 
 TEST(MeshFactory, RegisteredShapesAreBuiltByNameFromTheirDefaults)
 {

@@ -137,10 +137,7 @@ TEST(GameMeshes, TreeStandsOnTheGroundWithinItsCrown)
 
 TEST(GameMeshes, BadSizesAreRefusedNamingShapeAndParameter)
 {
-    struct Case {
-        const char* expectText;
-        std::function<void()> call;
-    } cases[] = {
+    skipper::test::expectRefused({
         {"ferryHull: draft", [] { FerryMesh::build({40, 12, 2, 0}); }},
         {"ferryHull: beam", [] { FerryMesh::build({40, -1, 2, 2}); }},
         {"wheel: width", [] { CarMesh::wheel(0.3f, 0.0f); }},
@@ -149,16 +146,7 @@ TEST(GameMeshes, BadSizesAreRefusedNamingShapeAndParameter)
         {"lighthouse: height", [] { HarbourMeshes::lighthouse(-4.0f); }},
         {"tree: height", [] { HarbourMeshes::tree(0.0f); }},
         {"car: unknown car style", [] { CarMesh::build(CarStyle(99), glm::vec4(1)); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectText);
-        try {
-            c.call();
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
-        }
-    }
+    });
 }
 
 }  // namespace
