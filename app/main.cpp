@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Runtime.h"
+#include "game/levelflow/GameStart.h"
 #include "game/levelflow/SceneNames.h"
 
 namespace {
@@ -28,13 +29,14 @@ const CLI::Validator kNotEmpty([](std::string& value) -> std::string { return va
 
 int main(int argc, char** argv) {
     skipper::RuntimeOptions o;
+    GameStart game;
     CLI::App app{"Skipper: bring the ferry alongside, load the cars, cross and dock."};
     app.set_version_flag("--version", "skipper 0.1");
     app.add_flag("--headless", o.headless, "no window and no sound; fixed frame delta (see --dt)");
     app.add_option("--dt", o.dt, "frame delta in seconds when headless")->check(kFinite)->check(CLI::Range(0.0001f, 0.1f));
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
-    app.add_option("--level", o.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
+    app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(kFinite)->check(CLI::NonNegativeNumber);
     app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)")
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
     app.add_option("--log-file", o.logFile, "also write the log to this file");
+    app.add_option("--ads", o.ads,
+                   "advert provider: house (the game's own offline adverts), none (never ready), or finish, skip, fail "
+                   "(every advert ends so, at once)")
+        ->check(CLI::IsMember({"house", "none", "finish", "skip", "fail"}));
     std::string window;
     app.add_option("--window", window, "window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "full screen");
@@ -68,6 +74,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
-    // The game opens at the level until the loading screen and the menu are built.
-    return skipper::Runtime::run(o, SceneNames::kSceneGame);
+    return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); });
 }

@@ -10,7 +10,6 @@ struct RuntimeOptions {
     float dt = 1.0f / 60.0f;  // the fixed frame delta when headless
     std::string scene;        // empty: the game's first scene
     std::string sceneFile;
-    std::optional<int> level;
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string prefsPath;  // empty: the default location
@@ -18,6 +17,7 @@ struct RuntimeOptions {
     std::string script;
     std::string screenshot;
     std::string logFile;
+    std::string ads = "house";  // the advert provider: house, none, finish, skip or fail
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;

@@ -45,10 +45,10 @@ public:
     void onCreate() override;
     void onDisable() override;
 
-    struct Record;  // the simulation's side (owned by the physics world)
+    struct Record;  // the simulation's side (owned by the BodyMirror)
 
 private:
-    friend class PhysicsWorld;
+    friend class BodyMirror;
     Record* record_ = nullptr;
 };
 

@@ -49,10 +49,10 @@ public:
 
     void onCreate() override;
 
-    struct Record;  // the simulation's side of this body (owned by the physics world)
+    struct Record;  // the simulation's side of this body (owned by the BodyMirror)
 
 private:
-    friend class PhysicsWorld;
+    friend class BodyMirror;
     Record* record_ = nullptr;
     glm::vec3 velocity_{0}, angularVelocity_{0};
     glm::vec3 force_{0}, torque_{0};

@@ -1,4 +1,5 @@
 // How meshes, materials and render targets are written in scene files (see scenes/README.md).
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scenefile/SceneFile.h"
 
@@ -28,7 +30,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 float number(const json& j, const std::string& key) {
     if (!j.is_number()) throw SceneValueError("`" + key + "` expects a number, found " + shownValue(j));
-    return j.get<float>();
+    return floatValue(j);
 }
 
 int whole(const json& j, const std::string& key, long long lo = INT_MIN, long long hi = INT_MAX) {
@@ -42,10 +44,6 @@ int whole(const json& j, const std::string& key, long long lo = INT_MIN, long lo
     return int(v);
 }
 
-// Mesh detail a scene may ask for: enough for any shape, small enough that a typo cannot exhaust memory.
-constexpr int kMaxSegments = 512;
-constexpr int kMaxCells = 1024;
-
 bool flag(const json& j, const std::string& key) {
     if (!j.is_boolean()) throw SceneValueError("`" + key + "` expects true or false, found " + shownValue(j));
     return j.get<bool>();
@@ -57,7 +55,7 @@ std::vector<float> numbers(const json& j, const std::string& key, size_t min, si
     std::vector<float> v;
     for (auto& e : j) {
         if (!e.is_number()) throw SceneValueError("`" + key + "` expects " + form + ", found " + shownValue(j));
-        v.push_back(e.get<float>());
+        v.push_back(floatValue(e));
     }
     return v;
 }
@@ -67,44 +65,66 @@ glm::vec4 colour(const json& j, const std::string& key) {
     return {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
 }
 
-json colourJson(const glm::vec4& c) { return json::array({c.r, c.g, c.b, c.a}); }
 json colourJson(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 // ---- meshes ----
 
-const std::map<Mesh::Kind, std::vector<std::string>>& meshKeys() {
-    using K = Mesh::Kind;
-    static const std::map<K, std::vector<std::string>> keys{
-        {K::Box, {"size"}},
-        {K::Cylinder, {"radius", "height", "segments"}},
-        {K::Plane, {"size", "cells"}},
-        {K::Wedge, {"size"}},
-        {K::Ferry, {"length", "beam", "freeboard", "draft"}},
-        {K::Car, {"style", "paint", "wheels"}},
-        {K::Wheel, {"radius", "width", "segments"}},
-        {K::Quay, {"size"}},
-        {K::Bollard, {"height", "radius"}},
-        {K::Lighthouse, {"height"}},
-        {K::Cone, {"radius", "height", "segments"}},
-        {K::Tree, {"height"}},
-    };
-    return keys;
-}
+using Parameter = MeshFactory::Parameter;
 
-std::vector<std::string> shapeNames() {
+std::vector<std::string> parameterNames(const MeshFactory::Definition& d) {
     std::vector<std::string> n;
-    for (auto& [kind, keys] : meshKeys()) n.push_back(Mesh::kindName(kind));
+    for (const Parameter& p : d.parameters) n.push_back(p.name);
     return n;
 }
 
-CarStyle carStyle(const json& j) {
-    static const CarStyle styles[] = {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van};
-    std::vector<std::string> names;
-    for (CarStyle s : styles) {
-        names.push_back(MeshFactory::carStyleName(s));
-        if (j.is_string() && j.get<std::string>() == names.back()) return s;
+MeshShape::Value readParameter(const Parameter& p, const json& v) {
+    const std::string& key = p.name;
+    switch (p.kind) {
+        case Parameter::Kind::Number: return {{number(v, key)}, {}};
+        case Parameter::Kind::Flag: return {{flag(v, key) ? 1.0f : 0.0f}, {}};
+        case Parameter::Kind::Whole: {
+            if (p.value.numbers.size() == 1) return {{float(whole(v, key, p.least, p.most))}, {}};
+            if (!v.is_array() || v.size() != p.value.numbers.size())
+                throw SceneValueError("`" + key + "` expects " + p.form + ", found " + shownValue(v));
+            MeshShape::Value out;
+            for (auto& e : v) out.numbers.push_back(float(whole(e, key, p.least, p.most)));
+            return out;
+        }
+        case Parameter::Kind::Vector: {
+            const size_t n = p.value.numbers.size();
+            return {numbers(v, key, n, n, p.form.c_str()), {}};
+        }
+        case Parameter::Kind::Colour: {
+            const glm::vec4 c = colour(v, key);
+            return {{c.r, c.g, c.b, c.a}, {}};
+        }
+        case Parameter::Kind::Choice:
+            for (const std::string& c : p.choices)
+                if (v.is_string() && v.get<std::string>() == c) return {{}, c};
+            throw SceneValueError("`" + key + "` expects one of " + joined(p.choices) + ", found " + shownValue(v));
     }
-    throw SceneValueError("`style` expects one of " + joined(names) + ", found " + shownValue(j));
+    throw SceneValueError("`" + key + "` has a kind of value scene files cannot hold");
+}
+
+json writeParameter(const Parameter& p, const MeshShape::Value& v) {
+    switch (p.kind) {
+        case Parameter::Kind::Number: return v.numbers.at(0);
+        case Parameter::Kind::Flag: return v.numbers.at(0) != 0.0f;
+        case Parameter::Kind::Whole:
+            if (v.numbers.size() == 1) return int(v.numbers[0]);
+            [[fallthrough]];
+        case Parameter::Kind::Vector:
+        case Parameter::Kind::Colour: {
+            json a = json::array();
+            for (float f : v.numbers) {
+                if (p.kind == Parameter::Kind::Whole) a.push_back(int(f));
+                else a.push_back(f);
+            }
+            return a;
+        }
+        case Parameter::Kind::Choice: return v.text;
+    }
+    return nullptr;
 }
 
 Mesh::Shape readShape(const json& j) {
@@ -116,60 +136,31 @@ Mesh::Shape readShape(const json& j) {
     } else {
         throw SceneValueError("expected a mesh: a shape name or {\"shape\": name, ...parameters}, found " + shownValue(j));
     }
-    const auto kind = Mesh::kindFromName(kindName);
-    if (!kind) throw SceneValueError("unknown mesh shape \"" + kindName + "\" (shapes: " + joined(shapeNames()) + ")");
-    Mesh::Shape s = Mesh::Shape::defaults(*kind);
+    const MeshFactory::Definition* definition = MeshFactory::find(kindName);
+    if (!definition)
+        throw SceneValueError("unknown mesh shape \"" + kindName + "\" (shapes: " + joined(MeshFactory::names()) + ")");
+    Mesh::Shape s = MeshFactory::shape(kindName);
     if (!j.is_object()) return s;
 
-    const auto& allowed = meshKeys().at(*kind);
     for (auto& [key, v] : j.items()) {
         if (key == "shape") continue;
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            throw SceneValueError("a " + kindName + " mesh has no parameter `" + key + "` (it takes " + joined(allowed) + ")");
-        if (key == "size") {
-            if (*kind == Mesh::Kind::Plane) {
-                auto n = numbers(v, key, 2, 2, "[x, z]");
-                s.size = {n[0], 0.0f, n[1]};
-            } else {
-                auto n = numbers(v, key, 3, 3, "[x, y, z]");
-                s.size = {n[0], n[1], n[2]};
-            }
-        } else if (key == "cells") {
-            if (!v.is_array() || v.size() != 2)
-                throw SceneValueError("`cells` expects two whole numbers [x, z], found " + shownValue(v));
-            s.cells = {whole(v[0], "cells", 1, kMaxCells), whole(v[1], "cells", 1, kMaxCells)};
-        } else if (key == "radius") s.radius = number(v, key);
-        else if (key == "height") s.height = number(v, key);
-        else if (key == "width") s.width = number(v, key);
-        else if (key == "segments") s.segments = whole(v, key, 3, kMaxSegments);
-        else if (key == "length") s.ferry.length = number(v, key);
-        else if (key == "beam") s.ferry.beam = number(v, key);
-        else if (key == "freeboard") s.ferry.freeboard = number(v, key);
-        else if (key == "draft") s.ferry.draft = number(v, key);
-        else if (key == "style") s.style = carStyle(v);
-        else if (key == "paint") s.paint = colour(v, key);
-        else if (key == "wheels") s.wheels = flag(v, key);
+        const auto p = std::find_if(definition->parameters.begin(), definition->parameters.end(),
+                                    [&](const Parameter& p) { return p.name == key; });
+        if (p == definition->parameters.end())
+            throw SceneValueError("a " + kindName + " mesh has no parameter `" + key + "` (it takes " +
+                                  joined(parameterNames(*definition)) + ")");
+        s.set(key, readParameter(*p, v));
     }
     return s;
 }
 
 json writeShape(const Mesh::Shape& s) {
-    json j{{"shape", Mesh::kindName(s.kind)}};
-    for (const std::string& key : meshKeys().at(s.kind)) {
-        if (key == "size") j[key] = s.kind == Mesh::Kind::Plane ? json::array({s.size.x, s.size.z})
-                                                                 : json::array({s.size.x, s.size.y, s.size.z});
-        else if (key == "cells") j[key] = json::array({s.cells.x, s.cells.y});
-        else if (key == "radius") j[key] = s.radius;
-        else if (key == "height") j[key] = s.height;
-        else if (key == "width") j[key] = s.width;
-        else if (key == "segments") j[key] = s.segments;
-        else if (key == "length") j[key] = s.ferry.length;
-        else if (key == "beam") j[key] = s.ferry.beam;
-        else if (key == "freeboard") j[key] = s.ferry.freeboard;
-        else if (key == "draft") j[key] = s.ferry.draft;
-        else if (key == "style") j[key] = MeshFactory::carStyleName(s.style);
-        else if (key == "paint") j[key] = colourJson(s.paint);
-        else if (key == "wheels") j[key] = s.wheels;
+    json j{{"shape", s.name()}};
+    const MeshFactory::Definition* definition = MeshFactory::find(s.name());
+    if (!definition) throw SceneValueError("no mesh shape named \"" + s.name() + "\" to write");
+    for (const Parameter& p : definition->parameters) {
+        for (auto& [name, value] : s.values())
+            if (name == p.name) j[name] = writeParameter(p, value);
     }
     return j;
 }

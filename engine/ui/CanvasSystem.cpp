@@ -142,7 +142,8 @@ struct CanvasSystem::Impl {
     }
 };
 
-CanvasSystem::CanvasSystem() : impl_(new Impl) {}
+CanvasSystem::CanvasSystem() : impl_(std::make_unique<Impl>()) {}
+CanvasSystem::~CanvasSystem() = default;
 
 CanvasSystem& CanvasSystem::instance() {
     // Lives for the process, as the engine's subsystem list does.

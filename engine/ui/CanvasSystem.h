@@ -10,6 +10,7 @@
 // its buttons) cancels the click of the button it began on. While touches exist the mouse is
 // ignored, since a desktop backend turns the mouse into a touch as well.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,9 @@ public:
 
 private:
     CanvasSystem();
+    ~CanvasSystem() override;
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace skipper

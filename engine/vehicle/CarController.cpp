@@ -217,14 +217,13 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
 CarController::CarController() { PhysicsWorld::instance(); }
 
 CarController::~CarController() {
-    if (impl_) PhysicsWorld::instance().removeListener(impl_);
-    delete impl_;
+    if (impl_) PhysicsWorld::instance().removeListener(impl_.get());
 }
 
 void CarController::onCreate() {
     if (impl_) return;
-    impl_ = new Impl(*this);
-    PhysicsWorld::instance().addListener(impl_);
+    impl_ = std::make_unique<Impl>(*this);
+    PhysicsWorld::instance().addListener(impl_.get());
 }
 
 float CarController::forwardSpeed() const {

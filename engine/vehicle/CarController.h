@@ -21,6 +21,7 @@
 //   Default wheels: radius 0.35 m, at x = +-0.8 m, z = +1.3 m (front) and -1.3 m (rear), the
 //   suspension mounted at y = 0.6 m above the object's origin: at rest the origin stands at about
 //   ground level. Give the chassis a collider whose bottom clears the ground (0.4 m or so).
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -79,7 +80,7 @@ public:
     struct Impl;
 
 private:
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
     float steer_ = 0;  // -1..1, follows the wheel input at steerSpeed
     friend struct Impl;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshFactory.h"
+#include "game/presentation/CarMesh.h"
 
 namespace skipper {
 namespace {
@@ -67,7 +68,7 @@ TEST(MeshData, AppendMovesGeometryAndKeepsBothSubMeshLists)
 {
     MeshData a = MeshFactory::box({1, 1, 1});
     const size_t boxIndices = a.indices.size();
-    const MeshData car = MeshFactory::car(CarStyle::Sedan, glm::vec4(1));
+    const MeshData car = CarMesh::build(CarStyle::Sedan, glm::vec4(1));
     a.append(car, glm::translate(glm::mat4(1), glm::vec3(10, 0, 0)));
 
     EXPECT_TRUE(wellFormed(a));

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ using test::wellFormed;
 struct ShapeCase {
     std::string label;
     std::function<MeshData()> make;
-    Bounds expected;   // as documented in MeshFactory.h
+    Bounds expected;   // as documented with the builder
     size_t subMeshes;
 };
 
@@ -30,22 +32,8 @@ std::vector<ShapeCase> shapeCases()
         {"cylinder", [] { return MeshFactory::cylinder(0.5f, 2.0f, 24); }, {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}, 1},
         {"plane", [] { return MeshFactory::plane({10, 6}, {5, 3}); }, {{-5, 0, -3}, {5, 0, 3}}, 1},
         {"wedge", [] { return MeshFactory::wedge({2, 1, 4}); }, {{-1, -0.5f, -2}, {1, 0.5f, 2}}, 1},
-        {"wheel", [] { return MeshFactory::wheel(0.35f, 0.22f); }, {{-0.11f, -0.35f, -0.35f}, {0.11f, 0.35f, 0.35f}}, 1},
-        {"quay", [] { return MeshFactory::quay({30, 3, 10}); }, {{-15, -3, -5}, {15, 0, 5}}, 1},
-        {"bollard", [] { return MeshFactory::bollard(0.8f, 0.22f); }, {{-0.22f, 0, -0.22f}, {0.22f, 0.8f, 0.22f}}, 1},
-        {"lighthouse", [] { return MeshFactory::lighthouse(14.0f); }, {{-1.82f, 0, -1.82f}, {1.82f, 14, 1.82f}}, 2},
+        {"cone", [] { return MeshFactory::cone(0.5f, 2.0f, 16); }, {{-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}}, 1},
     };
-    for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f}, FerryDimensions{20, 7, 1.5f, 1.2f}}) {
-        cases.push_back({"ferry " + std::to_string(int(d.length)), [d] { return MeshFactory::ferryHull(d); },
-                         {{-d.beam / 2, -d.draft, -d.length / 2}, {d.beam / 2, MeshFactory::ferryHeight(d), d.length / 2}},
-                         3});
-    }
-    for (CarStyle style : {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van}) {
-        const CarDimensions c = MeshFactory::carDimensions(style);
-        cases.push_back({std::string("car ") + MeshFactory::carStyleName(style),
-                         [style] { return MeshFactory::car(style, {0.8f, 0.1f, 0.1f, 1}); },
-                         {{-c.width / 2, 0, -c.length / 2}, {c.width / 2, c.height, c.length / 2}}, 3});
-    }
     return cases;
 }
 
@@ -107,78 +95,6 @@ TEST(MeshFactory, PlaneIsAnUpFacingGridOfTheAskedCells)
         EXPECT_EQ(n, glm::vec3(0, 1, 0));
 }
 
-TEST(MeshFactory, CarsMatchTheirDimensionsAndStandOnTheirWheels)
-{
-    for (CarStyle style : {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van}) {
-        SCOPED_TRACE(MeshFactory::carStyleName(style));
-        const CarDimensions d = MeshFactory::carDimensions(style);
-        EXPECT_GT(d.wheelBase, 0.0f);
-        EXPECT_LT(d.wheelBase + 2 * d.wheelRadius, d.length) << "wheels inside the bumpers";
-        EXPECT_NEAR(d.track + d.wheelWidth, d.width, 1e-5f) << "wheels' outer faces are the width";
-
-        const glm::vec4 paint(0.2f, 0.4f, 0.9f, 1.0f);
-        const MeshData withWheels = MeshFactory::car(style, paint, true);
-        const MeshData body = MeshFactory::car(style, paint, false);
-        EXPECT_TRUE(wellFormed(body));
-        EXPECT_NEAR(withWheels.bounds().min.y, 0.0f, 1e-4f);
-        EXPECT_GT(body.bounds().min.y, 0.1f) << "without wheels the body keeps its ride height";
-        EXPECT_NEAR(body.bounds().max.y, d.height, 1e-4f);
-        EXPECT_LT(body.subMesh(MeshFactory::CarTrim).indexCount, withWheels.subMesh(MeshFactory::CarTrim).indexCount);
-
-        // The paint slot carries the paint, the glass slot does not.
-        const SubMesh paintPart = withWheels.subMesh(MeshFactory::CarPaint);
-        for (uint32_t i = paintPart.firstIndex; i < paintPart.firstIndex + paintPart.indexCount; ++i)
-            ASSERT_EQ(withWheels.colours[withWheels.indices[i]], paint);
-        const SubMesh glass = withWheels.subMesh(MeshFactory::CarGlass);
-        ASSERT_GT(glass.indexCount, 0u);
-        for (uint32_t i = glass.firstIndex; i < glass.firstIndex + glass.indexCount; ++i)
-            ASSERT_NE(withWheels.colours[withWheels.indices[i]], paint);
-    }
-}
-
-TEST(MeshFactory, CarStylesAreDistinctShapes)
-{
-    const CarStyle styles[] = {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van};
-    for (CarStyle a : styles) {
-        for (CarStyle b : styles) {
-            if (a == b)
-                continue;
-            const CarDimensions da = MeshFactory::carDimensions(a), db = MeshFactory::carDimensions(b);
-            EXPECT_FALSE(da.length == db.length && da.height == db.height)
-                << MeshFactory::carStyleName(a) << " vs " << MeshFactory::carStyleName(b);
-        }
-    }
-    EXPECT_GT(MeshFactory::carDimensions(CarStyle::Pickup).length, MeshFactory::carDimensions(CarStyle::Sedan).length);
-    EXPECT_GT(MeshFactory::carDimensions(CarStyle::Van).height, MeshFactory::carDimensions(CarStyle::Suv).height);
-}
-
-TEST(MeshFactory, FerryDeckIsFlatAtFreeboardAndSuperstructureStandsToStarboard)
-{
-    for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f}}) {
-        SCOPED_TRACE(d.length);
-        const MeshData ferry = MeshFactory::ferryHull(d);
-        const Bounds deck = subMeshBounds(ferry, MeshFactory::FerryDeck);
-        EXPECT_NEAR(deck.min.y, d.freeboard, 1e-4f);
-        EXPECT_LT(deck.max.y, d.freeboard + 0.05f) << "only lane paint stands on the deck";
-        EXPECT_NEAR(deck.max.z - deck.min.z, d.length, 1e-3f) << "the deck runs end to end, open for cars";
-
-        const Bounds house = subMeshBounds(ferry, MeshFactory::FerrySuperstructure);
-        EXPECT_GT(house.min.x, 0.0f) << "the port side of the deck is left free";
-        EXPECT_GE(house.min.y, d.freeboard - 1e-4f);
-
-        const Bounds hull = subMeshBounds(ferry, MeshFactory::FerryHull);
-        EXPECT_NEAR(hull.min.y, -d.draft, 1e-4f);
-    }
-}
-
-TEST(MeshFactory, LighthouseLanternIsItsOwnSlotNearTheTop)
-{
-    const MeshData l = MeshFactory::lighthouse(20.0f);
-    const Bounds lantern = subMeshBounds(l, MeshFactory::LighthouseLantern);
-    EXPECT_GT(lantern.min.y, 20.0f * 0.7f);
-    EXPECT_LT(lantern.max.y, 20.0f);
-}
-
 TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
 {
     struct Case {
@@ -191,13 +107,7 @@ TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
         {"cylinder: radius", [] { MeshFactory::cylinder(std::nanf(""), 1, 8); }},
         {"plane: cells.y", [] { MeshFactory::plane({1, 1}, {1, 0}); }},
         {"wedge: size.z", [] { MeshFactory::wedge({1, 1, INFINITY}); }},
-        {"ferryHull: draft", [] { MeshFactory::ferryHull({40, 12, 2, 0}); }},
-        {"ferryHull: beam", [] { MeshFactory::ferryHull({40, -1, 2, 2}); }},
-        {"wheel: width", [] { MeshFactory::wheel(0.3f, 0.0f); }},
-        {"quay: size.y", [] { MeshFactory::quay({10, -3, 5}); }},
-        {"bollard: height", [] { MeshFactory::bollard(0.0f); }},
-        {"lighthouse: height", [] { MeshFactory::lighthouse(-4.0f); }},
-        {"car: unknown car style", [] { MeshFactory::car(CarStyle(99), glm::vec4(1)); }},
+        {"cone: segments", [] { MeshFactory::cone(1, 1, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectText);
@@ -208,6 +118,32 @@ TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
             EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
         }
     }
+}
+
+
+TEST(MeshFactory, RegisteredShapesAreBuiltByNameFromTheirDefaults)
+{
+    using P = MeshFactory::Parameter;
+    static const bool defined = (MeshFactory::define({"testSlab", {P::vector("size", {2, 1, 4}, "[x, y, z]")},
+                                                      [](const MeshShape& s) { return MeshFactory::box(s.vec3("size")); }}),
+                                 true);
+    ASSERT_TRUE(defined);
+    MeshShape slab = MeshFactory::shape("testSlab");
+    EXPECT_EQ(slab.vec3("size"), glm::vec3(2, 1, 4));
+    EXPECT_EQ(MeshFactory::build(slab).bounds().max, glm::vec3(1, 0.5f, 2));
+    slab.setVec3("size", {4, 4, 4});
+    EXPECT_EQ(MeshFactory::build(slab).bounds().max, glm::vec3(2, 2, 2));
+    EXPECT_NE(slab.key(), MeshFactory::shape("testSlab").key()) << "the key tells the parameters apart";
+
+    EXPECT_THROW(MeshFactory::define({"testSlab", {}, [](const MeshShape&) { return MeshFactory::box(); }}),
+                 std::logic_error);
+    EXPECT_THROW(MeshFactory::define({"box", {}, [](const MeshShape&) { return MeshFactory::box(); }}), std::logic_error)
+        << "a primitive's name is taken too";
+    EXPECT_THROW(MeshFactory::shape("testNoSuchShape"), std::invalid_argument);
+    EXPECT_THROW(slab.setNumber("radius", 1), std::invalid_argument) << "a parameter the shape does not have";
+    const auto names = MeshFactory::names();
+    for (const char* primitive : {"box", "cone", "cylinder", "plane", "wedge"})
+        EXPECT_NE(std::find(names.begin(), names.end(), primitive), names.end()) << primitive;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/render/DrawQueue.h"
 #include "engine/render/MeshFactory.h"
+#include "game/presentation/CarMesh.h"
 #include "engine/render/NullRenderDevice.h"
 
 namespace skipper {
@@ -85,7 +86,7 @@ class NullDevice : public ::testing::Test {
 protected:
     NullRenderDevice device;
     uint32_t box = device.uploadMesh(MeshFactory::box());
-    uint32_t car = device.uploadMesh(MeshFactory::car(CarStyle::Suv, glm::vec4(1)));
+    uint32_t car = device.uploadMesh(CarMesh::build(CarStyle::Suv, glm::vec4(1)));
 
     void frame(const std::function<void()>& views, int w = 640, int h = 360)
     {
@@ -107,7 +108,7 @@ TEST_F(NullDevice, RecordsViewsItemsInDrawingOrderAndCounts)
         device.drawSea(SeaParams{});
         device.draw(item(box, 4, 0, true));
         device.draw(item(car, 6));
-        device.draw(DrawItem{car, MeshFactory::CarGlass, at(0, 0, 1)});
+        device.draw(DrawItem{car, CarMesh::Glass, at(0, 0, 1)});
         device.endView();
         ViewParams mirror;
         mirror.target = target;
@@ -131,14 +132,14 @@ TEST_F(NullDevice, RecordsViewsItemsInDrawingOrderAndCounts)
     EXPECT_EQ(f.views[1].targetSize, glm::ivec2(256, 128));
     EXPECT_FALSE(f.views[1].sky);
 
-    const MeshData suv = MeshFactory::car(CarStyle::Suv, glm::vec4(1));
+    const MeshData suv = CarMesh::build(CarStyle::Suv, glm::vec4(1));
     const RenderStats s = device.stats();
     EXPECT_EQ(s.frame, 1u);
     EXPECT_EQ(s.views, 2u);
     EXPECT_EQ(s.drawCalls, 4u);
     EXPECT_EQ(s.skyDraws, 1u);
     EXPECT_EQ(s.seaDraws, 1u);
-    EXPECT_EQ(s.triangles, 2 * 12 + suv.triangleCount() + suv.subMesh(MeshFactory::CarGlass).indexCount / 3);
+    EXPECT_EQ(s.triangles, 2 * 12 + suv.triangleCount() + suv.subMesh(CarMesh::Glass).indexCount / 3);
     EXPECT_EQ(s.meshes, 2u);
     EXPECT_EQ(s.renderTargets, 1u);
 

@@ -1,5 +1,8 @@
 // Cameras, mesh renderers, materials and render targets, drawn headless through the recording
 // device: what would be drawn, in which order, into which target.
+#include <algorithm>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PictureLibrary.h"
@@ -17,6 +21,8 @@
 #include "engine/render/Sky.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Picture.h"
+#include "game/presentation/CarMesh.h"
+#include "game/presentation/FerryMesh.h"
 #include "support/World.h"
 
 namespace skipper {
@@ -87,7 +93,7 @@ TEST_F(RenderHeadless, SubMeshesTakeTheirMaterialAndTheLastOneCoversTheRest) {
     camera("Cam", {0, 5, -60}, 0, Color::black());
     auto hull = Material::create({0.2f, 0.3f, 0.4f, 1});
     auto deck = Material::create({0.5f, 0.5f, 0.5f, 1});
-    Mesh::Shape ferry = Mesh::Shape::defaults(Mesh::Kind::Ferry);
+    Mesh::Shape ferry = MeshFactory::shape("ferry");
     renderer("Ferry", {0, 0, 0}, Mesh::procedural(ferry), {hull, deck});
     renderer("Plain", {8, 0, 0}, Mesh::box(), {});
     renderer("One", {-8, 0, 0}, Mesh::procedural(ferry), {deck});
@@ -105,9 +111,9 @@ TEST_F(RenderHeadless, SubMeshesTakeTheirMaterialAndTheLastOneCoversTheRest) {
         bySub[i.subMesh] = i.colour;
     }
     EXPECT_EQ(whole, 2) << "a renderer with one material for every sub-mesh draws in one call";
-    EXPECT_EQ(bySub.at(MeshFactory::FerryHull), glm::vec4(0.2f, 0.3f, 0.4f, 1));
-    EXPECT_EQ(bySub.at(MeshFactory::FerryDeck), glm::vec4(0.5f, 0.5f, 0.5f, 1));
-    EXPECT_EQ(bySub.at(MeshFactory::FerrySuperstructure), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(bySub.at(FerryMesh::Hull), glm::vec4(0.2f, 0.3f, 0.4f, 1));
+    EXPECT_EQ(bySub.at(FerryMesh::Deck), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(bySub.at(FerryMesh::Superstructure), glm::vec4(0.5f, 0.5f, 0.5f, 1));
     const auto plain = std::find_if(items.begin(), items.end(), [](const DrawItem& i) { return i.model[3].x == 8; });
     ASSERT_NE(plain, items.end());
     EXPECT_EQ(plain->colour, glm::vec4(1)) << "no materials: the mesh's own colours, lit";
@@ -321,8 +327,8 @@ TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
 
     auto car = Scene::find("Car")->getComponent<MeshRenderer>();
     ASSERT_TRUE(car->mesh && car->mesh->shape());
-    EXPECT_EQ(car->mesh->shape()->style, CarStyle::Suv);
-    EXPECT_EQ(car->mesh, Mesh::car(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1})) << "one mesh per shape";
+    EXPECT_EQ(car->mesh->shape()->choice("style"), CarMesh::styleName(CarStyle::Suv));
+    EXPECT_EQ(car->mesh, CarMesh::shared(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1})) << "one mesh per shape";
     ASSERT_EQ(car->materials.size(), 3u);
     EXPECT_EQ(car->materials[0], Material::find("testBody"));
     EXPECT_TRUE(car->materials[1]->transparent);
@@ -331,7 +337,7 @@ TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
     EXPECT_EQ(car->materialFor(2), Material::fallback());
 
     auto post = Scene::find("Post")->getComponent<MeshRenderer>();
-    EXPECT_EQ(post->mesh->shape()->kind, Mesh::Kind::Bollard);
+    EXPECT_EQ(post->mesh->shape()->name(), "bollard");
     EXPECT_TRUE(post->materials[0]->name.empty()) << "an inline material without a name is its own";
     EXPECT_FALSE(post->materials[0]->lit);
 }
@@ -357,7 +363,7 @@ TEST(RenderSceneFiles, WrittenOutAndReadBackTheyAreTheSame) {
     Engine::reset();
     SceneFile::addText(text);
     auto car = Scene::find("Car")->getComponent<MeshRenderer>();
-    EXPECT_EQ(car->mesh, Mesh::car(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1}));
+    EXPECT_EQ(car->mesh, CarMesh::shared(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1}));
     EXPECT_EQ(car->materials[1]->color.a, 0.6f);
     auto cam = Scene::find("Cam")->getComponent<Camera>();
     ASSERT_TRUE(cam->targetTexture);
@@ -401,29 +407,26 @@ TEST(RenderSceneFiles, BadValuesAreRefusedSayingWhatAndWhere) {
 
 // ---- pictures ----
 
-TEST(PictureLibrary, EveryPictureIsDrawnWithAClearEdgeAndASolidMiddle) {
-    for (const std::string& name : PictureLibrary::names()) {
-        SCOPED_TRACE(name);
-        const PictureLibrary::Art* art = PictureLibrary::find(name);
-        ASSERT_NE(art, nullptr);
-        const Image& img = art->image;
-        ASSERT_NO_THROW(img.validate());
-        ASSERT_EQ(img.channels, 4);
-        EXPECT_EQ(img.at(0, 0).a, 0) << "corners are transparent, so the picture's outline shows";
-        EXPECT_EQ(img.at(img.width - 1, img.height - 1).a, 0);
-        EXPECT_EQ(img.at(img.width / 2, img.height / 2).a, 255);
-        EXPECT_LT(art->border * 2, std::min(img.width, img.height));
-    }
-    for (const char* name : {"panel", "button", "star_on", "star_off", "lock", "wheel", "lever", "arrow", "sound_on",
-                             "sound_off", "coin", "telegraph"})
-        EXPECT_NE(PictureLibrary::find(name), nullptr) << name;
-    EXPECT_EQ(PictureLibrary::find("star"), PictureLibrary::find("star_on"));
-    EXPECT_EQ(PictureLibrary::find("buttonBlue"), PictureLibrary::find("button_blue"));
-    EXPECT_EQ(PictureLibrary::find("nothing"), nullptr);
-    const Image& on = PictureLibrary::find("star_on")->image;
-    const Image& off = PictureLibrary::find("star_off")->image;
-    EXPECT_GT(on.at(64, 64).r, on.at(64, 64).b + 100) << "a lit star is gold";
-    EXPECT_LT(std::abs(int(off.at(64, 64).r) - int(off.at(64, 64).b)), 40) << "an unlit one grey";
+TEST(PictureLibrary, RegisteredPicturesAreFoundByNameAndByTheirOtherSpellings) {
+    static const bool defined = [] {
+        PictureLibrary::define("testSquare", [] { return Image(8, 6, 4); }, 2);
+        PictureLibrary::alias("testBlock", "testSquare");
+        return true;
+    }();
+    ASSERT_TRUE(defined);
+    const PictureLibrary::Art* art = PictureLibrary::find("testSquare");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->name, "testSquare");
+    EXPECT_EQ(art->image.width, 8);
+    EXPECT_EQ(art->border, 2);
+    EXPECT_EQ(PictureLibrary::find("testBlock"), art) << "drawn once, found under either name";
+    const auto names = PictureLibrary::names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "testSquare"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "testBlock"), names.end()) << "other spellings are not listed";
+    EXPECT_THROW(PictureLibrary::define("testSquare", [] { return Image(1, 1, 4); }), std::logic_error);
+    EXPECT_THROW(PictureLibrary::define("testBlock", [] { return Image(1, 1, 4); }), std::logic_error);
+    EXPECT_THROW(PictureLibrary::alias("panel", "testSquare"), std::logic_error) << "an engine picture's name is taken";
+    for (const char* generic : {"panel", "button", "circle"}) EXPECT_NE(PictureLibrary::find(generic), nullptr) << generic;
 }
 
 TEST(PictureLibrary, AnUnknownPictureIsReportedOnceAndDrawsAsItsColour) {

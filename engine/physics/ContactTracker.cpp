@@ -1,0 +1,124 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BodyMirror.h"
+#include "engine/physics/ColliderRecord.h"
+
+namespace skipper {
+
+namespace {
+
+// A trigger pair begins when the shapes overlap; a solid pair when they come within this distance.
+// Both last while Bullet keeps contact points for the pair (a small hysteresis against flicker).
+constexpr float kContactBegin = 0.005f;
+
+}  // namespace
+
+void ContactTracker::collectPairs(std::unordered_map<uint64_t, Found>& found) {
+    order_.clear();
+    int n = dispatcher_.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        int u0 = o0->getUserIndex(), u1 = o1->getUserIndex();
+        if (u0 <= 0 || u1 <= 0) continue;  // not one of ours
+        bool swap = u0 > u1;
+        uint64_t key = (uint64_t(uint32_t(std::min(u0, u1))) << 32) | uint32_t(std::max(u0, u1));
+        auto [it, fresh] = found.try_emplace(key);
+        Found& f = it->second;
+        if (fresh) order_.push_back(key);
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() < f.depth) {
+                f.depth = pt.getDistance();
+                f.a = swap ? o1 : o0;
+                f.b = swap ? o0 : o1;
+                f.indexA = swap ? pt.m_index1 : pt.m_index0;
+                f.indexB = swap ? pt.m_index0 : pt.m_index1;
+            }
+        }
+    }
+}
+
+void ContactTracker::dispatch(uint64_t step) {
+    std::unordered_map<uint64_t, Found> found;
+    collectPairs(found);
+    std::vector<Event> events;
+    for (uint64_t key : order_) {
+        Found& f = found[key];
+        Collider::Record* ca = BodyMirror::colliderAt(f.a, f.indexA);
+        Collider::Record* cb = BodyMirror::colliderAt(f.b, f.indexB);
+        if (!ca || !cb || !ca->live || !cb->live) continue;
+        bool trigger = BodyMirror::isColliderObject(f.a) && ca->collider->isTrigger;
+        trigger = trigger || (BodyMirror::isColliderObject(f.b) && cb->collider->isTrigger);
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) {
+            if (f.depth > (trigger ? 0.0f : kContactBegin)) continue;  // near, not touching yet
+            PairState s;
+            s.a = Handle<Collider>(ca->collider);
+            s.b = Handle<Collider>(cb->collider);
+            s.trigger = trigger;
+            it = pairs_.emplace(key, s).first;
+            events.push_back({trigger ? Hook::Enter : Hook::Contact, key, s.a, s.b});
+        }
+        it->second.seen = step;
+        if (it->second.trigger) events.push_back({Hook::Stay, key, it->second.a, it->second.b});
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == step) {
+            ++it;
+            continue;
+        }
+        if (it->second.trigger) events.push_back({Hook::Exit, it->first, it->second.a, it->second.b});
+        it = pairs_.erase(it);
+    }
+    for (const Event& e : events) {
+        // A callback may have deactivated one side since: its pair is gone then.
+        if (e.hook != Hook::Exit && !pairs_.count(e.key)) continue;
+        if (!e.a || !e.b) continue;
+        deliver(e.hook, *e.a, *e.b);
+        if (e.hook != Hook::Exit && !pairs_.count(e.key)) continue;
+        if (!e.a || !e.b) continue;
+        deliver(e.hook, *e.b, *e.a);
+    }
+}
+
+// Every behaviour on the collider's object and on its body's object hears of `other`.
+void ContactTracker::deliver(Hook hook, Collider& self, Collider& other) {
+    SceneObject* own = &self.owner();
+    SceneObject* bodyObject = BodyMirror::bodyObjectOf(self);
+    Handle<Collider> otherHandle(&other);
+    for (SceneObject* o : {own, bodyObject == own ? nullptr : bodyObject}) {
+        if (!o) continue;
+        Handle<SceneObject> obj(o);
+        for (size_t i = 0; obj && i < o->components().size(); ++i) {
+            if (!o->activeInHierarchy() || !otherHandle) break;
+            auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
+            if (!b || b->destroyPending()) continue;
+            switch (hook) {
+            case Hook::Enter: Engine::guarded(b, "onTriggerEnter", [&] { b->onTriggerEnter(other); }); break;
+            case Hook::Stay: Engine::guarded(b, "onTriggerStay", [&] { b->onTriggerStay(other); }); break;
+            case Hook::Exit: Engine::guarded(b, "onTriggerExit", [&] { b->onTriggerExit(other); }); break;
+            case Hook::Contact: Engine::guarded(b, "onContact", [&] { b->onContact(other); }); break;
+            }
+        }
+    }
+}
+
+void ContactTracker::dropPairsOf(const Collider* c) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a.get() == c || it->second.b.get() == c || !it->second.a || !it->second.b) it = pairs_.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace skipper

@@ -1,0 +1,52 @@
+#pragma once
+// Follows which pairs of colliders touch from one step to the next and calls the behaviours' hooks:
+// onTriggerEnter/Stay/Exit for pairs with a trigger, onContact when a solid pair starts touching
+// (see Collider.h for who hears what).
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
+
+class btCollisionDispatcher;
+class btCollisionObject;
+
+namespace skipper {
+
+class ContactTracker {
+public:
+    explicit ContactTracker(btCollisionDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+
+    // Reads the pairs Bullet holds after step number `step` and calls the hooks.
+    void dispatch(uint64_t step);
+    // The collider's pairs end without an exit callback.
+    void dropPairsOf(const Collider* c);
+
+private:
+    struct PairState {
+        Handle<Collider> a, b;  // as reported: a belongs to the object of the lower uid
+        bool trigger = false;
+        uint64_t seen = 0;
+    };
+    struct Found {
+        const btCollisionObject *a = nullptr, *b = nullptr;
+        float depth = 1e30f;
+        int indexA = 0, indexB = 0;
+    };
+    enum class Hook { Enter, Stay, Exit, Contact };
+    struct Event {
+        Hook hook;
+        uint64_t key;
+        Handle<Collider> a, b;
+    };
+
+    void collectPairs(std::unordered_map<uint64_t, Found>& found);
+    void deliver(Hook hook, Collider& self, Collider& other);
+
+    btCollisionDispatcher& dispatcher_;
+    std::unordered_map<uint64_t, PairState> pairs_;
+    std::vector<uint64_t> order_;  // this step's pairs in the order Bullet found them
+};
+
+}  // namespace skipper

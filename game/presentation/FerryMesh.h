@@ -1,0 +1,23 @@
+#pragma once
+// The ferry's procedural mesh, registered as the shape "ferry" ({"shape": "ferry", "length": 40,
+// "beam": 12, "freeboard": 2, "draft": 2}).
+#include "engine/render/MeshData.h"
+
+struct FerryDimensions {
+    float length = 40.0f;      // z
+    float beam = 12.0f;        // x, widest at the deck edge
+    float freeboard = 2.0f;    // the car deck's height above the waterline (y = 0)
+    float draft = 2.0f;        // the keel's depth below the waterline
+};
+
+class FerryMesh {
+public:
+    // Sub-mesh numbers.
+    enum Part { Hull = 0, Deck = 1, Superstructure = 2 };
+
+    // A double-ended car ferry: hull, open car deck at y = freeboard, a superstructure along the
+    // starboard (+x) side with the wheelhouse and funnel. x within ±beam/2, z within ±length/2,
+    // y from -draft up to the mast top (height()).
+    static skipper::MeshData build(const FerryDimensions& dimensions = {});
+    static float height(const FerryDimensions& dimensions = {});
+};
