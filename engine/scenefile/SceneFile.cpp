@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/SceneCodecs.h"
 #include "engine/scenefile/SceneReader.h"
+#include "engine/scenefile/SceneStyle.h"
 #include "engine/scenefile/SceneWriter.h"
 
 namespace skipper {
@@ -18,24 +20,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-std::vector<fs::path> sceneFolders() {
-    std::vector<fs::path> dirs;
-    if (const char* env = std::getenv("SKIPPER_SCENES_DIR"); env && *env) dirs.emplace_back(env);
-    dirs.emplace_back("scenes");
-#ifdef SKIPPER_SOURCE_DIR
-    dirs.emplace_back(fs::path(SKIPPER_SOURCE_DIR) / "scenes");
-#endif
-    return dirs;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneLoadError("cannot read scene file " + path.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 SceneManager::Builder builderFor(std::shared_ptr<const ScenePlan> plan) {
     return [plan] { SceneReader::build(*plan); };
 }
@@ -57,12 +41,37 @@ std::vector<SceneObject*> rootsOf(const std::vector<Handle<SceneObject>>& roots)
     SceneManager::setFileResolver([](const std::string& path) { return SceneFile::prepareFile(path); });
     return true;
 }();
+
+std::map<std::string, std::string>& placedScenes() {
+    static std::map<std::string, std::string> placed;
+    return placed;
+}
+
+// The scene's file relative to a scenes folder.
+std::string fileOf(const std::string& sceneName) {
+    auto placed = placedScenes().find(sceneName);
+    return placed != placedScenes().end() ? placed->second : sceneName + ".json";
+}
 }  // namespace
+
+std::vector<fs::path> SceneFile::searchPath() {
+    std::vector<fs::path> dirs;
+    if (const char* env = std::getenv("SKIPPER_SCENES_DIR"); env && *env) dirs.emplace_back(env);
+    dirs.emplace_back("scenes");
+#ifdef SKIPPER_SOURCE_DIR
+    dirs.emplace_back(fs::path(SKIPPER_SOURCE_DIR) / "scenes");
+#endif
+    return dirs;
+}
+
+void SceneFile::placeScene(const std::string& sceneName, const std::string& relativePath) {
+    placedScenes()[sceneName] = relativePath;
+}
 
 std::optional<fs::path> SceneFile::locate(const std::string& sceneName) {
     if (sceneName.empty() || sceneName.find_first_of("/\\") != std::string::npos || sceneName[0] == '.') return std::nullopt;
-    for (const fs::path& dir : sceneFolders()) {
-        fs::path p = dir / (sceneName + ".json");
+    for (const fs::path& dir : searchPath()) {
+        fs::path p = dir / fileOf(sceneName);
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p;
     }
@@ -73,20 +82,20 @@ SceneManager::Builder SceneFile::prepareScene(const std::string& sceneName) {
     auto path = locate(sceneName);
     if (!path) {
         std::string where;
-        for (auto& d : sceneFolders()) where += (where.empty() ? "" : ", ") + d.string();
-        throw SceneLoadError("no scene named \"" + sceneName + "\" (no " + sceneName + ".json in " + where + ")");
+        for (auto& d : searchPath()) where += (where.empty() ? "" : ", ") + d.string();
+        throw SceneLoadError("no scene named \"" + sceneName + "\" (no " + fileOf(sceneName) + " in " + where + ")");
     }
     return prepareFile(*path);
 }
 
-SceneManager::Builder SceneFile::prepareFile(const fs::path& path) { return builderFor(SceneReader::parse(readText(path), path.string())); }
+SceneManager::Builder SceneFile::prepareFile(const fs::path& path) { return builderFor(SceneReader::parseFile(path)); }
 
 SceneManager::Builder SceneFile::prepareText(const std::string& text, const std::string& sourceName) {
     return builderFor(SceneReader::parse(text, sourceName));
 }
 
 std::vector<Handle<SceneObject>> SceneFile::addFile(const fs::path& path) {
-    return SceneReader::build(*SceneReader::parse(readText(path), path.string()));
+    return SceneReader::build(*SceneReader::parseFile(path));
 }
 
 std::vector<Handle<SceneObject>> SceneFile::addText(const std::string& text, const std::string& sourceName) {
@@ -95,7 +104,7 @@ std::vector<Handle<SceneObject>> SceneFile::addText(const std::string& text, con
 
 json SceneFile::save(const std::vector<Handle<SceneObject>>& roots) { return SceneWriter().write(rootsOf(roots)); }
 
-std::string SceneFile::saveText(const std::vector<Handle<SceneObject>>& roots) { return save(roots).dump(2) + "\n"; }
+std::string SceneFile::saveText(const std::vector<Handle<SceneObject>>& roots) { return SceneStyle::text(SceneStyle::ordered(save(roots))); }
 
 void SceneFile::saveFile(const fs::path& path, const std::vector<Handle<SceneObject>>& roots) {
     std::string text = saveText(roots);

@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -15,7 +16,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/SceneCodecs.h"
+#include "engine/scenefile/FieldCodecs.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/SceneValueError.h"
 
 namespace skipper {
@@ -25,25 +27,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fault at a place of the document; the outermost catch turns it into one SceneLoadError.
-struct Located {
-    std::string path;
-    std::string message;
-};
-
+// Bounds of one load, so a hostile or broken file ends in a message instead of exhausting the
+// machine. The shipped scenes stay far below each of them.
+constexpr int kMaxNesting = 1000;                   // levels of JSON arrays and objects
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;  // one file
+constexpr size_t kMaxFiles = 256;                   // files read, includes and prefabs
+constexpr size_t kMaxObjects = 20000;               // objects, every prefab copy counted
+constexpr size_t kMaxFileDepth = 32;                // files included or placed within one another
+constexpr size_t kMaxHierarchy = 1000;              // parents above an object
 
 [[noreturn]] void wrongKind(const char* wanted, const json& j) {
     throw SceneValueError(std::string("expected ") + wanted + ", found " + shownValue(j));
-}
-
-std::vector<float> numbers(const json& j, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) wrongKind(what, j);
-    std::vector<float> v;
-    for (auto& e : j) {
-        if (!e.is_number()) wrongKind(what, j);
-        v.push_back(floatValue(e));
-    }
-    return v;
 }
 
 long long idValue(const json& j) {
@@ -52,34 +46,60 @@ long long idValue(const json& j) {
         double d = j.get<double>();
         if (d == std::floor(d) && std::fabs(d) < 1e15) return (long long)d;
     }
-    wrongKind("an object id (a whole number) or null", j);
+    wrongKind("an object id (a whole number), \"id/Child/...\" or null", j);
+}
+
+// "4110/Panel/Title": an id and a path of child names below it. False for any other text.
+bool splitPath(const std::string& s, long long& id, std::vector<std::string>& names) {
+    const size_t slash = s.find('/');
+    if (slash == std::string::npos) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + slash, id);
+    if (ec != std::errc() || p != s.data() + slash) return false;
+    names.clear();
+    for (size_t at = slash + 1;;) {
+        size_t next = std::min(s.find('/', at), s.size());
+        names.push_back(s.substr(at, next - at));
+        if (next == s.size()) return true;
+        at = next + 1;
+    }
 }
 
 const TypeInfo& transformType() { return TypeRegistry::ensure<Transform>(); }
 
-Component* findComponent(SceneObject& o, const std::function<bool(const TypeInfo&)>& pred) {
-    for (auto& c : o.components())
-        if (!c->destroyPending() && pred(c->typeInfo())) return c.get();
-    return nullptr;
+std::string objectText(const ScenePlan::Object& o) {
+    return "object " + std::to_string(o.id) + (o.name.empty() ? "" : " \"" + o.name + "\"");
 }
 
-std::string refTypeName(std::type_index ref) {
-    if (const TypeInfo* t = TypeRegistry::find(ref)) return t->name;
-    return detail::prettyTypeName(ref.name());
+// The one child of `parent` with that name; SceneValueError when there is none or more than one.
+size_t childNamed(const ScenePlan& plan, const std::vector<size_t>& children, size_t parent, const std::string& name) {
+    std::optional<size_t> found;
+    for (size_t c : children) {
+        if (plan.objects[c].name != name) continue;
+        if (found)
+            throw SceneValueError(objectText(plan.objects[parent]) + " has more than one child named \"" + name + "\"");
+        found = c;
+    }
+    if (!found) throw SceneValueError(objectText(plan.objects[parent]) + " has no child named \"" + name + "\"");
+    return *found;
 }
 
-class Reader final : public SceneReadContext {
+// What a reference names: an object of the plan, or a live one outside it.
+struct Target {
+    std::optional<size_t> index;
+    SceneObject* external = nullptr;
+};
+
+class Reader final : public FieldReadContext {
 public:
-    Reader(const ScenePlan& plan, std::map<long long, Handle<SceneObject>>* built) : plan_(plan), built_(built) {}
+    Reader(const ScenePlan& plan, const std::vector<Handle<SceneObject>>* built) : plan_(plan), built_(built) {}
 
     bool checking() const override { return built_ == nullptr; }
 
     Handle<SceneObject> object(const json& id) override {
         if (id.is_null()) return {};
-        long long v = idValue(id);
-        if (plan_.byId.count(v)) return built_ ? built_->at(v) : Handle<SceneObject>{};
-        if (auto it = plan_.externals.find(v); it != plan_.externals.end()) return it->second;
-        throw SceneValueError("no object with id " + std::to_string(v));
+        Target t = resolve(id);
+        if (t.index) return built_ ? built_->at(*t.index) : Handle<SceneObject>{};
+        return Handle<SceneObject>(t.external);
     }
 
     const TypeInfo& componentType(const std::string& name) override {
@@ -92,164 +112,59 @@ public:
         return objectHasMatching(id, [&](const TypeInfo& t) { return t.isA(type); });
     }
 
-    bool objectHasMatching(const json& id, const std::function<bool(const TypeInfo&)>& pred) {
-        object(id);  // checks the id
+    bool objectHasMatching(const json& id, const std::function<bool(const TypeInfo&)>& pred) override {
         if (id.is_null()) return false;
-        long long v = idValue(id);
-        if (auto it = plan_.byId.find(v); it != plan_.byId.end()) {
+        Target t = resolve(id);
+        if (t.index) {
             if (pred(transformType())) return true;
-            for (auto& c : plan_.objects[it->second].components)
+            for (auto& c : plan_.objects[*t.index].components)
                 if (pred(*c.type)) return true;
             return false;
         }
-        SceneObject* o = plan_.externals.at(v).get();
-        return o && findComponent(*o, pred);
+        return t.external && FieldCodecs::firstComponent(*t.external, pred);
     }
 
-    // One value of a field (or an array element) into `out` (null while checking).
-    void decode(const FieldInfo& f, FieldKind kind, const json& j, void* out, const std::string& path) {
-        const bool write = !checking() && out;
-        switch (kind) {
-            case FieldKind::Bool:
-                if (!j.is_boolean()) wrongKind("true or false", j);
-                if (write) *static_cast<bool*>(out) = j.get<bool>();
-                return;
-            case FieldKind::Int: {
-                if (!j.is_number_integer()) wrongKind("a whole number", j);
-                const int v = int(wholeValue(j, INT_MIN, INT_MAX));
-                if (write) *static_cast<int*>(out) = v;
-                return;
-            }
-            case FieldKind::Float: {
-                if (!j.is_number()) wrongKind("a number", j);
-                const float v = floatValue(j);  // checked while checking too, so the error has its place
-                if (write) *static_cast<float*>(out) = v;
-                return;
-            }
-            case FieldKind::String:
-                if (!j.is_string()) wrongKind("a string", j);
-                if (write) *static_cast<std::string*>(out) = j.get<std::string>();
-                return;
-            case FieldKind::Vec2: {
-                auto v = numbers(j, 2, "[x, y]");
-                if (write) *static_cast<glm::vec2*>(out) = {v[0], v[1]};
-                return;
-            }
-            case FieldKind::Vec3: {
-                auto v = numbers(j, 3, "[x, y, z]");
-                if (write) *static_cast<glm::vec3*>(out) = {v[0], v[1], v[2]};
-                return;
-            }
-            case FieldKind::Quat: {
-                auto v = numbers(j, 3, "Euler angles in degrees [x, y, z]");
-                if (write) *static_cast<glm::quat*>(out) = Transform::quatFromEuler({v[0], v[1], v[2]});
-                return;
-            }
-            case FieldKind::Color: {
-                if (!j.is_array() || (j.size() != 3 && j.size() != 4)) wrongKind("a colour [r, g, b, a]", j);
-                auto v = numbers(j, j.size(), "a colour [r, g, b, a]");
-                if (write) *static_cast<Color*>(out) = {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
-                return;
-            }
-            case FieldKind::Rect: {
-                auto v = numbers(j, 4, "a rectangle [x, y, width, height]");
-                if (write) *static_cast<Rect*>(out) = {v[0], v[1], v[2], v[3]};
-                return;
-            }
-            case FieldKind::Enum: {
-                int index = -1;
-                if (f.enumNames.empty()) {
-                    if (!j.is_number_integer()) wrongKind("a whole number", j);
-                    index = int(wholeValue(j, 0, INT_MAX));
-                } else {
-                    if (j.is_string())
-                        for (size_t i = 0; i < f.enumNames.size(); ++i)
-                            if (f.enumNames[i] == j.get<std::string>()) index = int(i);
-                    if (index < 0) {
-                        std::string names;
-                        for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
-                        throw SceneValueError("expected one of " + names + ", found " + shownValue(j));
-                    }
-                }
-                if (write && f.enumSet) f.enumSet(out, index);
-                return;
-            }
-            case FieldKind::ObjectRef: {
-                Handle<SceneObject> h = object(j);
-                if (write && !j.is_null()) *static_cast<Handle<SceneObject>*>(out) = h;
-                if (write && j.is_null() && path != fieldPath_) static_cast<Handle<SceneObject>*>(out)->setLabel(elementLabel(path));
-                return;
-            }
-            case FieldKind::ComponentRef:
-                decodeComponentRef(f, j, out, path);
-                return;
-            case FieldKind::Custom: {
-                const SceneCodecs::Codec* codec = SceneCodecs::find(f.valueType);
-                if (!codec)
-                    throw SceneValueError("scene files cannot read values of type " +
-                                          std::string(detail::prettyTypeName(f.valueType.name())) + " (no codec registered)");
-                codec->decode(j, *this, write ? out : nullptr);
-                return;
-            }
-            case FieldKind::Array: {
-                if (!j.is_array()) wrongKind("an array", j);
-                if (write) f.arrayResize(out, j.size());
-                for (size_t i = 0; i < j.size(); ++i) {
-                    std::string at = path + "/" + std::to_string(i);
-                    try {
-                        decode(f, f.elementKind, j[i], write ? f.arrayElement(out, i) : nullptr, at);
-                    } catch (const SceneValueError& e) {
-                        throw Located{at, "element " + std::to_string(i) + ": " + e.what()};
-                    }
-                }
-                return;
-            }
+    // An id in the current space, or "id/Child/Grandchild": a path of child names from that object.
+    Target resolve(const json& id) const {
+        if (id.is_string()) {
+            long long v = 0;
+            std::vector<std::string> names;
+            if (!splitPath(id.get_ref<const std::string&>(), v, names))
+                wrongKind("an object id (a whole number), \"id/Child/...\" or null", id);
+            size_t at = indexOf(v);
+            for (auto& n : names) at = childNamed(plan_, plan_.children.at(at), at, n);
+            return {at, nullptr};
         }
+        long long v = idValue(id);
+        if (auto it = plan_.byId.find({space_, v}); it != plan_.byId.end()) return {it->second, nullptr};
+        if (space_ == 0)
+            if (auto it = plan_.externals.find(v); it != plan_.externals.end()) return {std::nullopt, it->second.get()};
+        throw SceneValueError("no object with id " + std::to_string(v));
     }
 
-    void decodeComponentRef(const FieldInfo& f, const json& j, void* out, const std::string& path) {
-        auto* handle = static_cast<Handle<Object>*>(out);  // every Handle<T> has the same layout
-        if (j.is_null()) {
-            if (!checking() && out && path != fieldPath_) handle->setLabel(elementLabel(path));
-            return;
-        }
-        json id = j;
-        std::function<bool(const TypeInfo&)> pred = [&](const TypeInfo& t) { return t.isA(f.refType); };
-        std::string wantedName = refTypeName(f.refType);
-        if (j.is_object()) {
-            for (auto& [k, v] : j.items())
-                if (k != "object" && k != "component") throw SceneValueError("unknown key `" + k + "` in a component reference");
-            if (!j.contains("object") || !j.contains("component") || !j["component"].is_string())
-                wrongKind("{\"object\": id, \"component\": \"Type\"}", j);
-            id = j["object"];
-            const TypeInfo& named = componentType(j["component"].get<std::string>());
-            if (!named.isA(f.refType)) throw SceneValueError(named.name + " is not a " + wantedName);
-            pred = [&named](const TypeInfo& t) { return t.isA(named); };
-            wantedName = named.name;
-        } else if (!j.is_number()) {
-            wrongKind("an object id, {\"object\": id, \"component\": \"Type\"} or null", j);
-        }
-        if (!objectHasMatching(id, pred))
-            throw SceneValueError("object " + std::to_string(idValue(id)) + " has no " + wantedName);
-        if (checking() || !out) return;
-        Handle<SceneObject> o = object(id);
-        *handle = Handle<Object>(findComponent(*o, pred));
+    size_t indexOf(long long v) const {
+        auto it = plan_.byId.find({space_, v});
+        if (it == plan_.byId.end()) throw SceneValueError("no object with id " + std::to_string(v));
+        return it->second;
     }
 
-    std::string elementLabel(const std::string& path) const {
+    std::optional<std::string> elementLabel(const std::string& path) const override {
+        if (path == fieldPath_) return std::nullopt;
         return "element " + path.substr(path.rfind('/') + 1) + " of " + label_ + " is not set";
     }
 
-    // What the current field is, for labels of unset array elements.
-    void setField(const std::string& fieldPath, std::string label) {
+    // What the current value is: its place, its id space and a label for unset array elements.
+    void setField(const std::string& fieldPath, size_t space, std::string label) {
         fieldPath_ = fieldPath;
+        space_ = space;
         label_ = std::move(label);
     }
 
 private:
     const ScenePlan& plan_;
-    std::map<long long, Handle<SceneObject>>* built_;
+    const std::vector<Handle<SceneObject>>* built_;
     std::string fieldPath_, label_;
+    size_t space_ = 0;
 };
 
 std::string pointerKey(const std::string& key) {
@@ -272,28 +187,75 @@ struct Where {
     }
 };
 
-std::string objectText(const ScenePlan::Object& o) {
-    return "object " + std::to_string(o.id) + (o.name.empty() ? "" : " \"" + o.name + "\"");
+// Arrays and objects nested deeper than the limit are refused before anything recurses over them.
+void checkNesting(const std::string& text, const std::string& source) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                throw SceneLoadError(source + ":" + std::to_string(JsonLines::lineAtOffset(text, i)) +
+                                     ": values nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
 }
 
 json parseText(const std::string& text, const std::string& source) {
+    checkNesting(text, source);
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        // nlohmann's message reads "[json.exception.parse_error.101] parse error at line L, column C: ..."
+        // nlohmann's message reads "[json.exception.parse_error.101] parse error at line L, column C: ...";
+        // what it last read is left out, as the file may not be a scene file at all.
         std::string what = e.what();
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        if (auto p = what.find("; last read"); p != std::string::npos) what.erase(p);
         throw SceneLoadError(source + ":" + std::to_string(JsonLines::lineAtOffset(text, e.byte ? e.byte - 1 : 0)) +
                              ": invalid JSON: " + what);
+    } catch (const json::exception& e) {
+        // A number beyond a double's range: "... number overflow parsing '1e400'".
+        std::string what = e.what();
+        int line = 0;
+        if (auto q = what.find('\''); q != std::string::npos) {
+            std::string token = what.substr(q + 1, what.rfind('\'') - q - 1);
+            if (auto at = text.find(token); !token.empty() && at != std::string::npos) line = JsonLines::lineAtOffset(text, at);
+        }
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw SceneLoadError(source + (line ? ":" + std::to_string(line) : "") + ": invalid JSON: " + what);
     }
+}
+
+bool within(const fs::path& path, const fs::path& root) {
+    auto r = root.begin(), p = path.begin();
+    for (; r != root.end(); ++r, ++p)
+        if (r->empty()) continue;  // a trailing separator
+        else if (p == path.end() || *p != *r) return false;
+    return true;
+}
+
+fs::path canonicalOf(const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return ec ? fs::absolute(p, ec).lexically_normal() : c;
 }
 
 class Checker {
 public:
-    explicit Checker(ScenePlan& plan) : plan_(plan) {}
+    // `roots`: the folders files may be included or placed from, in the order prefabs are looked for.
+    Checker(ScenePlan& plan, std::vector<fs::path> roots) : plan_(plan) {
+        for (auto& r : roots) roots_.push_back(canonicalOf(r));
+    }
 
     // Reads one document (a file or an included one): its includes first, then its objects.
-    void addDocument(const json& doc, size_t source, const fs::path& folder, std::vector<fs::path>& including) {
+    void addDocument(const json& doc, size_t source, const fs::path& folder, std::vector<fs::path>& open) {
         source_ = source;
         where_ = {};
         if (!doc.is_object()) fail("", "a scene file holds one object {\"objects\": [...]}, found " + shownValue(doc));
@@ -305,33 +267,31 @@ public:
             for (size_t i = 0; i < inc.size(); ++i) {
                 std::string at = "/include/" + std::to_string(i);
                 if (!inc[i].is_string()) fail(at, "expected a file name, found " + shownValue(inc[i]));
-                fs::path path = folder / inc[i].get<std::string>();
-                std::error_code ec;
-                fs::path canonical = fs::weakly_canonical(path, ec);
-                if (std::find(including.begin(), including.end(), canonical) != including.end())
-                    fail(at, path.string() + " includes itself");
-                std::ifstream in(path, std::ios::binary);
-                if (!in) fail(at, "cannot read included file " + path.string());
-                std::stringstream ss;
-                ss << in.rdbuf();
-                std::string text = ss.str();
-                json sub = parseText(text, path.string());
-                plan_.sources.push_back({path.string(), JsonLines(text)});
-                including.push_back(canonical);
-                addDocument(sub, plan_.sources.size() - 1, path.parent_path(), including);
-                including.pop_back();
+                const std::string& name = inc[i].get_ref<const std::string&>();
+                fs::path path = folder / name;
+                fs::path canonical = confined(at, "include", name, path);
+                if (std::find(open.begin(), open.end(), canonical) != open.end()) fail(at, path.string() + " includes itself");
+                size_t sub = readDocument(at, path, "included file", open);
+                open.push_back(canonical);
+                addDocument(*plan_.docs[sub], plan_.sources.size() - 1, path.parent_path(), open);
+                open.pop_back();
                 source_ = source;
+                where_ = {};
             }
         }
         if (!doc.contains("objects")) return;
         const json& objects = doc["objects"];
         if (!objects.is_array()) fail("/objects", "expected an array of objects, found " + shownValue(objects));
-        for (size_t i = 0; i < objects.size(); ++i) readObject(i, objects[i]);
+        for (size_t i = 0; i < objects.size(); ++i) readObject(i, objects[i], open);
     }
 
     // After every document: parents and field values, which may point across files.
     void finish() {
-        for (size_t i = 0; i < plan_.objects.size(); ++i) checkParent(i);
+        resolveParents(0);
+        checkHierarchy();
+        plan_.children.assign(plan_.objects.size(), {});
+        for (size_t i = 0; i < plan_.objects.size(); ++i)
+            if (auto p = plan_.objects[i].parentIndex) plan_.children[*p].push_back(i);
         Reader reader(plan_, nullptr);
         for (size_t i = 0; i < plan_.objects.size(); ++i) checkFields(reader, i);
     }
@@ -341,14 +301,52 @@ private:
         const ScenePlan::Source& src = plan_.sources.at(source_);
         int line = src.lines.lineOf(path);
         std::string where = where_.describe();
-        throw SceneLoadError(src.name + (line ? ":" + std::to_string(line) : "") + ": " + (where.empty() ? "" : where + ": ") + what);
+        const std::string& placed = plan_.spaces.at(space_);
+        throw SceneLoadError(src.name + (line ? ":" + std::to_string(line) : "") + ": " + (where.empty() ? "" : where + ": ") + what +
+                             (placed.empty() ? "" : " (" + placed + ")"));
     }
 
-    void readObject(size_t i, const json& j) {
+    std::string placeText(size_t source, const std::string& path) const {
+        const ScenePlan::Source& src = plan_.sources.at(source);
+        int line = src.lines.lineOf(path);
+        return src.name + (line ? ":" + std::to_string(line) : "");
+    }
+
+    // The canonical path of a file a document names; refused outside the scene folders.
+    fs::path confined(const std::string& at, const char* what, const std::string& name, const fs::path& path) const {
+        if (fs::path(name).is_absolute()) fail(at, std::string(what) + " \"" + name + "\" is refused: paths are relative to the scene folders");
+        fs::path canonical = canonicalOf(path);
+        for (auto& r : roots_)
+            if (within(canonical, r)) return canonical;
+        std::string folders;
+        for (auto& r : roots_) folders += (folders.empty() ? "" : ", ") + r.string();
+        fail(at, std::string(what) + " \"" + name + "\" is refused: " + canonical.string() + " lies outside the scene folders (" + folders + ")");
+    }
+
+    // Reads and parses a file into the plan's documents (and sources); returns the document's index.
+    size_t readDocument(const std::string& at, const fs::path& path, const char* what, const std::vector<fs::path>& open) {
+        if (++filesRead_ > kMaxFiles) fail(at, "more than " + std::to_string(kMaxFiles) + " files read for one scene (includes and prefabs)");
+        if (open.size() >= kMaxFileDepth) fail(at, "files included or placed more than " + std::to_string(kMaxFileDepth) + " deep");
+        std::string text;
+        try {
+            text = SceneReader::readFile(path, what);
+        } catch (const SceneLoadError& e) {
+            fail(at, e.what());
+        }
+        json sub = parseText(text, path.string());
+        plan_.sources.push_back({path.string(), JsonLines(text)});
+        plan_.docs.push_back(std::make_unique<json>(std::move(sub)));
+        return plan_.docs.size() - 1;
+    }
+
+    void readObject(size_t i, const json& j, std::vector<fs::path>& open) {
+        if (plan_.objects.size() >= kMaxObjects)
+            fail("/objects/" + std::to_string(i), "more than " + std::to_string(kMaxObjects) + " objects in one scene (prefab copies counted)");
+        if (j.is_object() && j.contains("prefab")) return placePrefab(i, j, open);
         ScenePlan::Object& o = plan_.objects.emplace_back();
         o.path = "/objects/" + std::to_string(i);
         o.source = source_;
-        o.doc = j;
+        o.space = space_;
         where_ = {"object at index " + std::to_string(i), nullptr, ""};
         if (!j.is_object()) fail(o.path, "expected an object {\"id\": ..., \"name\": ...}, found " + shownValue(j));
         static const std::set<std::string> keys{"id", "name", "tag", "active", "parent", "transform", "components"};
@@ -358,52 +356,68 @@ private:
             if (!j["name"].is_string()) field(o.path, "name", [&] { wrongKind("a string", j["name"]); });
             o.name = j["name"].get<std::string>();
         }
+        readId(o, j);
+        if (!j.contains("name")) fail(o.path, "the object has no \"name\"");
+        readHeader(o, j, o.path);
+        if (j.contains("components")) {
+            const json& cs = j["components"];
+            if (!cs.is_array()) field(o.path, "components", [&] { wrongKind("an array of components", cs); });
+            for (size_t c = 0; c < cs.size(); ++c) readComponent(plan_.objects.size() - 1, c, cs[c]);
+        }
+        where_ = {};
+    }
+
+    void readId(ScenePlan::Object& o, const json& j) {
         if (!j.contains("id")) fail(o.path, "the object has no \"id\"");
         field(o.path, "id", [&] {
             if (!j["id"].is_number_integer()) wrongKind("a whole number", j["id"]);
             o.id = wholeValue(j["id"], LLONG_MIN, LLONG_MAX);
         });
         where_.object = objectText(o);
-        if (!j.contains("name")) fail(o.path, "the object has no \"name\"");
-        if (auto [it, fresh] = plan_.byId.emplace(o.id, plan_.objects.size() - 1); !fresh) {
+        addId(o, plan_.objects.size() - 1);
+    }
+
+    void addId(const ScenePlan::Object& o, size_t index) {
+        if (auto [it, fresh] = plan_.byId.emplace(std::pair{o.space, o.id}, index); !fresh) {
             const auto& other = plan_.objects[it->second];
             where_.field = "id";
             std::string elsewhere = other.source == o.source ? "" : " in " + plan_.sources[other.source].name;
             fail(o.path + "/id", "duplicate id " + std::to_string(o.id) + " (also object \"" + other.name + "\"" + elsewhere + ")");
         }
+    }
+
+    // Tag, active flag, parent and transform: given by an object, or by a prefab's placing.
+    void readHeader(ScenePlan::Object& o, const json& j, const std::string& path) {
         if (j.contains("tag"))
-            field(o.path, "tag", [&] {
+            field(path, "tag", [&] {
                 if (!j["tag"].is_string()) wrongKind("a string", j["tag"]);
                 o.tag = j["tag"].get<std::string>();
             });
         if (j.contains("active"))
-            field(o.path, "active", [&] {
+            field(path, "active", [&] {
                 if (!j["active"].is_boolean()) wrongKind("true or false", j["active"]);
                 o.active = j["active"].get<bool>();
             });
         if (j.contains("parent") && !j["parent"].is_null())
-            field(o.path, "parent", [&] {
-                if (!j["parent"].is_number_integer()) wrongKind("an object id or null", j["parent"]);
-                o.parent = wholeValue(j["parent"], LLONG_MIN, LLONG_MAX);
+            field(path, "parent", [&] {
+                const json& p = j["parent"];
+                long long id = 0;
+                if (p.is_string() && splitPath(p.get_ref<const std::string&>(), id, o.parentPath)) o.parent = id;
+                else if (p.is_number_integer()) o.parent = wholeValue(p, LLONG_MIN, LLONG_MAX);
+                else wrongKind("an object id, \"id/Child/...\" or null", p);
             });
-        if (j.contains("transform")) readTransform(o, j["transform"]);
-        if (j.contains("components")) {
-            const json& cs = j["components"];
-            if (!cs.is_array()) field(o.path, "components", [&] { wrongKind("an array of components", cs); });
-            for (size_t c = 0; c < cs.size(); ++c) readComponent(o, c, cs[c]);
-        }
-        where_ = {};
+        if (j.contains("transform")) readTransform(o, j["transform"], path);
     }
 
-    void readTransform(ScenePlan::Object& o, const json& t) {
-        std::string path = o.path + "/transform";
-        if (!t.is_object()) field(o.path, "transform", [&] { wrongKind("{\"position\", \"rotation\", \"scale\"}", t); });
+    void readTransform(ScenePlan::Object& o, const json& t, const std::string& objPath) {
+        std::string path = objPath + "/transform";
+        if (!t.is_object()) field(objPath, "transform", [&] { wrongKind("{\"position\", \"rotation\", \"scale\"}", t); });
         for (auto& [k, v] : t.items()) {
             glm::vec3* target = k == "position" ? &o.position : k == "rotation" ? &o.rotation : k == "scale" ? &o.scale : nullptr;
             where_.field = "transform." + k;
             if (!target) fail(path + "/" + pointerKey(k), "unknown key `" + k + "` (position, rotation, scale)");
             try {
-                auto n = numbers(v, 3, "[x, y, z]");
+                auto n = numberList(v, 3, "[x, y, z]");
                 *target = {n[0], n[1], n[2]};
             } catch (const SceneValueError& e) {
                 fail(path + "/" + k, e.what());
@@ -412,8 +426,8 @@ private:
         where_.field.clear();
     }
 
-    void readComponent(ScenePlan::Object& o, size_t index, const json& j) {
-        std::string path = o.path + "/components/" + std::to_string(index);
+    void readComponent(size_t object, size_t index, const json& j) {
+        const std::string path = plan_.objects[object].path + "/components/" + std::to_string(index);
         if (!j.is_object()) fail(path, "expected a component {\"type\": ..., \"fields\": {...}}, found " + shownValue(j));
         for (auto& [k, v] : j.items())
             if (k != "type" && k != "enabled" && k != "fields") fail(path + "/" + pointerKey(k), "unknown key `" + k + "` in a component");
@@ -440,51 +454,274 @@ private:
         }
         if (j.contains("fields") && !j["fields"].is_object()) fail(path + "/fields", "expected an object of field values, found " + shownValue(j["fields"]));
         if (j.contains("fields"))
-            for (auto& [k, v] : j["fields"].items())
-                if (!t->findField(k)) {
+            for (auto& [k, v] : j["fields"].items()) {
+                const FieldInfo* f = t->findField(k);
+                if (!f) {
                     where_.field = k;
                     fail(path + "/fields/" + pointerKey(k), t->name + " has no field `" + k + "`");
                 }
+                c.values.push_back({f, &v, space_, source_, path + "/fields/" + pointerKey(k)});
+            }
         where_.type = nullptr;
         where_.field.clear();
-        o.components.push_back(c);
+        plan_.objects[object].components.push_back(std::move(c));
     }
 
-    void checkParent(size_t i) {
-        ScenePlan::Object& o = plan_.objects[i];
-        if (!o.parent) return;
-        source_ = o.source;
-        where_ = {objectText(o), nullptr, "parent"};
-        if (!plan_.byId.count(*o.parent)) fail(o.path + "/parent", "no object with id " + std::to_string(*o.parent));
-        // Walk up: a chain that comes back to this object is a cycle.
-        std::set<long long> seen{o.id};
-        for (auto p = o.parent; p; p = plan_.objects[plan_.byId.at(*p)].parent)
-            if (!seen.insert(*p).second) fail(o.path + "/parent", "the parents form a cycle");
+    // A prefab file, read once per load however often it is placed.
+    struct Prefab {
+        size_t doc = 0, source = 0;
+    };
+
+    // {"id": 4110, "prefab": "props/Bollard.json", "parent": 4100, "name": ..., "tag": ..., "active": ...,
+    //  "transform": {...}, "fields": {"Type.field": v, "Child/Grandchild:Type.field": v}}
+    void placePrefab(size_t i, const json& j, std::vector<fs::path>& open) {
+        const std::string path = "/objects/" + std::to_string(i);
+        where_ = {"object at index " + std::to_string(i), nullptr, ""};
+        static const std::set<std::string> keys{"id", "prefab", "name", "tag", "active", "parent", "transform", "fields"};
+        for (auto& [k, v] : j.items())
+            if (!keys.count(k))
+                fail(path + "/" + pointerKey(k), "unknown key `" + k + "` in a prefab entry" +
+                                                     (k == "components" ? " (it changes the prefab's fields through \"fields\")" : ""));
+        if (!j["prefab"].is_string()) field(path, "prefab", [&] { wrongKind("a prefab file name", j["prefab"]); });
+        const std::string& name = j["prefab"].get_ref<const std::string&>();
+        // Where it is placed, read now: the prefab's own objects come next.
+        ScenePlan::Object entry;
+        entry.path = path;
+        entry.source = source_;
+        entry.space = space_;
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) field(path, "name", [&] { wrongKind("a string", j["name"]); });
+            entry.name = j["name"].get<std::string>();
+        }
+        if (!j.contains("id")) fail(path, "the prefab entry has no \"id\"");
+        field(path, "id", [&] {
+            if (!j["id"].is_number_integer()) wrongKind("a whole number", j["id"]);
+            entry.id = wholeValue(j["id"], LLONG_MIN, LLONG_MAX);
+        });
+        where_.object = objectText(entry) + " (prefab " + name + ")";
+        if (j.contains("fields") && !j["fields"].is_object()) field(path, "fields", [&] { wrongKind("an object of overrides", j["fields"]); });
+
+        const auto [file, canonical] = findPrefab(path + "/prefab", name);
+        if (std::find(open.begin(), open.end(), canonical) != open.end()) fail(path + "/prefab", "prefab " + name + " places itself");
+        Prefab prefab = loadPrefab(path + "/prefab", file, canonical, open);
+
+        const size_t placingSource = source_, placingSpace = space_;
+        const Where placingWhere = where_;
+        const size_t space = plan_.spaces.size();
+        const std::string& outer = plan_.spaces[placingSpace];
+        plan_.spaces.push_back("prefab " + name + " placed at " + placeText(placingSource, path) + (outer.empty() ? "" : "; " + outer));
+        const size_t first = plan_.objects.size();
+        source_ = prefab.source;
+        space_ = space;
+        open.push_back(canonical);
+        const json& objects = (*plan_.docs[prefab.doc])["objects"];
+        for (size_t k = 0; k < objects.size(); ++k) readObject(k, objects[k], open);
+        open.pop_back();
+
+        // The prefab's parents lie inside it; its one root is what the entry places.
+        std::optional<size_t> root;
+        resolveParents(first);
+        for (size_t k = first; k < plan_.objects.size(); ++k) {
+            ScenePlan::Object& o = plan_.objects[k];
+            if (o.space != space || o.parent) continue;
+            if (root) {
+                source_ = prefab.source;
+                space_ = space;
+                where_ = {};
+                fail("/objects", "a prefab has one root object; " + objectText(plan_.objects[*root]) + " and " + objectText(o) + " have no parent");
+            } else root = k;
+        }
+        source_ = prefab.source;
+        space_ = space;
         where_ = {};
+        if (!root) fail("/objects", "a prefab has one root object; this one has none");
+        space_ = placingSpace;
+        source_ = placingSource;
+        where_ = placingWhere;
+
+        ScenePlan::Object& r = plan_.objects[*root];
+        r.space = placingSpace;
+        r.id = entry.id;
+        r.source = placingSource;
+        r.path = path;
+        if (j.contains("name")) r.name = entry.name;
+        addId(r, *root);
+        where_.object = objectText(r) + " (prefab " + name + ")";
+        readHeader(r, j, path);
+        if (j.contains("fields"))
+            for (auto& [k, v] : j["fields"].items()) override(*root, first, k, v, path + "/fields/" + pointerKey(k));
+        where_ = {};
+    }
+
+    // The file a prefab name stands for: the first scene folder that has it.
+    std::pair<fs::path, fs::path> findPrefab(const std::string& at, const std::string& name) const {
+        const fs::path rel = fs::path(name).lexically_normal();
+        if (name.empty() || rel.is_absolute() || (!rel.empty() && *rel.begin() == ".."))
+            fail(at, "prefab \"" + name + "\" is refused: prefab paths are relative to the scene folders and stay inside them");
+        for (auto& r : roots_) {
+            fs::path p = r / name;
+            std::error_code ec;
+            if (fs::exists(p, ec)) return {p, confined(at, "prefab", name, p)};
+        }
+        std::string folders;
+        for (auto& r : roots_) folders += (folders.empty() ? "" : ", ") + r.string();
+        fail(at, "no prefab " + name + " in the scene folders (" + folders + ")");
+    }
+
+    Prefab loadPrefab(const std::string& at, const fs::path& file, const fs::path& canonical, const std::vector<fs::path>& open) {
+        if (auto it = prefabs_.find(canonical); it != prefabs_.end()) return it->second;
+        const size_t placingSource = source_;
+        Prefab p;
+        p.doc = readDocument(at, file, "prefab", open);
+        p.source = plan_.sources.size() - 1;
+        source_ = p.source;
+        const Where placingWhere = where_;
+        where_ = {};
+        const json& doc = *plan_.docs[p.doc];
+        if (!doc.is_object() || !doc.contains("objects"))
+            fail("", "a prefab file holds one object {\"objects\": [...]}, found " + shownValue(doc));
+        for (auto& [k, v] : doc.items())
+            if (k != "objects") fail("/" + pointerKey(k), "unknown key `" + k + "` (a prefab file holds \"objects\")");
+        if (!doc["objects"].is_array()) fail("/objects", "expected an array of objects, found " + shownValue(doc["objects"]));
+        source_ = placingSource;
+        where_ = placingWhere;
+        prefabs_[canonical] = p;
+        return p;
+    }
+
+    // "Type.field" on the prefab's root, or "Child/Grandchild:Type.field" on an object below it.
+    void override(size_t root, size_t first, const std::string& key, const json& v, const std::string& path) {
+        where_.field = "fields \"" + key + "\"";
+        // The object path ends at the first single colon ("Brev::Type" keeps its double one).
+        size_t colon = std::string::npos;
+        for (size_t c = 0; c < key.size(); ++c)
+            if (key[c] == ':') {
+                if (c + 1 < key.size() && key[c + 1] == ':') ++c;
+                else if (c > 0 && key[c - 1] == ':') continue;
+                else {
+                    colon = c;
+                    break;
+                }
+            }
+        const std::string objectPath = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string member = colon == std::string::npos ? key : key.substr(colon + 1);
+        const size_t dot = member.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == member.size())
+            fail(path, "expected \"Type.field\" or \"Child/Grandchild:Type.field\"");
+        size_t at = root;
+        try {
+            for (size_t s = 0; colon != std::string::npos && s <= objectPath.size();) {
+                size_t next = std::min(objectPath.find('/', s), objectPath.size());
+                std::vector<size_t> children;
+                for (size_t k = first; k < plan_.objects.size(); ++k)
+                    if (plan_.objects[k].parentIndex == at) children.push_back(k);
+                at = childNamed(plan_, children, at, objectPath.substr(s, next - s));
+                s = next + 1;
+            }
+        } catch (const SceneValueError& e) {
+            fail(path, e.what());
+        }
+        const std::string typeName = member.substr(0, dot), fieldName = member.substr(dot + 1);
+        ScenePlan::Object& target = plan_.objects[at];
+        auto comp = std::find_if(target.components.begin(), target.components.end(),
+                                 [&](const ScenePlan::Component& c) { return c.type->name == typeName; });
+        if (comp == target.components.end()) fail(path, objectText(target) + " has no " + typeName + " component");
+        const FieldInfo* f = comp->type->findField(fieldName);
+        if (!f) fail(path, typeName + " has no field `" + fieldName + "`");
+        std::erase_if(comp->values, [&](const ScenePlan::Value& old) { return old.field == f; });
+        comp->values.push_back({f, &v, space_, source_, path});
+    }
+
+    // `childrenOf(i)`: the children of object i known so far, for parents given by a path.
+    template <class ChildrenOf>
+    void resolveParent(size_t i, ChildrenOf&& childrenOf) {
+        ScenePlan::Object& o = plan_.objects[i];
+        if (!o.parent || o.parentIndex) return;
+        source_ = o.source;
+        space_ = o.space;
+        where_ = {objectText(o), nullptr, "parent"};
+        auto it = plan_.byId.find({o.space, *o.parent});
+        if (it == plan_.byId.end()) fail(o.path + "/parent", "no object with id " + std::to_string(*o.parent));
+        size_t at = it->second;
+        try {
+            for (auto& n : o.parentPath) at = childNamed(plan_, childrenOf(at), at, n);
+        } catch (const SceneValueError& e) {
+            fail(o.path + "/parent", e.what());
+        }
+        o.parentIndex = at;
+        where_ = {};
+    }
+
+    // Parents by id first, then those given by a path (in file order, so a path may pass through
+    // an object that is itself placed by a path).
+    void resolveParents(size_t first) {
+        const size_t end = plan_.objects.size();
+        for (size_t i = first; i < end; ++i)
+            if (plan_.objects[i].parentPath.empty()) resolveParent(i, [](size_t) { return std::vector<size_t>{}; });
+        std::vector<std::vector<size_t>> children(end - first);
+        for (size_t i = first; i < end; ++i)
+            if (auto p = plan_.objects[i].parentIndex; p && *p >= first) children[*p - first].push_back(i);
+        for (size_t i = first; i < end; ++i) {
+            if (plan_.objects[i].parentPath.empty()) continue;
+            resolveParent(i, [&](size_t at) { return at >= first ? children[at - first] : std::vector<size_t>{}; });
+            if (size_t p = *plan_.objects[i].parentIndex; p >= first) children[p - first].push_back(i);
+        }
+    }
+
+    // No object is its own ancestor, and no chain of parents is deeper than the engine can walk.
+    void checkHierarchy() {
+        std::vector<size_t> depth(plan_.objects.size(), 0);  // 0: not yet known, else 1 + parents above
+        std::vector<size_t> chain;
+        for (size_t i = 0; i < plan_.objects.size(); ++i) {
+            chain.clear();
+            std::optional<size_t> at = i;
+            while (at && !depth[*at]) {
+                if (std::find(chain.begin(), chain.end(), *at) != chain.end() || chain.size() > kMaxHierarchy) {
+                    const ScenePlan::Object& o = plan_.objects[i];
+                    source_ = o.source;
+                    space_ = o.space;
+                    where_ = {objectText(o), nullptr, "parent"};
+                    fail(o.path + "/parent", chain.size() > kMaxHierarchy ? "more than " + std::to_string(kMaxHierarchy) + " parents above the object"
+                                                                          : "the parents form a cycle");
+                }
+                chain.push_back(*at);
+                at = plan_.objects[*at].parentIndex;
+            }
+            size_t d = at ? depth[*at] : 0;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) depth[*it] = ++d;
+            if (d > kMaxHierarchy + 1) {
+                const ScenePlan::Object& o = plan_.objects[i];
+                source_ = o.source;
+                space_ = o.space;
+                where_ = {objectText(o), nullptr, "parent"};
+                fail(o.path + "/parent", "more than " + std::to_string(kMaxHierarchy) + " parents above the object");
+            }
+        }
     }
 
     void checkFields(Reader& reader, size_t i) {
         ScenePlan::Object& o = plan_.objects[i];
-        source_ = o.source;
-        const json cs = o.doc.value("components", json::array());
-        for (size_t c = 0; c < o.components.size(); ++c) {
-            const json fields = cs[c].value("fields", json::object());
-            const TypeInfo& t = *o.components[c].type;
-            for (auto& [k, v] : fields.items()) {
-                where_ = {objectText(o), &t, k};
-                std::string path = o.components[c].path + "/fields/" + pointerKey(k);
-                const FieldInfo& f = *t.findField(k);
+        for (auto& c : o.components) {
+            for (auto& v : c.values) {
+                source_ = v.source;
+                space_ = v.space;
+                where_ = {objectText(o), c.type, v.field->name};
                 try {
-                    reader.setField(path, "");
-                    reader.decode(f, f.kind, v, nullptr, path);
+                    reader.setField(v.path, v.space, "");
+                    FieldCodecs::read(*v.field, v.field->kind, *v.value, reader, nullptr, v.path);
                 } catch (const SceneValueError& e) {
-                    fail(path, e.what());
-                } catch (const Located& e) {
+                    fail(v.path, e.what());
+                } catch (const FieldValueFault& e) {
                     fail(e.path, e.message);
+                } catch (const json::exception& e) {
+                    fail(v.path, e.what());  // a codec that took a value for what it is not
+                } catch (const std::invalid_argument& e) {
+                    fail(v.path, e.what());
                 }
             }
         }
         where_ = {};
+        space_ = 0;
     }
 
     template <class F>
@@ -499,118 +736,123 @@ private:
     }
 
     ScenePlan& plan_;
-    size_t source_ = 0;
+    std::vector<fs::path> roots_;
+    std::map<fs::path, Prefab> prefabs_;
+    size_t filesRead_ = 0;
+    size_t source_ = 0, space_ = 0;
     Where where_;
 };
 
-}  // namespace
+// The folders a file's includes and prefabs may come from: its own, then the scene search path.
+std::vector<fs::path> rootsFor(const fs::path& file) {
+    std::vector<fs::path> roots{file.parent_path().empty() ? fs::path(".") : file.parent_path()};
+    for (auto& d : SceneFile::searchPath()) roots.push_back(d);
+    return roots;
+}
 
-std::shared_ptr<const ScenePlan> SceneReader::parse(const std::string& text, const std::string& source) {
-    json doc = parseText(text, source);
+std::shared_ptr<const ScenePlan> parseWithin(const std::string& text, const std::string& source, const fs::path& file) {
     auto plan = std::make_shared<ScenePlan>();
+    plan->docs.push_back(std::make_unique<json>(parseText(text, source)));
     plan->sources.push_back({source, JsonLines(text)});
-    Checker checker(*plan);
-    std::error_code ec;
-    std::vector<fs::path> including{fs::weakly_canonical(fs::path(source), ec)};
-    checker.addDocument(doc, 0, fs::path(source).parent_path(), including);
+    Checker checker(*plan, rootsFor(file));
+    std::vector<fs::path> open{canonicalOf(file)};
+    checker.addDocument(*plan->docs[0], 0, file.parent_path(), open);
     checker.finish();
     return plan;
+}
+
+}  // namespace
+
+std::string SceneReader::readFile(const fs::path& path, const std::string& what) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) throw SceneLoadError("cannot read " + what + " " + path.string());
+    if (!fs::is_regular_file(status)) throw SceneLoadError(what + " " + path.string() + " is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxFileBytes)
+        throw SceneLoadError(what + " " + path.string() + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneLoadError("cannot read " + what + " " + path.string());
+    std::string text(size, '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));  // a file that shrank meanwhile
+    return text;
+}
+
+std::shared_ptr<const ScenePlan> SceneReader::parseFile(const fs::path& path) {
+    return parseWithin(readFile(path), path.string(), path);
+}
+
+std::shared_ptr<const ScenePlan> SceneReader::parse(const std::string& text, const std::string& source) {
+    return parseWithin(text, source, fs::path(source));
 }
 
 std::shared_ptr<const ScenePlan> SceneReader::check(json doc, std::string source, JsonLines lines,
                                                     std::map<long long, Handle<SceneObject>> externals) {
     auto plan = std::make_shared<ScenePlan>();
+    plan->docs.push_back(std::make_unique<json>(std::move(doc)));
     plan->sources.push_back({std::move(source), std::move(lines)});
     plan->externals = std::move(externals);
-    Checker checker(*plan);
-    std::vector<fs::path> including;
-    checker.addDocument(doc, 0, {}, including);
+    Checker checker(*plan, {});
+    std::vector<fs::path> open;
+    checker.addDocument(*plan->docs[0], 0, {}, open);
     checker.finish();
     return plan;
 }
 
 std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handle<SceneObject> parent) {
-    std::vector<Handle<SceneObject>> made, roots;
+    std::vector<Handle<SceneObject>> built, roots;
     Engine::beginBatch();
     try {
-        std::map<long long, Handle<SceneObject>> built;
         for (auto& o : plan.objects) {
             auto h = SceneObject::create(o.name);
             h->setTag(o.tag);
             h->transform().setLocalPosition(o.position);
             h->transform().setLocalEulerAngles(o.rotation);
             h->transform().setLocalScale(o.scale);
-            built[o.id] = h;
-            made.push_back(h);
+            built.push_back(h);
         }
-        for (auto& o : plan.objects) {
-            if (o.parent) built[o.id]->setParent(built[*o.parent], false);
+        for (size_t i = 0; i < plan.objects.size(); ++i) {
+            if (auto p = plan.objects[i].parentIndex) built[i]->setParent(built[*p], false);
             else {
-                if (parent) built[o.id]->setParent(parent, false);
-                roots.push_back(built[o.id]);
+                if (parent) built[i]->setParent(parent, false);
+                roots.push_back(built[i]);
             }
         }
         // Every component first, so references between them find their targets.
         std::vector<std::vector<Component*>> comps(plan.objects.size());
         for (size_t i = 0; i < plan.objects.size(); ++i) {
             for (auto& c : plan.objects[i].components) {
-                Component* comp = built[plan.objects[i].id]->addComponent(*c.type);
+                Component* comp = built[i]->addComponent(*c.type);
                 if (auto* b = dynamic_cast<Behaviour*>(comp)) b->setEnabled(c.enabled);
                 comps[i].push_back(comp);
             }
         }
         Reader reader(plan, &built);
         for (size_t i = 0; i < plan.objects.size(); ++i) {
-            const json cs = plan.objects[i].doc.value("components", json::array());
             for (size_t c = 0; c < comps[i].size(); ++c) {
                 Component* comp = comps[i][c];
-                const json fields = cs[c].value("fields", json::object());
-                for (auto& [k, v] : fields.items()) {
-                    const FieldInfo& f = *comp->typeInfo().findField(k);
-                    std::string path = plan.objects[i].components[c].path + "/fields/" + pointerKey(k);
-                    reader.setField(path, "field `" + k + "` of " + comp->typeInfo().name + " on '" + plan.objects[i].name + "'");
-                    reader.decode(f, f.kind, v, f.address(comp), path);
+                for (auto& v : plan.objects[i].components[c].values) {
+                    const FieldInfo& f = *v.field;
+                    reader.setField(v.path, v.space, "field `" + f.name + "` of " + comp->typeInfo().name + " on '" + plan.objects[i].name + "'");
+                    FieldCodecs::read(f, f.kind, *v.value, reader, f.address(comp), v.path);
                 }
             }
         }
-        for (auto& o : plan.objects) built[o.id]->setActive(o.active);
+        for (size_t i = 0; i < plan.objects.size(); ++i) built[i]->setActive(plan.objects[i].active);
     } catch (const std::exception& e) {
-        for (auto& h : made) SceneObject::destroy(h);
+        for (auto& h : built) SceneObject::destroy(h);
         Engine::flushDestroyed();
         Engine::endBatch();
         throw SceneLoadError(plan.sources.at(0).name + ": " + e.what());
-    } catch (const Located& e) {
-        for (auto& h : made) SceneObject::destroy(h);
+    } catch (const FieldValueFault& e) {
+        for (auto& h : built) SceneObject::destroy(h);
         Engine::flushDestroyed();
         Engine::endBatch();
         throw SceneLoadError(plan.sources.at(0).name + ": " + e.message);
     }
     Engine::endBatch();
     return roots;
-}
-
-std::string shownValue(const nlohmann::json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
-
-long long wholeValue(const nlohmann::json& j, long long lo, long long hi) {
-    if (!j.is_number_integer()) throw SceneValueError("expected a whole number, found " + shownValue(j));
-    // Unsigned values above the signed range would wrap to negative ones.
-    const bool huge = j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)LLONG_MAX;
-    const long long v = huge ? LLONG_MAX : j.get<long long>();
-    if (huge || v < lo || v > hi)
-        throw SceneValueError("the number " + shownValue(j) + " is out of range (" + std::to_string(lo) + " to " +
-                              std::to_string(hi) + ")");
-    return v;
-}
-
-float floatValue(const nlohmann::json& j) {
-    if (!j.is_number()) throw SceneValueError("expected a number, found " + shownValue(j));
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
-        throw SceneValueError("the number " + shownValue(j) + " is out of range for a float");
-    return float(d);
 }
 
 }  // namespace skipper

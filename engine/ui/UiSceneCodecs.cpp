@@ -45,7 +45,7 @@ OpArgument readArgument(const OperationInfo& op, const json* a, SceneReadContext
         case ArgKind::Float: return a->is_number() ? OpArgument(floatValue(*a)) : wrong();
         case ArgKind::String: return a->is_string() ? OpArgument(a->get<std::string>()) : wrong();
         case ArgKind::Object:
-            if (!a->is_null() && !a->is_number()) return wrong();
+            if (!a->is_null() && !a->is_number() && !a->is_string()) return wrong();
             return OpArgument(ctx.object(*a));
         default: return wrong();
     }
