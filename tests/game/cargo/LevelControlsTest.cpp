@@ -114,6 +114,8 @@ TEST_F(Harbour, TheLosePopupsContinueButtonsResumeFreeOrForAHundredCoins) {
         tap(paid ? "BtnAmazonCont" : "BtnContinue");
         EXPECT_FALSE(skipper::Scene::find("PopupLose"));
         EXPECT_EQ(skipper::Time::timeScale(), 1);
-        EXPECT_EQ(skipper::PreferenceStore::getInt(ProgressKeys::kMoney), paid ? 30 : 130);
+        EXPECT_EQ(skipper::PreferenceStore::getInt(ProgressKeys::kMoney), paid ? 30 : 130)
+            << "before any car was driven the paid continue still takes its price";
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0);
     }
 }
