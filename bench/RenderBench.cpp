@@ -22,6 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/core/Scene.h"
+#include "game/presentation/Optimizer.h"
 
 using namespace skipper;
 
@@ -156,5 +158,42 @@ void BM_HarbourFrameSplit(benchmark::State& state) {
     state.SetLabel(w.label);
 }
 BENCHMARK(BM_HarbourFrameSplit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+}  // namespace
+
+namespace {
+
+// The whole level scene as the game loads it, its decorations switched by distance from the ferry
+// (`Optimizer`) or, as the baseline of the same run, every decoration drawn. The counters say how
+// many draw calls and decorations a frame has; the times say what that costs.
+void BM_LevelFrame(benchmark::State& state, bool optimise) {
+    Window w;
+    if (!w.platform) return state.SkipWithError(w.error.c_str());
+    try {
+        SceneManager::loadNow("Game");
+    } catch (const std::exception& e) {
+        return state.SkipWithError((std::string("the level does not load: ") + e.what()).c_str());
+    }
+    for (int i = 0; i < 60; ++i) w.frame();  // every managed object visited at least once
+    if (!optimise) {
+        for (auto& o : Scene::findObjectsOfType<Optimizer>()) o->on = false;
+        for (SceneObject* o : Scene::objects())
+            if (o->compareTag("Decoration")) o->setActive(true);
+        for (int i = 0; i < 10; ++i) w.frame();
+    }
+    int drawn = 0, decorations = 0;
+    for (SceneObject* o : Scene::objects())
+        if (o->compareTag("Decoration")) {
+            ++decorations;
+            drawn += o->activeSelf();
+        }
+    for (auto _ : state) w.frame();
+    fpsCounters(state);
+    state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
+    state.counters["decorations_drawn"] = drawn;
+    state.counters["decorations"] = decorations;
+}
+BENCHMARK_CAPTURE(BM_LevelFrame, optimised, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK_CAPTURE(BM_LevelFrame, every_decoration, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace

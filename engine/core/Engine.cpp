@@ -27,6 +27,7 @@ struct State {
     std::vector<Subsystem*> subsystems;
     double accumulator = 0;
     bool smoothedOnce = false;
+    bool suspended = false;
 };
 State& S() {
     static State s;
@@ -273,6 +274,7 @@ void Engine::reset() {
     s.pendingStarts.clear();
     s.accumulator = 0;
     s.smoothedOnce = false;
+    s.suspended = false;
     s.batchDepth = 0;
     s.batchObjects.clear();
     Time::delta_ = Time::unscaledDelta_ = Time::smoothDelta_ = 0;
@@ -284,6 +286,12 @@ void Engine::reset() {
 
 float Engine::physicsAccumulator() { return float(S().accumulator); }
 
+bool Engine::gameSuspended() {
+    for (Subsystem* sub : S().subsystems)
+        if (sub->suspendsGame()) return true;
+    return false;
+}
+
 // ---- the frame ----
 
 void Engine::frame(float unscaledDelta) {
@@ -291,6 +299,19 @@ void Engine::frame(float unscaledDelta) {
     forEachSubsystem([&](Subsystem& sub) { sub.inputFrame(); });
 
     float unscaled = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
+    forEachSubsystem([&](Subsystem& sub) { sub.serviceFrame(unscaled); });
+    if (gameSuspended() != s.suspended) {
+        s.suspended = !s.suspended;
+        forEachSubsystem([&](Subsystem& sub) { sub.suspensionChanged(s.suspended); });
+    }
+    if (s.suspended) {
+        // Only what covers the screen is drawn and answers input; the game resumes where it was.
+        forEachSubsystem([&](Subsystem& sub) { sub.render(); });
+        forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });
+        forEachSubsystem([&](Subsystem& sub) { sub.guiEnd(); });
+        forEachSubsystem([&](Subsystem& sub) { sub.present(); });
+        return;
+    }
     Time::unscaledDelta_ = unscaled;
     Time::delta_ = unscaled * Time::timeScale_;
     if (!s.smoothedOnce) {
