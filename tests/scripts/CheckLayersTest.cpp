@@ -34,7 +34,8 @@ const std::vector<File> kClean = {
 };
 
 std::string check(const ScratchDir& dir) {
-    return std::string(SKIPPER_SOURCE_DIR) + "/scripts/check-layers " + dir.path().string();
+    // The script runs as make test runs it, without the sanitizer runtime a sanitized build preloads.
+    return "env -u LD_PRELOAD " + std::string(SKIPPER_SOURCE_DIR) + "/scripts/check-layers " + dir.path().string();
 }
 
 TEST(CheckLayers, ATreeThatFitsTheMapPasses) {
