@@ -288,6 +288,7 @@ void Autopilot::sail() {
             }
             return;
         }
+        for (Key k : {SceneNames::kKeyAhead, SceneNames::kKeyAstern}) hands_.key(k, false);
         steerTo(legPoint_, bowLeads_, leg_ == Leg::Depart ? 3.0f : 1.5f);
     } else if (leg_ == Leg::Approach) {
         const float gap = glm::dot(p - quay, out) - halfLength_;
