@@ -2,9 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/levelflow/SceneNames.h"
 
 namespace Brev {
@@ -12,8 +10,6 @@ namespace Brev {
 void MenuStandIn::BtnStart() {
     // Every scene change starts the next scene unfrozen.
     skipper::Time::setTimeScale(1);
-    if (skipper::PreferenceStore::getInt(ProgressKeys::kLevelCurrent) < 1)
-        skipper::PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
     skipper::SceneManager::load(SceneNames::kSceneGame);
 }
 
