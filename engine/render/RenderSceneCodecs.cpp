@@ -142,7 +142,10 @@ Mesh::Shape readShape(const json& j) {
     Mesh::Shape s = MeshFactory::shape(kindName);
     if (!j.is_object()) return s;
 
-    for (auto& [key, v] : j.items()) {
+    for (auto& item : j.items()) {
+        // Not a structured binding: clang 14 (the fuzzer's compiler) cannot capture one in a lambda.
+        const std::string& key = item.key();
+        const json& v = item.value();
         if (key == "shape") continue;
         const auto p = std::find_if(definition->parameters.begin(), definition->parameters.end(),
                                     [&](const Parameter& p) { return p.name == key; });
