@@ -104,7 +104,7 @@ protected:
     // Holds the on-screen accelerator until the car being driven is stowed.
     bool driveAboard(float seconds = 40) {
         Cars* driving = wc->NowCar.get();
-        auto gas = skipper::Scene::find("Gaz");
+        auto gas = skipper::Scene::find(SceneNames::kCarGas);
         skipper::Rect r = gas->getComponent<skipper::RectTransform>()->screenRect();
         glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
         world.input().touchDown(8, c);

@@ -31,12 +31,12 @@ TEST_P(LevelScenario, DockLoadCrossAndWinThroughInputs) {
     const Family f = GetParam();
     start(f.level);
     placeOff(f.start, 30, f.bowIn);
-    tap(f.bowIn ? "BtnRampFront" : "BtnRampBack");
+    tap(f.bowIn ? SceneNames::kRampFrontButton : SceneNames::kRampBackButton);
     world.stepSeconds(5);
     ASSERT_TRUE(creepIn(f.start, f.bowIn)) << "did not dock; gap " << gapTo(f.start);
     EXPECT_LT(gapTo(f.start), 3.0f) << "docked only once alongside";
     EXPECT_EQ(WinColl::FrontFeryy, f.bowIn) << "the end that arrived first decides the markers";
-    EXPECT_FALSE(skipper::Scene::find("RampControls")) << "ramp buttons gone while the cars load";
+    EXPECT_FALSE(skipper::Scene::find(SceneNames::kRampControls)) << "ramp buttons gone while the cars load";
 
     std::vector<int> order;
     for (size_t i = 0; i < f.cars.size(); ++i) {
@@ -50,7 +50,7 @@ TEST_P(LevelScenario, DockLoadCrossAndWinThroughInputs) {
     }
     EXPECT_EQ(order, f.cars);
     EXPECT_TRUE(LevelStage::exactly(wc->LVL, f.level, 1));
-    EXPECT_TRUE(skipper::Scene::find("RampControls"));
+    EXPECT_TRUE(skipper::Scene::find(SceneNames::kRampControls));
     EXPECT_EQ(wc->chaseCamera->target.get(), &wc->transform());
     EXPECT_EQ(wc->crush, 0);
 
