@@ -58,6 +58,9 @@ struct WindowPlatform::Impl final : Subsystem {
     Clock::time_point last;
     Clock::time_point opening = Clock::now();
     bool shown = false;
+    // Pictures drawn ahead on other threads while the game starts; whatever the UI needs sooner
+    // it draws itself. Waited for when the platform goes.
+    std::future<void> picturesAhead;
 
     void updateScreen() {
         const glm::ivec2 d = window->drawableSize();
@@ -103,7 +106,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     std::future<std::unique_ptr<UiFontAtlas>> fonts;
     if (UiFontAtlas::canBakeOnAnotherThread())
         fonts = std::async(kElsewhere, [] { return std::make_unique<UiFontAtlas>(UiPainter::kFontPath); });
-    std::future<void> pictures = std::async(kElsewhere, &PictureLibrary::drawAll);
+    p.picturesAhead = std::async(kElsewhere, &PictureLibrary::drawAll);
     p.window = std::make_unique<SdlGlWindow>(w);
     // Without a display SDL falls back to drawing off screen; a player would see nothing, so a
     // shown window needs a real display unless that driver was asked for by name.
@@ -134,7 +137,6 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     Engine::addSubsystem(&p);
 
     AudioSystem::openDevice();
-    if (pictures.valid()) pictures.get();
     Application::setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         Log::warning("could not open " + url + ": " + SDL_GetError());
