@@ -12,15 +12,14 @@ float clamped(float v, float lo, float hi) { return std::isfinite(v) ? std::clam
 
 // A control held while its scene goes away never reports its release: a new scene starts released.
 struct ReleaseOnSceneLoad final : Subsystem {
+    Place place() const override { return Place::Vehicle; }
     void sceneLoaded() override { VehicleInput::reset(); }
 };
 void watchSceneLoads() {
-    static ReleaseOnSceneLoad* watcher = [] {
-        auto* w = new ReleaseOnSceneLoad();
-        Engine::addSubsystem(w);
-        return w;
-    }();
-    (void)watcher;
+    // A static object, not a heap one nothing points at: the leak checker sees it is owned.
+    static ReleaseOnSceneLoad watcher;
+    static const bool added = (Engine::addSubsystem(&watcher), true);
+    (void)added;
 }
 }  // namespace
 
