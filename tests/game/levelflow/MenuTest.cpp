@@ -181,8 +181,9 @@ TEST_F(Menu, AnOpenLevelsButtonStartsItsOwnLevelRunning) {
 TEST_F(Menu, WithOneLevelStartGoesStraightIntoLevelOneAndTheTemplateIsLeftAsTheSceneHasIt) {
     auto doc = skipper::test::sceneDocument("mainmenu/MenuUi.json");
     for (auto& o : doc["objects"])
-        for (auto& c : o["components"])
-            if (c["type"] == "Brev::MenuManager") c["fields"]["levelMax"] = 1;
+        if (o.contains("components"))
+            for (auto& c : o["components"])
+                if (c["type"] == "Brev::MenuManager") c["fields"]["levelMax"] = 1;
     auto menuDoc = skipper::test::menuDocument();
     menuDoc["include"].erase(2);  // the changed UI part comes from text instead
     menuDoc["objects"] = doc["objects"];
