@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build deps configure bench clean sanitize fuzz
+.PHONY: run test build deps configure bench clean sanitize fuzz format-scenes
 
 # The sanitized build and the fuzzer live in their own build folders.
 SANITIZE_BUILD ?= build-sanitize
@@ -54,3 +54,7 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+
+# Puts every scene file in the layout the scene writer saves in.
+format-scenes: build
+	@find scenes -name '*.json' -print0 | xargs -0 $(BUILD)/tools/scene-format

@@ -16,7 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/SceneCodecs.h"
+#include "engine/scenefile/FieldCodecs.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/SceneValueError.h"
 
@@ -36,24 +36,8 @@ constexpr size_t kMaxObjects = 20000;               // objects, every prefab cop
 constexpr size_t kMaxFileDepth = 32;                // files included or placed within one another
 constexpr size_t kMaxHierarchy = 1000;              // parents above an object
 
-// A fault at a place of the document; the outermost catch turns it into one SceneLoadError.
-struct Located {
-    std::string path;
-    std::string message;
-};
-
 [[noreturn]] void wrongKind(const char* wanted, const json& j) {
     throw SceneValueError(std::string("expected ") + wanted + ", found " + shownValue(j));
-}
-
-std::vector<float> numbers(const json& j, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) wrongKind(what, j);
-    std::vector<float> v;
-    for (auto& e : j) {
-        if (!e.is_number()) wrongKind(what, j);
-        v.push_back(floatValue(e));
-    }
-    return v;
 }
 
 long long idValue(const json& j) {
@@ -80,21 +64,7 @@ bool splitPath(const std::string& s, long long& id, std::vector<std::string>& na
     }
 }
 
-// A reference as messages show it: 12, or 4110/Label.
-std::string idText(const json& j) { return j.is_string() ? j.get<std::string>() : std::to_string(idValue(j)); }
-
 const TypeInfo& transformType() { return TypeRegistry::ensure<Transform>(); }
-
-Component* findComponent(SceneObject& o, const std::function<bool(const TypeInfo&)>& pred) {
-    for (auto& c : o.components())
-        if (!c->destroyPending() && pred(c->typeInfo())) return c.get();
-    return nullptr;
-}
-
-std::string refTypeName(std::type_index ref) {
-    if (const TypeInfo* t = TypeRegistry::find(ref)) return t->name;
-    return detail::prettyTypeName(ref.name());
-}
 
 std::string objectText(const ScenePlan::Object& o) {
     return "object " + std::to_string(o.id) + (o.name.empty() ? "" : " \"" + o.name + "\"");
@@ -119,7 +89,7 @@ struct Target {
     SceneObject* external = nullptr;
 };
 
-class Reader final : public SceneReadContext {
+class Reader final : public FieldReadContext {
 public:
     Reader(const ScenePlan& plan, const std::vector<Handle<SceneObject>>* built) : plan_(plan), built_(built) {}
 
@@ -142,7 +112,7 @@ public:
         return objectHasMatching(id, [&](const TypeInfo& t) { return t.isA(type); });
     }
 
-    bool objectHasMatching(const json& id, const std::function<bool(const TypeInfo&)>& pred) {
+    bool objectHasMatching(const json& id, const std::function<bool(const TypeInfo&)>& pred) override {
         if (id.is_null()) return false;
         Target t = resolve(id);
         if (t.index) {
@@ -151,7 +121,7 @@ public:
                 if (pred(*c.type)) return true;
             return false;
         }
-        return t.external && findComponent(*t.external, pred);
+        return t.external && FieldCodecs::firstComponent(*t.external, pred);
     }
 
     // An id in the current space, or "id/Child/Grandchild": a path of child names from that object.
@@ -178,137 +148,8 @@ public:
         return it->second;
     }
 
-    // One value of a field (or an array element) into `out` (null while checking).
-    void decode(const FieldInfo& f, FieldKind kind, const json& j, void* out, const std::string& path) {
-        const bool write = !checking() && out;
-        switch (kind) {
-            case FieldKind::Bool:
-                if (!j.is_boolean()) wrongKind("true or false", j);
-                if (write) *static_cast<bool*>(out) = j.get<bool>();
-                return;
-            case FieldKind::Int: {
-                if (!j.is_number_integer()) wrongKind("a whole number", j);
-                const int v = int(wholeValue(j, INT_MIN, INT_MAX));
-                if (write) *static_cast<int*>(out) = v;
-                return;
-            }
-            case FieldKind::Float: {
-                if (!j.is_number()) wrongKind("a number", j);
-                const float v = floatValue(j);  // checked while checking too, so the error has its place
-                if (write) *static_cast<float*>(out) = v;
-                return;
-            }
-            case FieldKind::String:
-                if (!j.is_string()) wrongKind("a string", j);
-                if (write) *static_cast<std::string*>(out) = j.get<std::string>();
-                return;
-            case FieldKind::Vec2: {
-                auto v = numbers(j, 2, "[x, y]");
-                if (write) *static_cast<glm::vec2*>(out) = {v[0], v[1]};
-                return;
-            }
-            case FieldKind::Vec3: {
-                auto v = numbers(j, 3, "[x, y, z]");
-                if (write) *static_cast<glm::vec3*>(out) = {v[0], v[1], v[2]};
-                return;
-            }
-            case FieldKind::Quat: {
-                auto v = numbers(j, 3, "Euler angles in degrees [x, y, z]");
-                if (write) *static_cast<glm::quat*>(out) = Transform::quatFromEuler({v[0], v[1], v[2]});
-                return;
-            }
-            case FieldKind::Color: {
-                if (!j.is_array() || (j.size() != 3 && j.size() != 4)) wrongKind("a colour [r, g, b, a]", j);
-                auto v = numbers(j, j.size(), "a colour [r, g, b, a]");
-                if (write) *static_cast<Color*>(out) = {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
-                return;
-            }
-            case FieldKind::Rect: {
-                auto v = numbers(j, 4, "a rectangle [x, y, width, height]");
-                if (write) *static_cast<Rect*>(out) = {v[0], v[1], v[2], v[3]};
-                return;
-            }
-            case FieldKind::Enum: {
-                int index = -1;
-                if (f.enumNames.empty()) {
-                    if (!j.is_number_integer()) wrongKind("a whole number", j);
-                    index = int(wholeValue(j, 0, INT_MAX));
-                } else {
-                    if (j.is_string())
-                        for (size_t i = 0; i < f.enumNames.size(); ++i)
-                            if (f.enumNames[i] == j.get<std::string>()) index = int(i);
-                    if (index < 0) {
-                        std::string names;
-                        for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
-                        throw SceneValueError("expected one of " + names + ", found " + shownValue(j));
-                    }
-                }
-                if (write && f.enumSet) f.enumSet(out, index);
-                return;
-            }
-            case FieldKind::ObjectRef: {
-                Handle<SceneObject> h = object(j);
-                if (write && !j.is_null()) *static_cast<Handle<SceneObject>*>(out) = h;
-                if (write && j.is_null() && path != fieldPath_) static_cast<Handle<SceneObject>*>(out)->setLabel(elementLabel(path));
-                return;
-            }
-            case FieldKind::ComponentRef:
-                decodeComponentRef(f, j, out, path);
-                return;
-            case FieldKind::Custom: {
-                const SceneCodecs::Codec* codec = SceneCodecs::find(f.valueType);
-                if (!codec)
-                    throw SceneValueError("scene files cannot read values of type " +
-                                          std::string(detail::prettyTypeName(f.valueType.name())) + " (no codec registered)");
-                codec->decode(j, *this, write ? out : nullptr);
-                return;
-            }
-            case FieldKind::Array: {
-                if (!j.is_array()) wrongKind("an array", j);
-                if (write) f.arrayResize(out, j.size());
-                for (size_t i = 0; i < j.size(); ++i) {
-                    std::string at = path + "/" + std::to_string(i);
-                    try {
-                        decode(f, f.elementKind, j[i], write ? f.arrayElement(out, i) : nullptr, at);
-                    } catch (const SceneValueError& e) {
-                        throw Located{at, "element " + std::to_string(i) + ": " + e.what()};
-                    }
-                }
-                return;
-            }
-        }
-    }
-
-    void decodeComponentRef(const FieldInfo& f, const json& j, void* out, const std::string& path) {
-        auto* handle = static_cast<Handle<Object>*>(out);  // every Handle<T> has the same layout
-        if (j.is_null()) {
-            if (!checking() && out && path != fieldPath_) handle->setLabel(elementLabel(path));
-            return;
-        }
-        json id = j;
-        std::function<bool(const TypeInfo&)> pred = [&](const TypeInfo& t) { return t.isA(f.refType); };
-        std::string wantedName = refTypeName(f.refType);
-        if (j.is_object()) {
-            for (auto& [k, v] : j.items())
-                if (k != "object" && k != "component") throw SceneValueError("unknown key `" + k + "` in a component reference");
-            if (!j.contains("object") || !j.contains("component") || !j["component"].is_string())
-                wrongKind("{\"object\": id, \"component\": \"Type\"}", j);
-            id = j["object"];
-            const TypeInfo& named = componentType(j["component"].get<std::string>());
-            if (!named.isA(f.refType)) throw SceneValueError(named.name + " is not a " + wantedName);
-            pred = [&named](const TypeInfo& t) { return t.isA(named); };
-            wantedName = named.name;
-        } else if (!j.is_number() && !j.is_string()) {
-            wrongKind("an object id, {\"object\": id, \"component\": \"Type\"} or null", j);
-        }
-        if (!objectHasMatching(id, pred))
-            throw SceneValueError("object " + idText(id) + " has no " + wantedName);
-        if (checking() || !out) return;
-        Handle<SceneObject> o = object(id);
-        *handle = Handle<Object>(findComponent(*o, pred));
-    }
-
-    std::string elementLabel(const std::string& path) const {
+    std::optional<std::string> elementLabel(const std::string& path) const override {
+        if (path == fieldPath_) return std::nullopt;
         return "element " + path.substr(path.rfind('/') + 1) + " of " + label_ + " is not set";
     }
 
@@ -576,7 +417,7 @@ private:
             where_.field = "transform." + k;
             if (!target) fail(path + "/" + pointerKey(k), "unknown key `" + k + "` (position, rotation, scale)");
             try {
-                auto n = numbers(v, 3, "[x, y, z]");
+                auto n = numberList(v, 3, "[x, y, z]");
                 *target = {n[0], n[1], n[2]};
             } catch (const SceneValueError& e) {
                 fail(path + "/" + k, e.what());
@@ -867,11 +708,15 @@ private:
                 where_ = {objectText(o), c.type, v.field->name};
                 try {
                     reader.setField(v.path, v.space, "");
-                    reader.decode(*v.field, v.field->kind, *v.value, nullptr, v.path);
+                    FieldCodecs::read(*v.field, v.field->kind, *v.value, reader, nullptr, v.path);
                 } catch (const SceneValueError& e) {
                     fail(v.path, e.what());
-                } catch (const Located& e) {
+                } catch (const FieldValueFault& e) {
                     fail(e.path, e.message);
+                } catch (const json::exception& e) {
+                    fail(v.path, e.what());  // a codec that took a value for what it is not
+                } catch (const std::invalid_argument& e) {
+                    fail(v.path, e.what());
                 }
             }
         }
@@ -990,7 +835,7 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
                 for (auto& v : plan.objects[i].components[c].values) {
                     const FieldInfo& f = *v.field;
                     reader.setField(v.path, v.space, "field `" + f.name + "` of " + comp->typeInfo().name + " on '" + plan.objects[i].name + "'");
-                    reader.decode(f, f.kind, *v.value, f.address(comp), v.path);
+                    FieldCodecs::read(f, f.kind, *v.value, reader, f.address(comp), v.path);
                 }
             }
         }
@@ -1000,7 +845,7 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
         Engine::flushDestroyed();
         Engine::endBatch();
         throw SceneLoadError(plan.sources.at(0).name + ": " + e.what());
-    } catch (const Located& e) {
+    } catch (const FieldValueFault& e) {
         for (auto& h : built) SceneObject::destroy(h);
         Engine::flushDestroyed();
         Engine::endBatch();
@@ -1008,30 +853,6 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
     }
     Engine::endBatch();
     return roots;
-}
-
-std::string shownValue(const nlohmann::json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
-
-long long wholeValue(const nlohmann::json& j, long long lo, long long hi) {
-    if (!j.is_number_integer()) throw SceneValueError("expected a whole number, found " + shownValue(j));
-    // Unsigned values above the signed range would wrap to negative ones.
-    const bool huge = j.is_number_unsigned() && j.get<unsigned long long>() > (unsigned long long)LLONG_MAX;
-    const long long v = huge ? LLONG_MAX : j.get<long long>();
-    if (huge || v < lo || v > hi)
-        throw SceneValueError("the number " + shownValue(j) + " is out of range (" + std::to_string(lo) + " to " +
-                              std::to_string(hi) + ")");
-    return v;
-}
-
-float floatValue(const nlohmann::json& j) {
-    if (!j.is_number()) throw SceneValueError("expected a number, found " + shownValue(j));
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
-        throw SceneValueError("the number " + shownValue(j) + " is out of range for a float");
-    return float(d);
 }
 
 }  // namespace skipper
