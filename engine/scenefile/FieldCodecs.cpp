@@ -18,10 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void wrongKind(const char* wanted, const json& j) {
-    throw SceneValueError(std::string("expected ") + wanted + ", found " + shownValue(j));
-}
-
 // One read: the field, where its value is, and whether to store it.
 struct Read {
     const FieldInfo& f;

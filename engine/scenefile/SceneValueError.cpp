@@ -33,11 +33,15 @@ float floatValue(const nlohmann::json& j) {
 }
 
 
+void wrongKind(const char* wanted, const nlohmann::json& j) {
+    throw SceneValueError(std::string("expected ") + wanted + ", found " + shownValue(j));
+}
+
 std::vector<float> numberList(const nlohmann::json& j, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) throw SceneValueError(std::string("expected ") + what + ", found " + shownValue(j));
+    if (!j.is_array() || j.size() != n) wrongKind(what, j);
     std::vector<float> v;
     for (auto& e : j) {
-        if (!e.is_number()) throw SceneValueError(std::string("expected ") + what + ", found " + shownValue(j));
+        if (!e.is_number()) wrongKind(what, j);
         v.push_back(floatValue(e));
     }
     return v;

@@ -16,6 +16,8 @@ std::string shownValue(const nlohmann::json& value);
 long long wholeValue(const nlohmann::json& value, long long lo, long long hi);
 // A finite number that fits a float.
 float floatValue(const nlohmann::json& value);
+// A SceneValueError: "expected WANTED, found VALUE".
+[[noreturn]] void wrongKind(const char* wanted, const nlohmann::json& value);
 // Exactly n such numbers in an array; `what` names the form in the error ("[x, y, z]").
 std::vector<float> numberList(const nlohmann::json& value, size_t n, const char* what);
 
