@@ -53,6 +53,11 @@ protected:
         useMenu(menuDocument());
     }
 
+    // The scenes by their files again, for the tests that follow in this process.
+    void TearDown() override {
+        for (const char* name : {"Game", "Menu"}) SceneManager::registerScene(name, SceneFile::prepareScene(name));
+    }
+
     // Registers a (possibly changed) menu document as "Menu" and loads it, one frame run.
     void useMenu(const nlohmann::json& menu) {
         SceneManager::registerScene("Menu", SceneFile::prepareText(menu.dump(), (kScenesDir / "Menu.json").string()));
