@@ -50,7 +50,7 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	@cd $(FUZZ_BUILD) && $(SANITIZER_ENV) SKIPPER_SCENES_DIR=$(CURDIR)/scenes ./fuzz/skipper_scene_fuzzer \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-	  -dict=$(CURDIR)/fuzz/scene.dict -artifact_prefix=findings/ corpus $(CURDIR)/scenes $(CURDIR)/scenes/game $(CURDIR)/scenes/props $(CURDIR)/scenes/ui
+	  -dict=$(CURDIR)/fuzz/scene.dict -artifact_prefix=findings/ corpus $(CURDIR)/scenes
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

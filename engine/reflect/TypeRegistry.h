@@ -226,24 +226,15 @@ public:
 
     template <class V>
     TypeBuilder& field(const char* name, V T::*member, std::vector<std::string> enumNames = {}) {
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldTraits<V>::kind;
-        f.enumNames = std::move(enumNames);
-        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
-        if constexpr (FieldTraits<V>::kind == FieldKind::Array) {
-            using E = typename V::value_type;
-            f.elementKind = FieldTraits<E>::kind;
-            detail::describeValue<E>(f);
-            f.arraySize = [](void* v) { return static_cast<V*>(v)->size(); };
-            f.arrayResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
-            f.arrayElement = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
-        } else {
-            f.elementKind = f.kind;
-            detail::describeValue<V>(f);
-        }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return addField<V>(name, [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); },
+                           std::move(enumNames));
+    }
+    // A member of a plain record the type holds, under its own name ("playerInfo.LevelMax"), so a
+    // scene sets the record's values one by one.
+    template <class R, class V>
+    TypeBuilder& field(const char* name, R T::*record, V R::*member, std::vector<std::string> enumNames = {}) {
+        return addField<V>(name, [record, member](void* self) -> void* { return &((static_cast<T*>(self)->*record).*member); },
+                           std::move(enumNames));
     }
 
     TypeBuilder& op(const char* name, void (T::*fn)()) {
@@ -265,6 +256,28 @@ public:
     }
 
 private:
+    template <class V>
+    TypeBuilder& addField(const char* name, std::function<void*(void*)> address, std::vector<std::string> enumNames) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldTraits<V>::kind;
+        f.enumNames = std::move(enumNames);
+        f.address = std::move(address);
+        if constexpr (FieldTraits<V>::kind == FieldKind::Array) {
+            using E = typename V::value_type;
+            f.elementKind = FieldTraits<E>::kind;
+            detail::describeValue<E>(f);
+            f.arraySize = [](void* v) { return static_cast<V*>(v)->size(); };
+            f.arrayResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
+            f.arrayElement = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
+        } else {
+            f.elementKind = f.kind;
+            detail::describeValue<V>(f);
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
