@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/Destroyer.h"
@@ -44,6 +45,9 @@ protected:
         auto watcher = SceneObject::create("BarWatch");
         watcher->markSurvivesSceneLoads();
         watch = watcher->addComponent<BarWatch>();
+    }
+    void TearDown() override {
+        skipper::SceneManager::registerScene(SceneNames::kSceneMenu, skipper::SceneFile::prepareScene(SceneNames::kSceneMenu));
     }
     bool menuLoaded() const { return bool(Scene::find("MenuStandIn")); }
 
