@@ -91,6 +91,16 @@ TEST_F(Loading, AFrozenTimeScaleHoldsTheBar) {
     EXPECT_TRUE(menuLoaded());
 }
 
+TEST_F(Loading, ABarGivenNoTimeShowsZeroPerCentAndOpensTheMenuOnceItMoves) {
+    Scene::findObjectOfType<Brev::FakeLoading>()->fakeLoadingTime = 0;
+    while (!menuLoaded() && Time::time() < 10) {
+        world.step();
+        if (!menuLoaded()) EXPECT_EQ(watch->label, "LOADING...0%");
+    }
+    EXPECT_TRUE(menuLoaded());
+    EXPECT_EQ(watch->label, "LOADING...0%");  // infinity has no whole number of per cent
+}
+
 TEST(ShowHide, ButtonsFollowWhetherAnyPanelIsOpenAndInvertedTheImageTakesTouchesWhenNoneIs) {
     const struct {
         int panels, open;
