@@ -9,7 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/scenefile/SceneFile.h"
 #include "game/cargo/LevelStage.h"
 #include "game/levelflow/ProgressKeys.h"
 #include "game/levelflow/SceneNames.h"
@@ -28,10 +27,6 @@ struct Seeded : ::testing::TestWithParam<uint32_t> {};
 // Plays from the loading screen; after each frame checks what a finished level left in the store.
 void playEveryLevel(uint32_t seed) {
     skipper::test::World world(seed);
-    // The menu with its main buttons and level list (the shipped parts of "Menu").
-    skipper::SceneManager::registerScene(
-        SceneNames::kSceneMenu, skipper::SceneFile::prepareText(skipper::test::menuDocument().dump(),
-                                                                (skipper::test::kScenesDir / "Menu.json").string()));
     Autopilot pilot(world.input(), kLevels);
     world.load(SceneNames::kSceneLoading);
     size_t checked = 0;
