@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
     app.add_option("--log-file", o.logFile, "also write the log to this file");
+    app.add_option("--ads", o.ads,
+                   "advert provider: house (the game's own offline adverts), none (never ready), or finish, skip, fail "
+                   "(every advert ends so, at once)")
+        ->check(CLI::IsMember({"house", "none", "finish", "skip", "fail"}));
     std::string window;
     app.add_option("--window", window, "window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "full screen");

@@ -1,5 +1,6 @@
 #include "engine/app/Runtime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/AdsSdk.h"
 
 namespace skipper {
 
@@ -40,6 +42,12 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         }
     }
     if (options.seed) Random::seed(*options.seed);
+    auto ads = AdsSdk::providerNamed(options.ads, options.seed.value_or(1));
+    if (!ads) {
+        complain("--ads: expected one of " + std::string(AdsSdk::kProviderNames) + ", got \"" + options.ads + "\"");
+        return 2;
+    }
+    AdsSdk::setProvider(std::move(ads));
 
     std::unique_ptr<Platform> platform;
     // Registered before the script is read, so the script can use it; it refers to this run's
@@ -106,6 +114,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
     const bool bounded = options.frames || options.seconds;
     long frames = 0;
+    double ran = 0;  // real time of the frames run; game time stands still while an advert covers the screen
     Application::resetQuit();
     while (!Application::quitRequested()) {
         if (script) {
@@ -123,9 +132,11 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
             if (script->finished() && !bounded) break;
         }
         if (options.frames && frames >= *options.frames) break;
-        if (options.seconds && Time::unscaledTime() >= *options.seconds - 1e-9) break;
+        if (options.seconds && ran >= *options.seconds - 1e-9) break;
         if (!platform->pumpEvents()) break;
-        Engine::frame(platform->frameDelta());
+        const float delta = platform->frameDelta();
+        Engine::frame(delta);
+        ran += std::min(delta, Time::kMaxDelta);
         ++frames;
     }
     if (!options.screenshot.empty()) platform->screenshot(options.screenshot);

@@ -17,6 +17,7 @@ struct RuntimeOptions {
     std::string script;
     std::string screenshot;
     std::string logFile;
+    std::string ads = "house";  // the advert provider: house, none, finish, skip or fail
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;

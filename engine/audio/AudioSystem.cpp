@@ -57,7 +57,9 @@ void AudioSystem::listenerOff(const AudioListener* listener) {
 
 void AudioSystem::applyMute() {
     AudioDevice& device = AudioDevice::current();
-    if (device.isMuted() != listeners_.empty()) device.setMuted(listeners_.empty());
+    // A suspended game is silent, as an app behind an advert on a phone.
+    const bool muted = listeners_.empty() || Engine::gameSuspended();
+    if (device.isMuted() != muted) device.setMuted(muted);
 }
 
 }  // namespace skipper

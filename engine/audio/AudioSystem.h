@@ -1,7 +1,8 @@
 #pragma once
 // The audio service: steps the current AudioDevice once a frame and owns its master mute, which
 // follows the enabled AudioListeners (set at once when the last one goes or the first one comes,
-// and again each frame, so a device installed since is brought in line). A process-wide singleton
+// and again each frame, so a device installed since is brought in line) and is on while the game
+// is suspended. A process-wide singleton
 // that joins the frame on first use of an AudioSource or AudioListener, so neither tests nor the
 // runtime wire it.
 #include <vector>
@@ -31,7 +32,7 @@ private:
     AudioSystem();
     void listenerOn(const AudioListener* listener);
     void listenerOff(const AudioListener* listener);
-    // Muted exactly while no listener is on.
+    // Muted exactly while no listener is on or the game is suspended.
     void applyMute();
 
     std::vector<const AudioListener*> listeners_;

@@ -284,6 +284,12 @@ void Engine::reset() {
 
 float Engine::physicsAccumulator() { return float(S().accumulator); }
 
+bool Engine::gameSuspended() {
+    for (Subsystem* sub : S().subsystems)
+        if (sub->suspendsGame()) return true;
+    return false;
+}
+
 // ---- the frame ----
 
 void Engine::frame(float unscaledDelta) {
@@ -291,6 +297,15 @@ void Engine::frame(float unscaledDelta) {
     forEachSubsystem([&](Subsystem& sub) { sub.inputFrame(); });
 
     float unscaled = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
+    forEachSubsystem([&](Subsystem& sub) { sub.serviceFrame(unscaled); });
+    if (gameSuspended()) {
+        // Only what covers the screen is drawn and answers input; the game resumes where it was.
+        forEachSubsystem([&](Subsystem& sub) { sub.render(); });
+        forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });
+        forEachSubsystem([&](Subsystem& sub) { sub.guiEnd(); });
+        forEachSubsystem([&](Subsystem& sub) { sub.present(); });
+        return;
+    }
     Time::unscaledDelta_ = unscaled;
     Time::delta_ = unscaled * Time::timeScale_;
     if (!s.smoothedOnce) {

@@ -21,6 +21,12 @@ class Subsystem {
 public:
     virtual ~Subsystem() = default;
     virtual void inputFrame() {}            // step 1
+    // Each frame after input, with the frame's real delta (capped), also while the game is suspended.
+    virtual void serviceFrame(float realDelta) {}
+    // While any subsystem says so, the game is suspended as a phone suspends an app behind another
+    // one: a frame runs input, services, rendering and the GUI hooks of subsystems only. No game time
+    // passes, no behaviour runs and no pointer event reaches the UI.
+    virtual bool suspendsGame() const { return false; }
     virtual void physicsStep(float dt) {}   // step 4: one simulation step and its callbacks
     virtual void pointerEvents() {}         // step 5
     virtual void render() {}                // step 7, before the GUI pass
@@ -70,6 +76,9 @@ public:
 
     // Time scale 0 during a physics step stops the remaining steps of the frame.
     static float physicsAccumulator();
+
+    // Whether a subsystem suspends the game now (see Subsystem::suspendsGame).
+    static bool gameSuspended();
 
 private:
     friend class SceneObject;

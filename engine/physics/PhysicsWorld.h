@@ -2,8 +2,8 @@
 // The physics world: a process-wide service that joins the frame as a Subsystem the first time it
 // is used. At each step its BodyMirror takes the components over into Bullet and its ContactTracker
 // calls the trigger and contact hooks (see Physics.h for the public face). Bullet stays in the .cpp
-// files; the few engine parts that need its objects (the vehicle)
-// get them through the accessors below, which only forward-declare Bullet's types.
+// files; the few engine parts that need its objects (the vehicle) get them through the accessors
+// below, which only forward-declare Bullet's types.
 #include <cstdint>
 #include <memory>
 

@@ -14,178 +14,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/MeshFactory.h"
 
 namespace skipper {
 
 namespace {
-
-// ---- Shaders. Written once for GLSL ES 3.00; the desktop header differs only in its first line.
-
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kFogChunk = R"(
-uniform vec3 uCameraPos;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;  // start, end; end <= start: none
-vec3 applyFog(vec3 colour, vec3 world) {
-    if (uFogRange.y <= uFogRange.x) return colour;
-    float d = distance(world, uCameraPos);
-    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    return mix(colour, uFogColour, f * f * (3.0 - 2.0 * f));
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-uniform vec4 uColour;
-uniform int uLit;
-uniform vec3 uLightDir;     // the way the light travels
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-layout(location = 0) out vec4 oColour;
-void main() {
-    vec4 base = uColour * vColour;
-    vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        // A little more ambient on faces turned to the sky than on those turned to the water.
-        float hemisphere = 0.85 + 0.15 * n.y;
-        rgb = base.rgb * (uAmbient * hemisphere + uLightColour * diffuse);
-    }
-    oColour = vec4(applyFog(rgb, vWorld), base.a);
-}
-)";
-
-const char* const kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    // One triangle covering the screen, made from the vertex number alone.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uSunDir;     // toward the sun
-uniform vec3 uSunColour;
-uniform float uSunGlow;
-layout(location = 0) out vec4 oColour;
-void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 0.5, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 colour = mix(uHorizon, uTop, pow(up, 0.55));
-    // Below the horizon (seen past the sea's edge) darken a little toward the water.
-    colour = mix(colour, uHorizon * 0.88, clamp(-dir.y * 6.0, 0.0, 1.0));
-    float s = max(dot(dir, uSunDir), 0.0);
-    colour += uSunColour * uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 14.0) * 0.22);
-    oColour = vec4(colour, 1.0);
-}
-)";
-
-// The same wave sum in both sea stages: the vertex stage moves the grid, the fragment stage takes
-// its normal per pixel (plus ripples too small for the grid).
-const char* const kWaveChunk = R"(
-uniform float uTime;
-uniform float uWaveHeight;
-uniform float uWaveLength;
-const vec2 kDir[4] = vec2[4](vec2(0.8, 0.6), vec2(-0.55, 0.83), vec2(0.97, -0.24), vec2(-0.2, -0.98));
-const float kLength[4] = float[4](1.0, 0.61, 0.37, 0.23);
-const float kHeight[4] = float[4](1.0, 0.55, 0.3, 0.16);
-const float kPhase[4] = float[4](0.0, 1.7, 4.1, 2.6);
-// x: height, yz: slope along world x and z.
-vec3 seaWave(vec2 p, int count) {
-    vec3 r = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= count) break;
-        float k = 6.2831853 / (uWaveLength * kLength[i]);
-        float a = uWaveHeight * kHeight[i];
-        float w = sqrt(9.81 * k);  // deep-water waves: longer ones run faster
-        float phase = k * dot(kDir[i], p) - w * uTime + kPhase[i];
-        r.x += a * sin(phase);
-        r.yz += a * k * cos(phase) * kDir[i];
-    }
-    return r;
-}
-)";
-
-const char* const kSeaVertex = R"(
-layout(location = 0) in vec3 aPosition;  // grid in -1..1, denser near the middle
-uniform mat4 uViewProj;
-uniform vec2 uCentre;
-uniform float uHalfExtent;
-uniform float uLevel;
-out vec3 vWorld;
-out float vHeight;
-void main() {
-    vec2 xz = uCentre + aPosition.xz * uHalfExtent;
-    // Far from the camera the grid is coarse; let the waves fade out there instead of aliasing.
-    float fade = 1.0 - smoothstep(0.35, 0.8, length(aPosition.xz));
-    float h = seaWave(xz, 4).x * fade;
-    vHeight = h;
-    vWorld = vec3(xz.x, uLevel + h, xz.y);
-    gl_Position = uViewProj * vec4(vWorld, 1.0);
-}
-)";
-
-const char* const kSeaFragment = R"(
-in vec3 vWorld;
-in float vHeight;
-uniform vec3 uDeep;
-uniform vec3 uShallow;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uLightDir;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-layout(location = 0) out vec4 oColour;
-void main() {
-    vec3 w = seaWave(vWorld.xz, 4);
-    // Ripples: short waves across the long ones, for the normal only.
-    vec2 q = vWorld.xz * 1.9 + vec2(uTime * 0.7, -uTime * 0.4);
-    vec2 ripple = vec2(cos(q.x + sin(q.y * 0.7)), cos(q.y * 1.3 - q.x * 0.4)) * 0.045;
-    vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    float facing = max(dot(n, toEye), 0.0);
-    float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
-    float crest = clamp(vHeight / max(uWaveHeight, 0.001) * 0.5 + 0.5, 0.0, 1.0);
-    vec3 body = mix(uDeep, uShallow, 0.25 * facing + 0.35 * crest);
-    body *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0) * 0.6;
-    vec3 r = reflect(-toEye, n);
-    vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
-    vec3 colour = mix(body, sky, fresnel * 0.85);
-    float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
-    colour += uLightColour * sun * 1.4;
-    oColour = vec4(applyFog(colour, vWorld), 1.0);
-}
-)";
 
 constexpr int kSeaCells = 160;
 
@@ -301,6 +135,178 @@ struct GlRenderDevice::Impl {
     GlMesh sea;
     std::unordered_map<uint32_t, GlMesh> meshes;
     std::unordered_map<uint32_t, GlTarget> targets;
+
+    // ---- the passes of a view, in the order they draw ----
+
+    // What every pass of a view needs, worked out once per view.
+    struct ViewFrame {
+        glm::mat4 viewProj;
+        glm::vec3 cameraPos;
+        glm::vec3 lightDir;                // normalised
+        glm::vec3 skyTop, skyHorizon;      // what the sea reflects: the sky's, or the fog colour
+    };
+
+    static ViewFrame viewFrame(const ViewBatch& batch)
+    {
+        const ViewParams& p = batch.params;
+        ViewFrame f;
+        f.viewProj = p.projection * p.view;
+        f.cameraPos = glm::vec3(glm::inverse(p.view)[3]);
+        f.lightDir = glm::normalize(p.light.direction);
+        f.skyTop = batch.sky ? batch.sky->top : p.fog.colour;
+        f.skyHorizon = batch.sky ? batch.sky->horizon : p.fog.colour;
+        return f;
+    }
+
+    // Binds the view's framebuffer and clears only this camera's rectangle.
+    void beginView(const ViewBatch& batch, const GlTarget* target)
+    {
+        const ViewParams& p = batch.params;
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : 0);
+        const glm::ivec4 vp = batch.pixelViewport;
+        glViewport(vp.x, vp.y, vp.z, vp.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_BLEND);
+        if (p.clear == ClearFlags::ColourAndDepth) {
+            glClearColor(p.clearColour.r, p.clearColour.g, p.clearColour.b, p.clearColour.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (p.clear == ClearFlags::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
+
+    // Behind everything, without depth.
+    void drawSky(const SkyParams& s, const ViewParams& p, const ViewFrame& f)
+    {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        GlProgram& sky = skyProgram;
+        sky.use();
+        glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+        glUniform3fv(sky.uniform("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
+        glUniform3fv(sky.uniform("uTop"), 1, glm::value_ptr(s.top));
+        glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(s.horizon));
+        const glm::vec3 sunDir = -f.lightDir;
+        glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
+        glUniform3fv(sky.uniform("uSunColour"), 1, glm::value_ptr(p.light.colour));
+        glUniform1f(sky.uniform("uSunGlow"), s.sunGlow);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void beginSolids()
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The world is left-handed: outward faces wind clockwise on screen (see MeshData.h).
+        glFrontFace(GL_CW);
+    }
+
+    void setViewUniforms(GlProgram& prog, const ViewParams& p, const ViewFrame& f)
+    {
+        prog.use();
+        glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniform3fv(prog.uniform("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
+        glUniform3fv(prog.uniform("uFogColour"), 1, glm::value_ptr(p.fog.colour));
+        glUniform2f(prog.uniform("uFogRange"), p.fog.start, p.fog.end);
+        glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(f.lightDir));
+        glUniform3fv(prog.uniform("uLightColour"), 1, glm::value_ptr(p.light.colour));
+        glUniform3fv(prog.uniform("uAmbient"), 1, glm::value_ptr(p.light.ambient));
+    }
+
+    // The batch's items from `begin` to `end`, in their order.
+    void drawItems(const ViewBatch& batch, const ViewFrame& f, size_t begin, size_t end)
+    {
+        if (begin == end)
+            return;
+        GlProgram& prog = meshProgram;
+        setViewUniforms(prog, batch.params, f);
+        const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
+        const int uColour = prog.uniform("uColour"), uLit = prog.uniform("uLit");
+        for (size_t i = begin; i < end; ++i) {
+            const DrawItem& item = batch.items[i];
+            const GlMesh& mesh = meshes.at(item.mesh);
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            // A mirroring model matrix turns the winding round.
+            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glUniform4fv(uColour, 1, glm::value_ptr(item.colour));
+            glUniform1i(uLit, item.lit ? 1 : 0);
+            glBindVertexArray(mesh.vao);
+            GLsizei count = mesh.indexCount;
+            size_t first = 0;
+            if (item.subMesh >= 0) {
+                const SubMesh& sm = mesh.subMeshes[size_t(item.subMesh)];
+                count = GLsizei(sm.indexCount);
+                first = sm.firstIndex;
+            }
+            if (count > 0)
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
+        }
+        glFrontFace(GL_CW);
+    }
+
+    // After the opaque items, so it is hidden where they stand in it.
+    void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f)
+    {
+        GlProgram& prog = seaProgram;
+        setViewUniforms(prog, p, f);
+        const float halfExtent = s.extent * 0.5f;
+        // Move the grid with the camera in whole finest cells so the waves do not crawl.
+        const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
+        const glm::vec2 centre = glm::floor(glm::vec2(f.cameraPos.x, f.cameraPos.z) / cell) * cell;
+        glUniform2fv(prog.uniform("uCentre"), 1, glm::value_ptr(centre));
+        glUniform1f(prog.uniform("uHalfExtent"), halfExtent);
+        glUniform1f(prog.uniform("uLevel"), s.level);
+        glUniform1f(prog.uniform("uTime"), s.time);
+        glUniform1f(prog.uniform("uWaveHeight"), s.waveHeight);
+        glUniform1f(prog.uniform("uWaveLength"), s.waveLength);
+        glUniform3fv(prog.uniform("uDeep"), 1, glm::value_ptr(s.deepColour));
+        glUniform3fv(prog.uniform("uShallow"), 1, glm::value_ptr(s.shallowColour));
+        glUniform3fv(prog.uniform("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+        glUniform3fv(prog.uniform("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
+        // Seen from below the water the grid faces away; draw both sides.
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(sea.vao);
+        glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
+        glEnable(GL_CULL_FACE);
+    }
+
+    // Blended over everything else, without writing depth.
+    void drawTransparent(const ViewBatch& batch, const ViewFrame& f)
+    {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawItems(batch, f, batch.firstTransparent, batch.items.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // Leaves GL as the UI expects it and resolves a target's samples into the texture the UI shows.
+    void endView(const GlTarget* target)
+    {
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glFrontFace(GL_CCW);
+        if (target) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target->msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->resolveFbo);
+            glBlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
@@ -319,11 +325,10 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &g.maxRenderbufferSize);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
-    const std::string meshFragment = std::string(kFogChunk) + kMeshFragment;
-    g.meshProgram = GlProgram("mesh", g.header, kMeshVertex, meshFragment);
-    g.skyProgram = GlProgram("sky", g.header, kSkyVertex, kSkyFragment);
-    g.seaProgram = GlProgram("sea", g.header, std::string(kWaveChunk) + kSeaVertex,
-                             std::string(kWaveChunk) + kFogChunk + kSeaFragment);
+    const GlShaderSource mesh = GlShaders::mesh(), sky = GlShaders::sky(), sea = GlShaders::sea();
+    g.meshProgram = GlProgram("mesh", g.header, mesh.vertex, mesh.fragment);
+    g.skyProgram = GlProgram("sky", g.header, sky.vertex, sky.fragment);
+    g.seaProgram = GlProgram("sea", g.header, sea.vertex, sea.fragment);
     glGenVertexArrays(1, &g.emptyVao);
 
     const MeshData grid = seaGrid();
@@ -513,149 +518,18 @@ uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const
 void GlRenderDevice::renderView(const ViewBatch& batch)
 {
     Impl& g = *impl_;
-    const ViewParams& p = batch.params;
-    const GlTarget* target = p.target ? &g.targets.at(p.target) : nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : 0);
-
-    const glm::ivec4 vp = batch.pixelViewport;
-    glViewport(vp.x, vp.y, vp.z, vp.w);
-    // Clear only this camera's rectangle.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, vp.z, vp.w);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_BLEND);
-    if (p.clear == ClearFlags::ColourAndDepth) {
-        glClearColor(p.clearColour.r, p.clearColour.g, p.clearColour.b, p.clearColour.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (p.clear == ClearFlags::DepthOnly) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-
-    const glm::mat4 viewProj = p.projection * p.view;
-    const glm::vec3 cameraPos = glm::vec3(glm::inverse(p.view)[3]);
-    const glm::vec3 lightDir = glm::normalize(p.light.direction);
-    const glm::vec3 skyTop = batch.sky ? batch.sky->top : p.fog.colour;
-    const glm::vec3 skyHorizon = batch.sky ? batch.sky->horizon : p.fog.colour;
-
-    if (batch.sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        GlProgram& sky = g.skyProgram;
-        sky.use();
-        glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-        glUniform3fv(sky.uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-        glUniform3fv(sky.uniform("uTop"), 1, glm::value_ptr(batch.sky->top));
-        glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(batch.sky->horizon));
-        const glm::vec3 sunDir = -lightDir;
-        glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
-        glUniform3fv(sky.uniform("uSunColour"), 1, glm::value_ptr(p.light.colour));
-        glUniform1f(sky.uniform("uSunGlow"), batch.sky->sunGlow);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The world is left-handed: outward faces wind clockwise on screen (see MeshData.h).
-    glFrontFace(GL_CW);
-
-    auto setViewUniforms = [&](GlProgram& prog) {
-        prog.use();
-        glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(prog.uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-        glUniform3fv(prog.uniform("uFogColour"), 1, glm::value_ptr(p.fog.colour));
-        glUniform2f(prog.uniform("uFogRange"), p.fog.start, p.fog.end);
-        glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(lightDir));
-        glUniform3fv(prog.uniform("uLightColour"), 1, glm::value_ptr(p.light.colour));
-        glUniform3fv(prog.uniform("uAmbient"), 1, glm::value_ptr(p.light.ambient));
-    };
-
-    auto drawItems = [&](size_t begin, size_t end) {
-        if (begin == end)
-            return;
-        GlProgram& prog = g.meshProgram;
-        setViewUniforms(prog);
-        const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
-        const int uColour = prog.uniform("uColour"), uLit = prog.uniform("uLit");
-        for (size_t i = begin; i < end; ++i) {
-            const DrawItem& item = batch.items[i];
-            const GlMesh& mesh = g.meshes.at(item.mesh);
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            // A mirroring model matrix turns the winding round.
-            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(uColour, 1, glm::value_ptr(item.colour));
-            glUniform1i(uLit, item.lit ? 1 : 0);
-            glBindVertexArray(mesh.vao);
-            GLsizei count = mesh.indexCount;
-            size_t first = 0;
-            if (item.subMesh >= 0) {
-                const SubMesh& sm = mesh.subMeshes[size_t(item.subMesh)];
-                count = GLsizei(sm.indexCount);
-                first = sm.firstIndex;
-            }
-            if (count > 0)
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
-        }
-        glFrontFace(GL_CW);
-    };
-
-    drawItems(0, batch.firstTransparent);
-
-    if (batch.sea) {
-        const SeaParams& s = *batch.sea;
-        GlProgram& sea = g.seaProgram;
-        setViewUniforms(sea);
-        const float halfExtent = s.extent * 0.5f;
-        // Move the grid with the camera in whole finest cells so the waves do not crawl.
-        const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
-        const glm::vec2 centre = glm::floor(glm::vec2(cameraPos.x, cameraPos.z) / cell) * cell;
-        glUniform2fv(sea.uniform("uCentre"), 1, glm::value_ptr(centre));
-        glUniform1f(sea.uniform("uHalfExtent"), halfExtent);
-        glUniform1f(sea.uniform("uLevel"), s.level);
-        glUniform1f(sea.uniform("uTime"), s.time);
-        glUniform1f(sea.uniform("uWaveHeight"), s.waveHeight);
-        glUniform1f(sea.uniform("uWaveLength"), s.waveLength);
-        glUniform3fv(sea.uniform("uDeep"), 1, glm::value_ptr(s.deepColour));
-        glUniform3fv(sea.uniform("uShallow"), 1, glm::value_ptr(s.shallowColour));
-        glUniform3fv(sea.uniform("uSkyTop"), 1, glm::value_ptr(skyTop));
-        glUniform3fv(sea.uniform("uSkyHorizon"), 1, glm::value_ptr(skyHorizon));
-        // Seen from below the water the grid faces away; draw both sides.
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(g.sea.vao);
-        glDrawElements(GL_TRIANGLES, g.sea.indexCount, GL_UNSIGNED_INT, nullptr);
-        glEnable(GL_CULL_FACE);
-    }
-
-    if (batch.firstTransparent < batch.items.size()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawItems(batch.firstTransparent, batch.items.size());
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-
-    glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glFrontFace(GL_CCW);
-
-    if (target) {
-        // Resolve the samples into the texture the UI shows.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target->msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->resolveFbo);
-        glBlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GlTarget* target = batch.params.target ? &g.targets.at(batch.params.target) : nullptr;
+    g.beginView(batch, target);
+    const Impl::ViewFrame frame = Impl::viewFrame(batch);
+    if (batch.sky)
+        g.drawSky(*batch.sky, batch.params, frame);
+    g.beginSolids();
+    g.drawItems(batch, frame, 0, batch.firstTransparent);
+    if (batch.sea)
+        g.drawSea(*batch.sea, batch.params, frame);
+    if (batch.firstTransparent < batch.items.size())
+        g.drawTransparent(batch, frame);
+    g.endView(target);
     checkGl("drawing a view");
 }
 

@@ -264,11 +264,12 @@ struct UiPainter::Impl {
         Transformed t(dl, frame);
         const glm::vec4 tint = vec(c.color);
         const glm::vec4 back = tint * vec(c.backgroundColor);
+        const float fontSize = c.fontSize > 0 ? c.fontSize : kGuiFontSize;
         switch (c.kind) {
             case GuiDrawCommand::Kind::Box:
                 dl->AddRectFilled({0, 0}, {w, h}, packed(glm::vec4(0.10f, 0.10f, 0.11f, 0.72f) * back), 4);
                 dl->AddRect({0.5f, 0.5f}, {w - 0.5f, h - 0.5f}, packed(glm::vec4(1, 1, 1, 0.16f) * back), 4);
-                text(dl, c.text, kGuiFontSize, TextAlignment::UpperCenter, w, std::max(h, kGuiFontSize * 2), tint, false);
+                text(dl, c.text, fontSize, TextAlignment::UpperCenter, w, std::max(h, fontSize * 2), tint, false);
                 break;
             case GuiDrawCommand::Kind::Button: {
                 const glm::vec4 face = c.pressed ? glm::vec4(0.14f, 0.14f, 0.16f, 0.95f) : glm::vec4(0.30f, 0.31f, 0.34f, 0.92f);
@@ -277,9 +278,15 @@ struct UiPainter::Impl {
                     dl->AddRectFilled({1, 1}, {w - 1, std::min(h * 0.5f, h - 1)}, packed(glm::vec4(1, 1, 1, 0.06f) * back), 3,
                                       ImDrawFlags_RoundCornersTop);
                 dl->AddRect({0.5f, 0.5f}, {w - 0.5f, h - 0.5f}, packed(glm::vec4(0.62f, 0.64f, 0.70f, 0.85f) * back), 3);
-                text(dl, c.text, kGuiFontSize, TextAlignment::MiddleCenter, w, h, tint, false);
+                text(dl, c.text, fontSize, TextAlignment::MiddleCenter, w, h, tint, false);
                 break;
             }
+            case GuiDrawCommand::Kind::Label:
+                text(dl, c.text, fontSize, TextAlignment::MiddleCenter, w, h, tint);
+                break;
+            case GuiDrawCommand::Kind::Fill:
+                dl->AddRectFilled({0, 0}, {w, h}, packed(tint * vec(c.fill)));
+                break;
             case GuiDrawCommand::Kind::Texture: {
                 Renderer& renderer = Renderer::instance();
                 bool bottomUp = false;

@@ -98,14 +98,30 @@ GuiState& gui() {
 [[maybe_unused]] const bool kJoined = (gui(), true);
 }  // namespace
 
-void Gui::box(const Rect& rect, const std::string& title) {
+void Gui::box(const Rect& rect, const std::string& title, float fontSize) {
     GuiState& g = gui().current();
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Box, rect);
     c.text = title;
+    c.fontSize = fontSize;
     g.commands.push_back(std::move(c));
 }
 
-bool Gui::button(const Rect& rect, const std::string& label) {
+void Gui::label(const Rect& rect, const std::string& text, float fontSize) {
+    GuiState& g = gui().current();
+    GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Label, rect);
+    c.text = text;
+    c.fontSize = fontSize;
+    g.commands.push_back(std::move(c));
+}
+
+void Gui::fill(const Rect& rect, Color color) {
+    GuiState& g = gui().current();
+    GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Fill, rect);
+    c.fill = color;
+    g.commands.push_back(std::move(c));
+}
+
+bool Gui::button(const Rect& rect, const std::string& label, float fontSize) {
     GuiState& g = gui().current();
     bool clicked = false, pressed = false;
     for (auto& [id, p] : g.pointers) {
@@ -119,6 +135,7 @@ bool Gui::button(const Rect& rect, const std::string& label) {
     }
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Button, rect);
     c.text = label;
+    c.fontSize = fontSize;
     c.pressed = pressed;
     g.commands.push_back(std::move(c));
     return clicked;

@@ -29,13 +29,15 @@
 namespace skipper {
 
 struct GuiDrawCommand {
-    enum class Kind { Box, Button, Texture };
+    enum class Kind { Box, Button, Texture, Label, Fill };
     Kind kind = Kind::Box;
     Rect rect;                       // GUI space, before the matrix
     glm::mat3 matrix{1};             // the GUI matrix when it was drawn
     Color color;                     // the GUI colour
     Color backgroundColor;           // boxes and buttons
-    std::string text;                // a box's title, a button's label
+    std::string text;                // a box's title, a button's label, a label's text
+    float fontSize = 0;              // pixels; 0: the GUI's own size
+    Color fill;                      // a fill's colour (times the GUI colour)
     Picture picture;                 // drawTexture with a picture
     Texture texture;                 // drawTexture with a texture
     bool pressed = false;            // a button held down by a pointer that went down on it
@@ -43,9 +45,14 @@ struct GuiDrawCommand {
 
 class Gui {
 public:
-    static void box(const Rect& rect, const std::string& title);
+    // A font size of 0 is the GUI's own (small, for panels); larger for what covers the screen.
+    static void box(const Rect& rect, const std::string& title, float fontSize = 0);
     // True on the frame a pointer that went down inside the rectangle is released inside it.
-    static bool button(const Rect& rect, const std::string& label);
+    static bool button(const Rect& rect, const std::string& label, float fontSize = 0);
+    // Text centred in the rectangle, in the GUI colour.
+    static void label(const Rect& rect, const std::string& text, float fontSize = 0);
+    // The rectangle filled with a colour (times the GUI colour).
+    static void fill(const Rect& rect, Color color);
     // Stretched to fill the rectangle; an empty picture or texture draws nothing.
     static void drawTexture(const Rect& rect, const Texture& texture);
     static void drawTexture(const Rect& rect, const Picture& picture);

@@ -79,6 +79,13 @@ Image GamePictures::wheel() {
     p.fill([&](glm::vec2 q) { return P::circle(q, c, 26); }, dark);
     p.fill([&](glm::vec2 q) { return P::circle(q, c, 23); }, brass);
     p.fill([&](glm::vec2 q) { return P::circle(q, c, 10); }, P::shade(brass, 0.7f));
+    // The king spoke, marked red at the rim and handle: eight even spokes look the same every 45
+    // degrees, so without it a wheel turned 90 degrees reads as centred.
+    const glm::vec4 red(0.85f, 0.12f, 0.10f, 1);
+    p.fill([&](glm::vec2 q) { return P::segment(q, c + glm::vec2(0, -100), c + glm::vec2(0, -118), 8.5f); }, red);
+    p.fill([&](glm::vec2 q) {
+        return std::max({std::abs(glm::length(q - c) - 86) - 12, std::abs(q.x - c.x) - 14, q.y - c.y + 60});
+    }, red);
     return p.image();
 }
 

@@ -1,0 +1,182 @@
+#include "engine/render/GlShaders.h"
+
+namespace skipper::GlShaders {
+
+namespace {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColour = aColour;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kFogChunk = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;  // start, end; end <= start: none
+vec3 applyFog(vec3 colour, vec3 world) {
+    if (uFogRange.y <= uFogRange.x) return colour;
+    float d = distance(world, uCameraPos);
+    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    return mix(colour, uFogColour, f * f * (3.0 - 2.0 * f));
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+uniform vec4 uColour;
+uniform int uLit;
+uniform vec3 uLightDir;     // the way the light travels
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 oColour;
+void main() {
+    vec4 base = uColour * vColour;
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        // A little more ambient on faces turned to the sky than on those turned to the water.
+        float hemisphere = 0.85 + 0.15 * n.y;
+        rgb = base.rgb * (uAmbient * hemisphere + uLightColour * diffuse);
+    }
+    oColour = vec4(applyFog(rgb, vWorld), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle covering the screen, made from the vertex number alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColour;
+uniform float uSunGlow;
+layout(location = 0) out vec4 oColour;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 0.5, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 colour = mix(uHorizon, uTop, pow(up, 0.55));
+    // Below the horizon (seen past the sea's edge) darken a little toward the water.
+    colour = mix(colour, uHorizon * 0.88, clamp(-dir.y * 6.0, 0.0, 1.0));
+    float s = max(dot(dir, uSunDir), 0.0);
+    colour += uSunColour * uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 14.0) * 0.22);
+    oColour = vec4(colour, 1.0);
+}
+)";
+
+// The same wave sum in both sea stages: the vertex stage moves the grid, the fragment stage takes
+// its normal per pixel (plus ripples too small for the grid).
+const char* const kWaveChunk = R"(
+uniform float uTime;
+uniform float uWaveHeight;
+uniform float uWaveLength;
+const vec2 kDir[4] = vec2[4](vec2(0.8, 0.6), vec2(-0.55, 0.83), vec2(0.97, -0.24), vec2(-0.2, -0.98));
+const float kLength[4] = float[4](1.0, 0.61, 0.37, 0.23);
+const float kHeight[4] = float[4](1.0, 0.55, 0.3, 0.16);
+const float kPhase[4] = float[4](0.0, 1.7, 4.1, 2.6);
+// x: height, yz: slope along world x and z.
+vec3 seaWave(vec2 p, int count) {
+    vec3 r = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= count) break;
+        float k = 6.2831853 / (uWaveLength * kLength[i]);
+        float a = uWaveHeight * kHeight[i];
+        float w = sqrt(9.81 * k);  // deep-water waves: longer ones run faster
+        float phase = k * dot(kDir[i], p) - w * uTime + kPhase[i];
+        r.x += a * sin(phase);
+        r.yz += a * k * cos(phase) * kDir[i];
+    }
+    return r;
+}
+)";
+
+const char* const kSeaVertex = R"(
+layout(location = 0) in vec3 aPosition;  // grid in -1..1, denser near the middle
+uniform mat4 uViewProj;
+uniform vec2 uCentre;
+uniform float uHalfExtent;
+uniform float uLevel;
+out vec3 vWorld;
+out float vHeight;
+void main() {
+    vec2 xz = uCentre + aPosition.xz * uHalfExtent;
+    // Far from the camera the grid is coarse; let the waves fade out there instead of aliasing.
+    float fade = 1.0 - smoothstep(0.35, 0.8, length(aPosition.xz));
+    float h = seaWave(xz, 4).x * fade;
+    vHeight = h;
+    vWorld = vec3(xz.x, uLevel + h, xz.y);
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* const kSeaFragment = R"(
+in vec3 vWorld;
+in float vHeight;
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+layout(location = 0) out vec4 oColour;
+void main() {
+    vec3 w = seaWave(vWorld.xz, 4);
+    // Ripples: short waves across the long ones, for the normal only.
+    vec2 q = vWorld.xz * 1.9 + vec2(uTime * 0.7, -uTime * 0.4);
+    vec2 ripple = vec2(cos(q.x + sin(q.y * 0.7)), cos(q.y * 1.3 - q.x * 0.4)) * 0.045;
+    vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float facing = max(dot(n, toEye), 0.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
+    float crest = clamp(vHeight / max(uWaveHeight, 0.001) * 0.5 + 0.5, 0.0, 1.0);
+    vec3 body = mix(uDeep, uShallow, 0.25 * facing + 0.35 * crest);
+    body *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0) * 0.6;
+    vec3 r = reflect(-toEye, n);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
+    vec3 colour = mix(body, sky, fresnel * 0.85);
+    float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
+    colour += uLightColour * sun * 1.4;
+    oColour = vec4(applyFog(colour, vWorld), 1.0);
+}
+)";
+
+}  // namespace
+
+GlShaderSource mesh() { return {kMeshVertex, std::string(kFogChunk) + kMeshFragment}; }
+
+GlShaderSource sky() { return {kSkyVertex, kSkyFragment}; }
+
+GlShaderSource sea() {
+    return {std::string(kWaveChunk) + kSeaVertex, std::string(kWaveChunk) + kFogChunk + kSeaFragment};
+}
+
+}  // namespace skipper::GlShaders

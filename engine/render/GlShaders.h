@@ -1,0 +1,22 @@
+#pragma once
+// The sources of the renderer's GLSL programs, written once for GLSL ES 3.00 without the version
+// line: GlProgram puts the context's dialect header first (the desktop one differs only there).
+#include <string>
+
+namespace skipper {
+
+struct GlShaderSource {
+    std::string vertex, fragment;
+};
+
+namespace GlShaders {
+
+// Lit, vertex-coloured meshes with distance fog.
+GlShaderSource mesh();
+// The sky gradient with a sun glow, one triangle over the screen.
+GlShaderSource sky();
+// The sea grid moved by a sum of waves, shaded per pixel with fog.
+GlShaderSource sea();
+
+}  // namespace GlShaders
+}  // namespace skipper

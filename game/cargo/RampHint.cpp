@@ -1,0 +1,28 @@
+#include "game/cargo/RampHint.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/cargo/LevelStage.h"
+#include "game/cargo/WinColl.h"
+#include "game/piloting/ShipControl.h"
+
+const char* RampHint::Line(bool loading, bool bowFirst, bool rampDown) {
+    if (!loading) return "Stop alongside to dock";
+    if (bowFirst) return rampDown ? "Bow ramp down: stop to dock" : "Lower the BOW ramp";
+    return rampDown ? "Stern ramp down: stop to dock" : "Lower the STERN ramp";
+}
+
+void RampHint::onFrame() {
+    const bool loading = LevelStage::wholeLevel(berthWatch->LVL) > 0;
+    const bool bow = WinColl::FrontFeryy;
+    // A ramp's flag is set exactly while its last movement was down.
+    const bool down = bow ? ship->FrontRumpIsUp : ship->BackRumpIsUp;
+    text->text = Line(loading, bow, down);
+}
+
+SKIPPER_TYPE(RampHint, "RampHint") {
+    type.base<skipper::Behaviour>();
+    type.field("ship", &RampHint::ship);
+    type.field("berthWatch", &RampHint::berthWatch);
+    type.field("text", &RampHint::text);
+}
