@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build deps configure bench clean sanitize fuzz
+.PHONY: run test build deps configure bench clean sanitize fuzz format-scenes
 
 # The sanitized build and the fuzzer live in their own build folders.
 SANITIZE_BUILD ?= build-sanitize
@@ -50,7 +50,11 @@ fuzz: deps
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	@cd $(FUZZ_BUILD) && $(SANITIZER_ENV) SKIPPER_SCENES_DIR=$(CURDIR)/scenes ./fuzz/skipper_scene_fuzzer \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-	  -dict=$(CURDIR)/fuzz/scene.dict -artifact_prefix=findings/ corpus $(CURDIR)/scenes $(CURDIR)/scenes/game
+	  -dict=$(CURDIR)/fuzz/scene.dict -artifact_prefix=findings/ corpus $(CURDIR)/scenes
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+
+# Puts every scene file in the layout the scene writer saves in.
+format-scenes: build
+	@find scenes -name '*.json' -print0 | xargs -0 $(BUILD)/tools/scene-format

@@ -74,6 +74,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
-    // The game opens at the level until the loading screen and the menu are built.
-    return skipper::Runtime::run(o, SceneNames::kSceneGame, [&] { game.apply(); });
+    return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); });
 }

@@ -29,7 +29,7 @@ float number(const json& j, const char* key, const std::string& what, float fall
         return fallback;
     }
     if (!j[key].is_number()) throw SceneValueError(what + ": `" + key + "` expects a number, found " + shownValue(j[key]));
-    return j[key].get<float>();
+    return floatValue(j[key]);
 }
 
 glm::vec3 vector(const json& j, const char* key, const std::string& what) {
@@ -38,7 +38,7 @@ glm::vec3 vector(const json& j, const char* key, const std::string& what) {
     bool ok = v.is_array() && v.size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number();
     if (!ok) throw SceneValueError(what + ": `" + key + "` expects [x, y, z], found " + shownValue(v));
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return {floatValue(v[0]), floatValue(v[1]), floatValue(v[2])};
 }
 
 AnimationClip readClip(const json& j, SceneReadContext&) {

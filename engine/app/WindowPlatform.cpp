@@ -1,7 +1,9 @@
 #include "engine/app/WindowPlatform.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -21,8 +23,10 @@
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderDevice.h"
+#include "engine/render/PictureLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/UiFontAtlas.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Gui.h"
@@ -52,6 +56,8 @@ struct WindowPlatform::Impl final : Subsystem {
     FrameTimes times;
     bool started = false;
     Clock::time_point last;
+    Clock::time_point opening = Clock::now();
+    bool shown = false;
 
     void updateScreen() {
         const glm::ivec2 d = window->drawableSize();
@@ -73,6 +79,12 @@ struct WindowPlatform::Impl final : Subsystem {
         window->swap();
         const auto t2 = Clock::now();
         times = {Renderer::instance().lastDrawSeconds(), seconds(t0, t1), seconds(t1, t2)};
+        if (!shown) {
+            // Start-up time as the player sees it; the start-up bench waits for this line.
+            shown = true;
+            Log::info("first frame shown " + std::to_string(int(std::lround(seconds(opening, t2) * 1e3))) +
+                      " ms after the window was asked for");
+        }
     }
 };
 
@@ -84,6 +96,14 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     w.fullscreen = options.fullscreen;
     w.vsync = options.vsync;
     w.hidden = hidden;
+    // What needs no GL context is made on other threads while the window opens (slow on a
+    // software renderer): the UI's font atlas and its pictures. Deferred to where they are needed
+    // when no thread can be had.
+    constexpr auto kElsewhere = std::launch::async | std::launch::deferred;
+    std::future<std::unique_ptr<UiFontAtlas>> fonts;
+    if (UiFontAtlas::canBakeOnAnotherThread())
+        fonts = std::async(kElsewhere, [] { return std::make_unique<UiFontAtlas>(UiPainter::kFontPath); });
+    std::future<void> pictures = std::async(kElsewhere, &PictureLibrary::drawAll);
     p.window = std::make_unique<SdlGlWindow>(w);
     // Without a display SDL falls back to drawing off screen; a player would see nothing, so a
     // shown window needs a real display unless that driver was asked for by name.
@@ -99,7 +119,8 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     p.gl = device.get();
     renderer.setDevice(std::move(device));
     try {
-        p.painter = std::make_unique<UiPainter>(p.window->glslVersion());
+        auto atlas = fonts.valid() ? fonts.get() : std::make_unique<UiFontAtlas>(UiPainter::kFontPath);
+        p.painter = std::make_unique<UiPainter>(p.window->glslVersion(), std::move(atlas));
     } catch (...) {
         renderer.setDevice(nullptr);
         throw;
@@ -113,6 +134,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     Engine::addSubsystem(&p);
 
     AudioSystem::openDevice();
+    if (pictures.valid()) pictures.get();
     Application::setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         Log::warning("could not open " + url + ": " + SDL_GetError());

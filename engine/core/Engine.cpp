@@ -27,6 +27,7 @@ struct State {
     std::vector<Subsystem*> subsystems;
     double accumulator = 0;
     bool smoothedOnce = false;
+    bool suspended = false;
 };
 State& S() {
     static State s;
@@ -273,6 +274,7 @@ void Engine::reset() {
     s.pendingStarts.clear();
     s.accumulator = 0;
     s.smoothedOnce = false;
+    s.suspended = false;
     s.batchDepth = 0;
     s.batchObjects.clear();
     Time::delta_ = Time::unscaledDelta_ = Time::smoothDelta_ = 0;
@@ -298,7 +300,11 @@ void Engine::frame(float unscaledDelta) {
 
     float unscaled = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
     forEachSubsystem([&](Subsystem& sub) { sub.serviceFrame(unscaled); });
-    if (gameSuspended()) {
+    if (gameSuspended() != s.suspended) {
+        s.suspended = !s.suspended;
+        forEachSubsystem([&](Subsystem& sub) { sub.suspensionChanged(s.suspended); });
+    }
+    if (s.suspended) {
         // Only what covers the screen is drawn and answers input; the game resumes where it was.
         forEachSubsystem([&](Subsystem& sub) { sub.render(); });
         forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });

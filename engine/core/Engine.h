@@ -27,6 +27,8 @@ public:
     // one: a frame runs input, services, rendering and the GUI hooks of subsystems only. No game time
     // passes, no behaviour runs and no pointer event reaches the UI.
     virtual bool suspendsGame() const { return false; }
+    // When the game becomes suspended or resumes, after every serviceFrame of that frame.
+    virtual void suspensionChanged(bool suspended) {}
     virtual void physicsStep(float dt) {}   // step 4: one simulation step and its callbacks
     virtual void pointerEvents() {}         // step 5
     virtual void render() {}                // step 7, before the GUI pass

@@ -121,10 +121,9 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
 void TypeRegistry::labelUnsetReferences(Component& c) {
     for (const FieldInfo* f : c.typeInfo().allFields()) {
         if (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef) continue;
-        // Every Handle<T> has the same layout; the label is the same for all of them.
-        auto* h = static_cast<Handle<SceneObject>*>(f->address(&c));
-        if (!h->isSet())
-            h->setLabel("field `" + f->name + "` of " + c.typeInfo().name + " on '" + c.name() + "' is not set");
+        void* h = f->address(&c);
+        if (!f->handle.isSet(h))
+            f->handle.setLabel(h, "field `" + f->name + "` of " + c.typeInfo().name + " on '" + c.name() + "' is not set");
     }
 }
 

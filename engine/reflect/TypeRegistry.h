@@ -38,6 +38,15 @@ enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Rect, 
 // Which hooks a behaviour type overrides; the frame only walks behaviours that have the hook.
 enum HookBits : uint32_t { HookFrame = 1, HookPhysicsStep = 2, HookLateFrame = 4, HookGui = 8 };
 
+// The handle of a reference field (or of an element of one), whatever its target type.
+struct HandleAccess {
+    Object* (*get)(const void* handle) = nullptr;
+    // Points the handle at `target`; null, or a target that is not of the field's type, clears it.
+    void (*set)(void* handle, Object* target) = nullptr;
+    bool (*isSet)(const void* handle) = nullptr;
+    void (*setLabel)(void* handle, std::string_view description) = nullptr;
+};
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
@@ -50,6 +59,7 @@ struct FieldInfo {
     std::function<int(const void*)> enumGet;
     std::function<void(void*, int)> enumSet;
     std::function<void*(void*)> address;       // the field inside an instance
+    HandleAccess handle;                       // object and component references (or arrays of them)
     // Arrays (std::vector) only.
     std::function<size_t(void*)> arraySize;
     std::function<void(void*, size_t)> arrayResize;
@@ -160,9 +170,13 @@ void describeValue(FieldInfo& f) {
         f.enumGet = [](const void* v) { return int(*static_cast<const V*>(v)); };
         f.enumSet = [](void* v, int i) { *static_cast<V*>(v) = V(i); };
     }
-    if constexpr (FieldTraits<V>::kind == FieldKind::ComponentRef) {
+    if constexpr (FieldTraits<V>::kind == FieldKind::ComponentRef || FieldTraits<V>::kind == FieldKind::ObjectRef) {
         using Target = std::remove_pointer_t<decltype(std::declval<V>().get())>;
-        f.refType = typeid(Target);
+        if constexpr (FieldTraits<V>::kind == FieldKind::ComponentRef) f.refType = typeid(Target);
+        f.handle.get = [](const void* h) -> Object* { return static_cast<const V*>(h)->get(); };
+        f.handle.set = [](void* h, Object* target) { *static_cast<V*>(h) = V(dynamic_cast<Target*>(target)); };
+        f.handle.isSet = [](const void* h) { return static_cast<const V*>(h)->isSet(); };
+        f.handle.setLabel = [](void* h, std::string_view d) { static_cast<V*>(h)->setLabel(d); };
     }
 }
 
@@ -212,24 +226,15 @@ public:
 
     template <class V>
     TypeBuilder& field(const char* name, V T::*member, std::vector<std::string> enumNames = {}) {
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldTraits<V>::kind;
-        f.enumNames = std::move(enumNames);
-        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
-        if constexpr (FieldTraits<V>::kind == FieldKind::Array) {
-            using E = typename V::value_type;
-            f.elementKind = FieldTraits<E>::kind;
-            detail::describeValue<E>(f);
-            f.arraySize = [](void* v) { return static_cast<V*>(v)->size(); };
-            f.arrayResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
-            f.arrayElement = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
-        } else {
-            f.elementKind = f.kind;
-            detail::describeValue<V>(f);
-        }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return addField<V>(name, [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); },
+                           std::move(enumNames));
+    }
+    // A member of a plain record the type holds, under its own name ("playerInfo.LevelMax"), so a
+    // scene sets the record's values one by one.
+    template <class R, class V>
+    TypeBuilder& field(const char* name, R T::*record, V R::*member, std::vector<std::string> enumNames = {}) {
+        return addField<V>(name, [record, member](void* self) -> void* { return &((static_cast<T*>(self)->*record).*member); },
+                           std::move(enumNames));
     }
 
     TypeBuilder& op(const char* name, void (T::*fn)()) {
@@ -251,6 +256,28 @@ public:
     }
 
 private:
+    template <class V>
+    TypeBuilder& addField(const char* name, std::function<void*(void*)> address, std::vector<std::string> enumNames) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldTraits<V>::kind;
+        f.enumNames = std::move(enumNames);
+        f.address = std::move(address);
+        if constexpr (FieldTraits<V>::kind == FieldKind::Array) {
+            using E = typename V::value_type;
+            f.elementKind = FieldTraits<E>::kind;
+            detail::describeValue<E>(f);
+            f.arraySize = [](void* v) { return static_cast<V*>(v)->size(); };
+            f.arrayResize = [](void* v, size_t n) { static_cast<V*>(v)->resize(n); };
+            f.arrayElement = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
+        } else {
+            f.elementKind = f.kind;
+            detail::describeValue<V>(f);
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

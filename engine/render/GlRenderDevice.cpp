@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -111,13 +112,23 @@ void deleteTarget(GlTarget& t)
 }
 
 // The sea grid: a square in -1..1 whose cells grow away from the middle, fine where the camera is.
-MeshData seaGrid()
+struct SeaGrid {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+SeaGrid seaGrid()
 {
     MeshData grid = MeshFactory::plane(glm::vec2(2.0f), glm::ivec2(kSeaCells));
     const auto warp = [](float u) { return 0.06f * u + 0.94f * u * u * u; };
-    for (glm::vec3& p : grid.positions)
-        p = glm::vec3(warp(p.x), 0.0f, warp(p.z));
-    return grid;
+    SeaGrid g;
+    g.vertices.resize(grid.positions.size());
+    for (size_t i = 0; i < g.vertices.size(); ++i) {
+        const glm::vec3& p = grid.positions[i];
+        g.vertices[i] = Vertex{{warp(p.x), 0.0f, warp(p.z)}, {0.0f, 1.0f, 0.0f}, {255, 255, 255, 255}};
+    }
+    g.indices = std::move(grid.indices);
+    return g;
 }
 
 }  // namespace
@@ -325,17 +336,16 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &g.maxRenderbufferSize);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
+    // The grid is made on another thread while the shaders compile (deferred when no thread can be had).
+    std::future<SeaGrid> grid = std::async(std::launch::async | std::launch::deferred, seaGrid);
     const GlShaderSource mesh = GlShaders::mesh(), sky = GlShaders::sky(), sea = GlShaders::sea();
     g.meshProgram = GlProgram("mesh", g.header, mesh.vertex, mesh.fragment);
     g.skyProgram = GlProgram("sky", g.header, sky.vertex, sky.fragment);
     g.seaProgram = GlProgram("sea", g.header, sea.vertex, sea.fragment);
     glGenVertexArrays(1, &g.emptyVao);
 
-    const MeshData grid = seaGrid();
-    std::vector<Vertex> vertices(grid.positions.size());
-    for (size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = Vertex{{grid.positions[i].x, 0.0f, grid.positions[i].z}, {0.0f, 1.0f, 0.0f}, {255, 255, 255, 255}};
-    g.sea = uploadBuffers(vertices, grid.indices);
+    const SeaGrid seaVertices = grid.get();
+    g.sea = uploadBuffers(seaVertices.vertices, seaVertices.indices);
     checkGl("setting up");
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -227,6 +228,22 @@ MeshData MeshFactory::build(const MeshShape& shape)
 {
     const Definition* d = find(shape.name());
     if (!d) throw std::invalid_argument("no mesh shape named \"" + shape.name() + "\"");
+    // Builders step along their sizes (fenders along a quay, dashes along a deck): a size must stay
+    // where those steps still add up and the counts still fit an int.
+    for (const Parameter& p : d->parameters) {
+        if (p.kind != Parameter::Kind::Number && p.kind != Parameter::Kind::Vector) continue;
+        for (auto& [name, value] : shape.values()) {
+            if (name != p.name) continue;
+            for (float v : value.numbers)
+                if (!std::isfinite(v) || std::fabs(v) > kMaxExtent)
+                {
+                    std::ostringstream shown;
+                    shown << v;
+                    throw std::invalid_argument(shape.name() + ": " + name + " holds " + shown.str() + ", must be within ±" +
+                                                std::to_string(int(kMaxExtent)));
+                }
+        }
+    }
     return d->build(shape);
 }
 

@@ -74,7 +74,10 @@ public:
     // A shape of that name with every parameter at its default; throws std::invalid_argument for
     // a name nobody registered.
     static MeshShape shape(const std::string& name);
-    // Builds the shape with its registered builder; the mesh is named after the shape.
+    // The largest size a shape's number may hold (scene units), either sign.
+    static constexpr float kMaxExtent = 10000.0f;
+    // Builds the shape with its registered builder; the mesh is named after the shape. Throws
+    // std::invalid_argument for a number that is not finite or beyond kMaxExtent.
     static MeshData build(const MeshShape& shape);
 };
 

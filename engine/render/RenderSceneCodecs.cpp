@@ -30,7 +30,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 float number(const json& j, const std::string& key) {
     if (!j.is_number()) throw SceneValueError("`" + key + "` expects a number, found " + shownValue(j));
-    return j.get<float>();
+    return floatValue(j);
 }
 
 int whole(const json& j, const std::string& key, long long lo = INT_MIN, long long hi = INT_MAX) {
@@ -55,7 +55,7 @@ std::vector<float> numbers(const json& j, const std::string& key, size_t min, si
     std::vector<float> v;
     for (auto& e : j) {
         if (!e.is_number()) throw SceneValueError("`" + key + "` expects " + form + ", found " + shownValue(j));
-        v.push_back(e.get<float>());
+        v.push_back(floatValue(e));
     }
     return v;
 }

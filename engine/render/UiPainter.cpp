@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -17,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiFontAtlas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Gui.h"
 
@@ -29,14 +29,8 @@ void reportOnce(const std::string& line) {
     if (said.insert(line).second) Log::error(line);
 }
 
-// Baked text sizes: any size is drawn from the nearest one at or above it, so glyphs are only
-// ever scaled down a little (scaling up blurs).
-constexpr float kFontSizes[] = {14, 18, 24, 32, 44, 60, 84};
 constexpr float kGuiFontSize = 14;
 constexpr float kLineSpacing = 1.15f;
-
-// Latin with Latin-1, Cyrillic, dashes and quotes, the euro sign and arrows.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0};
 
 ImU32 packed(const glm::vec4& c) {
     auto b = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -137,6 +131,7 @@ private:
 }  // namespace
 
 struct UiPainter::Impl {
+    std::unique_ptr<UiFontAtlas> atlas;  // outlives the context, which shares it
     ImGuiContext* context = nullptr;
     bool backendReady = false;
     std::vector<ImFont*> fonts;  // by size, smallest first
@@ -298,35 +293,21 @@ struct UiPainter::Impl {
     }
 };
 
-UiPainter::UiPainter(const char* glslVersion, const std::string& fontPath) : impl_(std::make_unique<Impl>()) {
+UiPainter::UiPainter(const char* glslVersion, const std::string& fontPath)
+    : UiPainter(glslVersion, std::make_unique<UiFontAtlas>(fontPath)) {}
+
+UiPainter::UiPainter(const char* glslVersion, std::unique_ptr<UiFontAtlas> fonts) : impl_(std::make_unique<Impl>()) {
     Impl& g = *impl_;
     IMGUI_CHECKVERSION();
-    g.context = ImGui::CreateContext();
+    g.atlas = std::move(fonts);
+    g.context = ImGui::CreateContext(g.atlas->atlas());
     ImGui::SetCurrentContext(g.context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of ImGui's own is kept between runs
     io.LogFilename = nullptr;
-
-    std::error_code ec;
-    if (!fontPath.empty() && std::filesystem::is_regular_file(fontPath, ec)) {
-        for (float size : kFontSizes) {
-            ImFontConfig cfg;
-            cfg.OversampleH = size < 32 ? 2 : 1;
-            cfg.OversampleV = 1;
-            if (ImFont* f = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), size, &cfg, kGlyphRanges)) g.fonts.push_back(f);
-        }
-    }
-    if (g.fonts.empty()) {
-        if (!fontPath.empty()) Log::warning("UI font " + fontPath + " not found; using ImGui's built-in font");
-        g.fonts.push_back(io.Fonts->AddFontDefault());
-        g.fontName = "ImGui's built-in font";
-    } else {
-        g.fontName = "DejaVu Sans";
-    }
-    if (!io.Fonts->Build()) {
-        ImGui::DestroyContext(g.context);
-        throw std::runtime_error("UiPainter: the font atlas could not be built");
-    }
+    if (!g.atlas->warning().empty()) Log::warning(g.atlas->warning());
+    g.fonts = g.atlas->fonts();
+    g.fontName = g.atlas->fontName();
     if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
         ImGui::DestroyContext(g.context);
         throw std::runtime_error(std::string("UiPainter: ImGui's OpenGL backend refused ") + glslVersion);

@@ -17,6 +17,7 @@ namespace skipper {
 
 struct CanvasDrawItem;
 struct GuiDrawCommand;
+class UiFontAtlas;
 
 class UiPainter {
 public:
@@ -25,6 +26,8 @@ public:
     // Needs the window's GL context current; `glslVersion` is its first shader line
     // ("#version 300 es"). `fontPath` empty: ImGui's built-in font.
     explicit UiPainter(const char* glslVersion, const std::string& fontPath = kFontPath);
+    // With fonts baked beforehand (on another thread, say).
+    UiPainter(const char* glslVersion, std::unique_ptr<UiFontAtlas> fonts);
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;

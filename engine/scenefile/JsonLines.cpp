@@ -34,11 +34,6 @@ struct Scanner {
         ++i;  // closing quote
         return v;
     }
-    static std::string escape(const std::string& key) {
-        std::string e;
-        for (char c : key) e += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
-        return e;
-    }
     void value(const std::string& path, int depth) {
         ws();
         if (depth > kMaxDepth) {
@@ -63,7 +58,7 @@ struct Scanner {
                 std::string key = str();
                 ws();
                 if (i < s.size() && s[i] == ':') ++i;
-                value(path + "/" + escape(key), depth + 1);
+                value(path + "/" + JsonLines::pointerKey(key), depth + 1);
             }
             ++i;
         } else if (c == '[') {
@@ -99,6 +94,12 @@ int JsonLines::lineOf(std::string pointer) const {
         if (pointer.empty()) return 0;
         pointer.erase(pointer.rfind('/'));
     }
+}
+
+std::string JsonLines::pointerKey(const std::string& key) {
+    std::string e;
+    for (char c : key) e += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+    return e;
 }
 
 int JsonLines::lineAtOffset(std::string_view text, size_t offset) {

@@ -14,6 +14,8 @@ public:
 
     // The line of the value at the pointer, or of the nearest enclosing value; 0 when unknown.
     int lineOf(std::string pointer) const;
+    // A key as a JSON pointer writes it ("a/b" is "a~1b").
+    static std::string pointerKey(const std::string& key);
     // The line of a byte offset.
     static int lineAtOffset(std::string_view text, size_t offset);
 

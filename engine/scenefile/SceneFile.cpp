@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,17 @@ std::vector<SceneObject*> rootsOf(const std::vector<Handle<SceneObject>>& roots)
     SceneManager::setFileResolver([](const std::string& path) { return SceneFile::prepareFile(path); });
     return true;
 }();
+
+std::map<std::string, std::string>& placedScenes() {
+    static std::map<std::string, std::string> placed;
+    return placed;
+}
+
+// The scene's file relative to a scenes folder.
+std::string fileOf(const std::string& sceneName) {
+    auto placed = placedScenes().find(sceneName);
+    return placed != placedScenes().end() ? placed->second : sceneName + ".json";
+}
 }  // namespace
 
 std::vector<fs::path> SceneFile::searchPath() {
@@ -52,10 +64,14 @@ std::vector<fs::path> SceneFile::searchPath() {
     return dirs;
 }
 
+void SceneFile::placeScene(const std::string& sceneName, const std::string& relativePath) {
+    placedScenes()[sceneName] = relativePath;
+}
+
 std::optional<fs::path> SceneFile::locate(const std::string& sceneName) {
     if (sceneName.empty() || sceneName.find_first_of("/\\") != std::string::npos || sceneName[0] == '.') return std::nullopt;
     for (const fs::path& dir : searchPath()) {
-        fs::path p = dir / (sceneName + ".json");
+        fs::path p = dir / fileOf(sceneName);
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p;
     }
@@ -67,7 +83,7 @@ SceneManager::Builder SceneFile::prepareScene(const std::string& sceneName) {
     if (!path) {
         std::string where;
         for (auto& d : searchPath()) where += (where.empty() ? "" : ", ") + d.string();
-        throw SceneLoadError("no scene named \"" + sceneName + "\" (no " + sceneName + ".json in " + where + ")");
+        throw SceneLoadError("no scene named \"" + sceneName + "\" (no " + fileOf(sceneName) + " in " + where + ")");
     }
     return prepareFile(*path);
 }

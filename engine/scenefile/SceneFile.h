@@ -34,8 +34,12 @@ class SceneFile {
 public:
     // The folders scenes are looked for in: $SKIPPER_SCENES_DIR, ./scenes, the source tree's scenes.
     static std::vector<std::filesystem::path> searchPath();
-    // scenes/NAME.json in the first folder that has it, or nothing.
+    // scenes/NAME.json in the first folder that has it, or nothing. A scene placed elsewhere
+    // (placeScene) is found at its own path instead.
     static std::optional<std::filesystem::path> locate(const std::string& sceneName);
+    // Gives a scene its file, relative to the scenes folder ("older/menu.json" for "menu"): for
+    // names whose NAME.json would clash with another scene's file on a case-insensitive file system.
+    static void placeScene(const std::string& sceneName, const std::string& relativePath);
 
     // Reads and checks a file (a scene name's file, or a path); the builder makes its objects.
     // Throws SceneLoadError.

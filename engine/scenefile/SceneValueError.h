@@ -2,6 +2,7 @@
 // Thrown by field codecs for a value they cannot read; the loader adds the file, line, object and field.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,6 +16,10 @@ std::string shownValue(const nlohmann::json& value);
 long long wholeValue(const nlohmann::json& value, long long lo, long long hi);
 // A finite number that fits a float.
 float floatValue(const nlohmann::json& value);
+// A SceneValueError: "expected WANTED, found VALUE".
+[[noreturn]] void wrongKind(const char* wanted, const nlohmann::json& value);
+// Exactly n such numbers in an array; `what` names the form in the error ("[x, y, z]").
+std::vector<float> numberList(const nlohmann::json& value, size_t n, const char* what);
 
 class SceneValueError : public std::runtime_error {
 public:

@@ -12,8 +12,6 @@
 namespace skipper {
 
 class SceneObject;
-struct FieldInfo;
-enum class FieldKind;
 
 class SceneWriter final : public SceneWriteContext {
 public:
@@ -25,11 +23,7 @@ public:
     nlohmann::json idOf(const Handle<SceneObject>& object) override;
     const std::map<long long, Handle<SceneObject>>& externals() const { return externals_; }
 
-    // A float written with as few digits as read back the same.
-    static nlohmann::json number(float v);
-
 private:
-    nlohmann::json encode(const FieldInfo& f, FieldKind kind, const void* value, bool& skip);
     nlohmann::json object(const SceneObject& o);
 
     bool keepOutside_;

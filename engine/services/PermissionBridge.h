@@ -5,6 +5,13 @@
 // The desktop has no runtime permissions: its backend grants every request on the next frame and
 // reports every permission as granted. A phone build installs its own backend (see
 // DesktopPermissions for the shape); answers it gets on another thread go through `post`.
+//
+// On Android, SDL2's SDL_AndroidRequestPermission(name) blocks until the player answers, so the
+// backend runs it on a worker thread per request and replies from there (the service hands the
+// answer to the main thread). SDL2 does not tell "never ask again" apart: after a refusal the
+// backend asks the activity's shouldShowRequestPermissionRationale(name) through JNI
+// (SDL_AndroidGetJNIEnv, SDL_AndroidGetActivity); false means denied for ever. isGranted is the
+// activity's checkSelfPermission(name) == PERMISSION_GRANTED, also through JNI.
 #include <functional>
 #include <memory>
 #include <string>

@@ -15,12 +15,10 @@ struct ReleaseOnSceneLoad final : Subsystem {
     void sceneLoaded() override { VehicleInput::reset(); }
 };
 void watchSceneLoads() {
-    static ReleaseOnSceneLoad* watcher = [] {
-        auto* w = new ReleaseOnSceneLoad();
-        Engine::addSubsystem(w);
-        return w;
-    }();
-    (void)watcher;
+    // A static object, not a heap one nothing points at: the leak checker sees it is owned.
+    static ReleaseOnSceneLoad watcher;
+    static const bool added = (Engine::addSubsystem(&watcher), true);
+    (void)added;
 }
 }  // namespace
 

@@ -12,6 +12,7 @@ void CarPedal::onStart() {
 
 void CarPedal::onFrame() {
     if (held_ && !image->enabled()) press(false);
+    if (label) label->setEnabled(image->enabled());
 }
 
 void CarPedal::onDisable() {
@@ -38,4 +39,5 @@ SKIPPER_TYPE(CarPedal, "CarPedal") {
     type.interfaces<skipper::IPointerHandler>();
     type.field("pedal", &CarPedal::pedal, {"Accelerator", "Brake"});
     type.field("image", &CarPedal::image);
+    type.field("label", &CarPedal::label);
 }

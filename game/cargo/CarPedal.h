@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/IPointerHandler.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
 class CarPedal : public skipper::Behaviour, public skipper::IPointerHandler {
@@ -13,6 +14,7 @@ public:
     enum class Pedal { Accelerator, Brake };
     Pedal pedal = Pedal::Accelerator;
     skipper::Handle<skipper::UiImage> image;  // the pedal's picture, on the same object when unset
+    skipper::Handle<skipper::Text> label;     // shown with the picture
 
     bool held() const { return held_; }
 

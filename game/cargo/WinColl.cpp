@@ -174,6 +174,9 @@ void WinColl::resume() {
     levelController()->popupLose->setActive(false);
     Scene::find(SceneNames::kFerry)->getComponent<WinColl>()->crush = 0;
     chaseCamera->setEnabled(true);
+    // Before the first docking no car has been driven: there is none to reset, and stopping here
+    // would let the paid continue resume without taking its price.
+    if (!NowCar) return;
     NowCar->crush = 0;
     NowCar->OnaBoard();
 }

@@ -26,10 +26,22 @@ void WincounPlus::onTriggerStay(skipper::Collider& other) {
         WC->WinCount += kMarkShare;
     }
     zashel = !zashel;
+    registeredOn_ = skipper::Handle<skipper::Collider>(&other);
+    watching_ = true;
 }
 
 void WincounPlus::onTriggerExit(skipper::Collider&) {
     // Whatever left: the exit carries no word of what it was.
+    leave();
+}
+
+void WincounPlus::onPhysicsStep() {
+    if (watching_ && (!registeredOn_ || !registeredOn_->isActiveAndEnabled())) leave();
+}
+
+void WincounPlus::leave() {
+    registeredOn_ = {};
+    watching_ = false;
     if (LeftMark) {
         WC->LeftMark = false;
         WC->WinCount -= kMarkShare;

@@ -3,8 +3,11 @@
 // it stands for on the ferry's WinColl and raises the docking accuracy by 20 per mark (the centre
 // mark by nothing). Any collider leaving the zone clears them again. `zashel` flips at every
 // registration and at every exit, so the sensor must sit where nothing but berths passes.
+// A berth switched off under a registered sensor reports no exit; the sensor treats it as left,
+// so marks from the start berth never count at the destination.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
 
 class WinColl;
 
@@ -22,4 +25,10 @@ public:
 
     void onTriggerStay(skipper::Collider& other) override;
     void onTriggerExit(skipper::Collider& other) override;
+    void onPhysicsStep() override;
+
+private:
+    void leave();
+    skipper::Handle<skipper::Collider> registeredOn_;  // the berth this sensor registered on
+    bool watching_ = false;
 };

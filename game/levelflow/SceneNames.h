@@ -19,6 +19,10 @@ inline constexpr char kSceneGame[] = "Game";  // the level
 // The older state-machine pair loads its own lower-case scenes.
 inline constexpr char kSceneMenuOld[] = "menu";
 inline constexpr char kSceneGameOld[] = "game";
+// Their files: "menu.json" beside "Menu.json" would be one file on a case-insensitive file system.
+inline constexpr char kSceneMenuOldFile[] = "older/menu.json";
+inline constexpr char kSceneGameOldFile[] = "older/game.json";
+inline constexpr char kSceneLoading[] = "Loading";  // the first scene: the loading bar, then "Menu"
 
 // ---- objects found by name ----
 inline constexpr char kCanvasGame[] = "CanvasGame";  // carries Brev::GameManager

@@ -106,8 +106,11 @@ TEST_F(Executable, ProgressLeftUnwrittenFailsTheRunNamingFileAndCause) {
     skipper::PreferenceStore::open(prefs());
     skipper::PreferenceStore::setInt("levelCurrent", 2);
     skipper::PreferenceStore::close();
+    // Another program holds the file for the whole run, while the level is won.
     skipper::test::WriteLock lock(prefs());
-    SkipperRun r = runSkipper("--headless --frames 2 --level 5 --prefs " + prefs());
+    const std::string win = file("win.txt", "frames 1\ncall CanvasGame Brev::GameManager Win\nexpect active PopupWin true\n");
+    SkipperRun r = runSkipper("--headless --scene-file " SKIPPER_SOURCE_DIR "/scenes/game/LevelUi.json --prefs " + prefs() +
+                              " --script " + win);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(prefs() + ": saving preferences failed: database is locked"), std::string::npos) << r.output;
 }

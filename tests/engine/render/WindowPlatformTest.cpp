@@ -38,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/Sky.h"
+#include "engine/render/UiFontAtlas.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Gui.h"
@@ -161,6 +162,21 @@ TEST_F(Window, OpensWithAnOpenGlEs3ContextAndReportsTheScreen) {
     EXPECT_EQ(Screen::height(), platform_->window().drawableSize().y);
     EXPECT_EQ(platform_->painter().fontName(), std::filesystem::exists(UiPainter::kFontPath) ? "DejaVu Sans"
                                                                                              : "ImGui's built-in font");
+}
+
+// Fonts are baked before the painter exists (on another thread at start-up); what went wrong with
+// the font file is still said, from the painter, and the window's own painter draws on after.
+TEST_F(Window, APainterTakesFontsBakedBeforehandAndSaysWhenTheirFileIsMissing) {
+    EXPECT_FALSE(UiFontAtlas::canBakeOnAnotherThread()) << "the window's painter holds an ImGui context";
+    {
+        UiPainter painter(platform_->window().glslVersion(), std::make_unique<UiFontAtlas>("/nonexistent/Face.ttf"));
+        EXPECT_EQ(painter.fontName(), "ImGui's built-in font");
+    }
+    EXPECT_TRUE(logged("UI font /nonexistent/Face.ttf not found; using ImGui's built-in font"));
+    camera({0, 0, 0}, {0, 0, 1, 1});
+    ASSERT_TRUE(frames(2));
+    const Image img = platform_->capture();
+    EXPECT_TRUE(near(img.at(img.width / 2, img.height / 2), {0, 0, 1})) << "the window still draws";
 }
 
 TEST_F(Window, AKnownSceneShowsSkyAboveSeaBelowAndTheRedBoxWhereItStands) {

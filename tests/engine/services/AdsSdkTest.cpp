@@ -15,6 +15,7 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/HouseAds.h"
 #include "engine/services/ScriptedAds.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Gui.h"
 #include "support/World.h"
 
@@ -26,7 +27,11 @@ namespace ServicesTest {
 // Counts the hooks the game runs, to see whether it was suspended.
 struct Ticker : Behaviour {
     int frames = 0, guis = 0;
-    void onFrame() override { ++frames; }
+    std::vector<Touch> touches;  // as the game saw them in its last frame
+    void onFrame() override {
+        ++frames;
+        touches = Input::touches();
+    }
     void onGui() override { ++guis; }
 };
 
@@ -145,6 +150,63 @@ TEST_F(AdsSdkTest, AnInterstitialCoversTheScreenWhileTheGameIsSuspendedAndCloses
     EXPECT_FALSE(AudioDevice::current().isMuted());
     EXPECT_GT(Time::time(), timeBefore);
     EXPECT_FALSE(drew("Our own ferry line"));
+}
+
+TEST_F(AdsSdkTest, FingersTheGameHadWhenAnAdvertCameEndForItAsCanceledWhenItResumes) {
+    auto ticker = SceneObject::create("Game")->addComponent<Ticker>();
+    AdsSdk::initialize("game-id", false);
+    untilReady("inter");
+    // Finger 1 holds the wheel and is lifted behind the advert; finger 2 holds on through it;
+    // finger 3 comes down on the advert and stays.
+    world.input().touchDown(1, {100, 100});
+    world.input().touchDown(2, {200, 100});
+    world.step(1, kDt);
+    ASSERT_EQ(ticker->touches.size(), 2u);
+    show("inter");
+    world.step(1, kDt);
+    world.input().touchUp(1, {110, 100});
+    world.input().touchDown(3, {300, 300});
+    world.stepSeconds(5.2f, kDt);
+    ASSERT_FALSE(Engine::gameSuspended());
+    auto phaseOf = [&](int finger) -> std::optional<TouchPhase> {
+        for (const Touch& t : ticker->touches)
+            if (t.fingerId == finger) return t.phase;
+        return std::nullopt;
+    };
+    EXPECT_EQ(ticker->touches.size(), 0u) << "the fingers canceled on resuming are gone the frame after";
+    world.input().touchMove(2, {260, 100});
+    world.input().touchDown(4, {400, 100});
+    world.step(1, kDt);
+    EXPECT_EQ(phaseOf(2), std::nullopt) << "a finger held through the advert stays hidden";
+    EXPECT_EQ(phaseOf(3), std::nullopt);
+    EXPECT_EQ(phaseOf(4), TouchPhase::Began) << "a new touch reaches the game";
+}
+
+TEST_F(AdsSdkTest, TheResumeFrameCancelsEveryFingerTheGameKnew) {
+    auto ticker = SceneObject::create("Game")->addComponent<Ticker>();
+    AdsSdk::setProvider(AdsSdk::providerNamed("finish", 1));
+    AdsSdk::initialize("game-id", false);
+    // A scripted advert never covers the screen: nothing is canceled.
+    world.input().touchDown(1, {100, 100});
+    world.step(1, kDt);
+    show("video");
+    world.step(3, kDt);
+    ASSERT_EQ(ticker->touches.size(), 1u);
+    EXPECT_EQ(ticker->touches[0].phase, TouchPhase::Stationary);
+
+    AdsSdk::setProvider(std::make_unique<HouseAds>(7));
+    AdsSdk::initialize("game-id", false);
+    untilReady("inter");
+    world.input().touchDown(2, {200, 100});
+    world.step(1, kDt);
+    show("inter");
+    world.step(2, kDt);
+    world.input().touchUp(1, {100, 100});
+    // Step to the frame the game resumes on and look at what it saw there.
+    while (!Engine::gameSuspended()) world.step(1, kDt);
+    while (Engine::gameSuspended()) world.step(1, kDt);
+    ASSERT_EQ(ticker->touches.size(), 2u);
+    for (const Touch& t : ticker->touches) EXPECT_EQ(t.phase, TouchPhase::Canceled) << t.fingerId;
 }
 
 TEST_F(AdsSdkTest, ARewardedAdvertClosedBeforeItsEndIsSkippedAndAfterItFinished) {

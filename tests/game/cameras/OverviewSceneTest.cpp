@@ -21,9 +21,12 @@ using namespace skipper;
 
 namespace {
 
-// In pixels from the bottom-left; the wheel, drawn by the immediate-mode pass, by its touch area.
+// In pixels from the bottom-left, shown now or not; the wheel, drawn by the immediate-mode pass, by
+// its touch area.
 Rect screenRectOf(const std::string& name) {
-    auto o = Scene::find(name);
+    SceneObject* o = nullptr;
+    for (SceneObject* candidate : Scene::objects())
+        if (candidate->name() == name && !o) o = candidate;
     EXPECT_TRUE(o) << name;
     if (!o) return {};
     if (auto* wheel = o->findComponent<WheelControl>()) {
@@ -57,11 +60,14 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
     for (Screen s : {Screen{1280, 720, 0, 320, 180}, Screen{2400, 1080, 400, 600, 270}}) {
         test::World world;
         skipper::Screen::set(s.w, s.h, s.dpi);
+        PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
         world.load("Game");
         world.step();
         const Rect corner = screenRectOf("OverviewFrame");
         const Rect button = screenRectOf("BtnCamera");
-        for (const char* control : {"Telegraph", "WHEELCONTROLLER", "BtnRampFront", "BtnRampBack", "BtnPause"}) {
+        // The ferry's controls, the counters and hints, and the car's pedals and wheel.
+        for (const char* control : {"Telegraph", "WHEELCONTROLLER", "BtnRampFront", "BtnRampBack", "BtnPause", "CrashBack",
+                                    "CrushCarBack", "Accur", "StopTimerText", "Gaz", "Brake", "Wheel"}) {
             EXPECT_FALSE(overlap(corner, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
             EXPECT_FALSE(overlap(button, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
         }
@@ -75,12 +81,13 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
         EXPECT_EQ(canvasCamera->image()->height(), s.imageH);
         EXPECT_EQ(Scene::find("OverviewCamera")->getComponent<Camera>()->targetTexture, canvasCamera->image());
         EXPECT_EQ(Scene::find("OverviewView")->getComponent<RawImage>()->texture, canvasCamera->image()->texture());
-        EXPECT_EQ(world.countLevel(LogLevel::Error), 0);
+        for (auto& line : world.log()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
 }
 
 TEST(OverviewScene, ViewButtonCyclesVeryFarBridgeAndFar) {
     test::World world;
+    PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 2);
     world.load("Game");
     world.step(5);
     auto follow = Scene::find("OverviewCamera")->getComponent<SmoothFollowC>();

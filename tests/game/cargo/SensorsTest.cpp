@@ -90,6 +90,28 @@ TEST_F(Sensors, AForeignExitFlipsTheSensorSoTheBerthIsIgnoredUntilTheNextExit) {
     EXPECT_TRUE(wc->LeftMark && wc->FrontMark);
 }
 
+TEST_F(Sensors, ABerthSwitchedOffUnderARegisteredSensorCountsAsLeft) {
+    build(1);
+    wc->prichal[0]->setActive(true);
+    auto s = sensor({false, false, false, true, false});
+    auto keep = sensor({true, false, false, false, false});
+    auto water = other("Sea");
+    s->onTriggerStay(*berthTriggers[0]);
+    keep->onTriggerStay(*berthTriggers[0]);
+    world.step();
+    ASSERT_TRUE(wc->FrontMark && wc->LeftMark);
+    keep->onTriggerExit(*water);  // an exit while registered clears it once, not again below
+    wc->prichal[0]->setActive(false);
+    world.step(3);  // at least one physics step
+    EXPECT_FALSE(wc->FrontMark);
+    EXPECT_FALSE(s->zashel);
+    EXPECT_FALSE(keep->zashel);
+    EXPECT_EQ(wc->WinCount, 0);
+    wc->prichal[1]->setActive(true);
+    s->onTriggerStay(*berthTriggers[1]);
+    EXPECT_TRUE(wc->FrontMark) << "the next berth registers afresh";
+}
+
 TEST_F(Sensors, TheFirstEndToArriveDecidesTheMarkerSet) {
     build(1);
     auto helper = make("Detector")->addComponent<CheckFerryHelper>();

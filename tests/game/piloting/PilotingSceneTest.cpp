@@ -46,6 +46,7 @@ struct Level {
 
     explicit Level(int vessel = 0) {
         PreferenceStore::setInt("selectedhelicopter", vessel);
+        PreferenceStore::setInt("levelCurrent", 1);  // the berth watch starts at a level's berth
         piloting_test::loadPilotingScene();
         world.step();
         ferry = Scene::find("Ferry");
@@ -233,7 +234,7 @@ TEST(PilotingScene, HeadlessScriptSailsAheadAndTurnsToStarboard) {
         "drag 40 245 160 0\n"
         "seconds 5\n";
     std::ofstream(script) << text;
-    const std::string cmd = std::string(SKIPPER_BINARY) + " --headless --scene-file " + scene.string() + " --script " +
+    const std::string cmd = std::string(SKIPPER_BINARY) + " --headless --level 1 --scene-file " + scene.string() + " --script " +
                             script.string() + " --prefs " + (dir / "binary-prefs.sqlite3").string() + " --log-file " + log.string() +
                             " >" + (dir / "out.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
@@ -243,6 +244,7 @@ TEST(PilotingScene, HeadlessScriptSailsAheadAndTurnsToStarboard) {
     EXPECT_EQ(lines.find("error: "), std::string::npos) << lines;
     EXPECT_EQ(lines.find("exception: "), std::string::npos) << lines;
 
+    PreferenceStore::setInt("levelCurrent", 1);
     SceneManager::loadNow("piloting", SceneFile::prepareFile(scene));
     auto ferry = Scene::find("Ferry");
     play(world, text);

@@ -1,0 +1,44 @@
+#pragma once
+// What field codecs ask while a plan's values are read: ids (in the space of the value being read)
+// and "id/Child/Grandchild" paths, the components an object will have, labels of unset elements.
+// While checking, references come back absent; while building, they are the objects made.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scenefile/FieldCodecs.h"
+#include "engine/scenefile/ScenePlan.h"
+
+namespace skipper {
+
+class PlanReadContext final : public FieldReadContext {
+public:
+    // `built`: the plan's objects as made, by index; null while checking.
+    PlanReadContext(const ScenePlan& plan, const std::vector<Handle<SceneObject>>* built) : plan_(plan), built_(built) {}
+
+    bool checking() const override { return built_ == nullptr; }
+    Handle<SceneObject> object(const nlohmann::json& id) override;
+    const TypeInfo& componentType(const std::string& name) override;
+    bool objectHas(const nlohmann::json& id, const TypeInfo& type) override;
+    bool objectHasMatching(const nlohmann::json& id, const std::function<bool(const TypeInfo&)>& pred) override;
+    std::optional<std::string> elementLabel(const std::string& path) const override;
+
+    // The value read next: its place, its id space and the label unset elements of it get.
+    void setField(const std::string& fieldPath, size_t space, std::string label);
+
+private:
+    // What a reference names: an object of the plan, or a live one outside it.
+    struct Target {
+        std::optional<size_t> index;
+        SceneObject* external = nullptr;
+    };
+    Target resolve(const nlohmann::json& id) const;
+    size_t indexOf(long long id) const;
+
+    const ScenePlan& plan_;
+    const std::vector<Handle<SceneObject>>* built_;
+    std::string fieldPath_, label_;
+    size_t space_ = 0;
+};
+
+}  // namespace skipper

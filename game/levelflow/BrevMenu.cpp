@@ -1,0 +1,5 @@
+#include "game/levelflow/BrevMenu.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+SKIPPER_TYPE(BrevMenu, "BrevMenu") { type.base<skipper::Behaviour>(); }

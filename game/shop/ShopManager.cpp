@@ -1,0 +1,235 @@
+#include "game/shop/ShopManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/levelflow/ProgressKeys.h"
+#include "game/levelflow/SceneNames.h"
+#include "game/piloting/ShipControl.h"
+
+using skipper::PreferenceStore;
+namespace K = ProgressKeys;
+
+namespace {
+constexpr int kLastVessel = 2;
+constexpr int kStartingGrant = 2000;
+constexpr int kFreeMoney = 250;
+constexpr int kSetMoney = 10000;
+constexpr float kBarPerLevel = 0.25f;
+constexpr int kLastPricedLevel = 3;
+
+// The first-run upgrade levels, by vessel and upgrade kind.
+constexpr int kFirstRunUpgrades[3][5] = {{0, 0, 0, 0, 1}, {0, 1, 1, 2, 0}, {2, 2, 2, 2, 2}};
+constexpr int kUpgradeHeadroom = 2;  // each kind can be raised this many steps from its first-run level
+}  // namespace
+
+skipper::Handle<ShopManager> ShopManager::Instance() {
+    if (_instance) return _instance;
+    if (auto found = skipper::Scene::findObjectOfType<ShopManager>()) {
+        _instance = found;
+        return _instance;
+    }
+    auto object = skipper::SceneObject::create(SceneNames::kShopManagerObject);
+    _instance = object->addComponent<ShopManager>();
+    return _instance;
+}
+
+void ShopManager::onCreate() {
+    SelectedHelicopter = PreferenceStore::hasKey(K::kSelectedVessel) ? PreferenceStore::getInt(K::kSelectedVessel) : 0;
+}
+
+void ShopManager::onStart() {
+    if (!PreferenceStore::hasKey(K::kMoney)) {
+        PreferenceStore::setInt(K::kCurrentMission, 1);
+        PreferenceStore::setInt(K::kSelectedVessel, 0);
+        PreferenceStore::setInt(K::vesselBought(0), 1);
+        for (int vessel = 0; vessel < 3; ++vessel)
+            for (int kind = 0; kind < 5; ++kind) PreferenceStore::setInt(K::upgrade(vessel, kind), kFirstRunUpgrades[vessel][kind]);
+        for (int vessel = 0; vessel < int(HelicopterPictures.size()); ++vessel)
+            for (int kind = 0; kind < int(Bars.size()); ++kind)
+                PreferenceStore::setInt(K::upgradeMax(vessel, kind),
+                                        PreferenceStore::getInt(K::upgrade(vessel, kind)) + kUpgradeHeadroom);
+    }
+    UpdateShopWindow();
+    if (PreferenceStore::getInt(K::kAmazonMoney) == 0) {
+        PreferenceStore::setInt(K::kMoney, kStartingGrant);
+        skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
+        PreferenceStore::setInt(K::kAmazonMoney, 1);
+        money = PreferenceStore::getInt(K::kMoney);
+        moneyText->text = std::to_string(money);
+    }
+    if (!ferryUpRoutine) ferryUpRoutine = startRoutine(FerryUp(PreferenceStore::getInt(K::kSelectedVessel)));
+}
+
+void ShopManager::onFrame() {
+    money = PreferenceStore::getInt(K::kMoney);
+    if (moneyText) moneyText->text = std::to_string(money);
+}
+
+void ShopManager::UpdateShopWindow() {
+    money = PreferenceStore::getInt(K::kMoney);
+    SelectedHelicopter = PreferenceStore::hasKey(K::kSelectedVessel) ? PreferenceStore::getInt(K::kSelectedVessel) : 0;
+
+    const bool owned = PreferenceStore::hasKey(K::vesselBought(SelectedHelicopter));
+    if (owned) {
+        BuyButton->setActive(false);
+        HelicopterCostText->text = "Owned";
+    } else {
+        BuyButton->setActive(true);
+        HelicopterCostText->text = std::to_string(HelicoptersCost.at(size_t(SelectedHelicopter)));
+    }
+
+    for (int k = 0; k < int(UpgradeButtons.size()); ++k) {
+        UpgradeButtons[size_t(k)]->setActive(false);
+        if (owned && PreferenceStore::getInt(K::upgrade(SelectedHelicopter, k)) <
+                         PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k)))
+            UpgradeButtons[size_t(k)]->setActive(true);
+    }
+
+    for (int k = 0; k < int(Bars.size()); ++k) {
+        const int level = PreferenceStore::getInt(K::upgrade(SelectedHelicopter, k));
+        Bars[size_t(k)]->fillAmount = float(level) * kBarPerLevel;
+        BarsMaxAvailable.at(size_t(k))->fillAmount = float(PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k))) * kBarPerLevel;
+        UpgradeCostTexts.at(size_t(k))->text = level <= kLastPricedLevel ? std::to_string(UpgradeCost.at(size_t(level))) : "";
+    }
+}
+
+// Purchases take a price off that the balance covers; an odd scene price cannot wrap the balance.
+void ShopManager::SetMoney(int value) {
+    money = value;
+    PreferenceStore::setInt(K::kMoney, money);
+}
+
+void ShopManager::BTN_BuyUpgrade(int index) {
+    const std::string key = K::upgrade(SelectedHelicopter, index);
+    const int level = PreferenceStore::getInt(key);
+    const int price = UpgradeCost.at(size_t(level));
+    if (money >= price) {
+        PreferenceStore::setInt(key, level + 1);
+        SetMoney(K::saturatingAdd(money, -price));
+    }
+    UpdateShopWindow();
+}
+
+void ShopManager::BTN_BuyHelicopter() {
+    const int stored = PreferenceStore::getInt(K::kSelectedVessel);
+    money = PreferenceStore::getInt(K::kMoney);
+    if (money >= HelicoptersCost.at(size_t(SelectedHelicopter))) {
+        PreferenceStore::setInt(K::vesselBought(stored), 1);
+        SetMoney(K::saturatingAdd(money, -HelicoptersCost.at(size_t(stored))));
+    }
+    UpdateShopWindow();
+}
+
+void ShopManager::GetFreeMoney() {
+    PreferenceStore::setInt(K::kMoney, K::saturatingAdd(PreferenceStore::getInt(K::kMoney), kFreeMoney));
+    skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
+    PreferenceStore::setInt(K::kAmazonMoney, 1);
+    money = PreferenceStore::getInt(K::kMoney);
+    moneyText->text = std::to_string(money);
+}
+
+void ShopManager::MONEY() {
+    PreferenceStore::setInt(K::kMoney, kSetMoney);
+    skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
+    PreferenceStore::setInt(K::kAmazonMoney, 1);
+    money = PreferenceStore::getInt(K::kMoney);
+    moneyText->text = std::to_string(money);
+}
+
+void ShopManager::BTN_ChangeHelicopter(int next) {
+    if (!changeFerryRoutine && !ferryUpRoutine) {
+        if (next == -1 && SelectedHelicopter != 0) --SelectedHelicopter;
+        if (next == 1 && SelectedHelicopter != kLastVessel) ++SelectedHelicopter;
+        selected = PreferenceStore::getInt(K::kSelectedVessel);
+        PreferenceStore::setInt(K::kSelectedVessel, SelectedHelicopter);
+        // At a bound the index stays: the same vessel sinks and rises again.
+        changeFerryRoutine = startRoutine(ChengeFerry(selected, SelectedHelicopter));
+    }
+    UpdateShopWindow();
+}
+
+void ShopManager::HideFerry() {
+    if (!ferryDownRoutine) ferryDownRoutine = startRoutine(FerryDown(PreferenceStore::getInt(K::kSelectedVessel)));
+}
+
+void ShopManager::SetPause(bool set) { skipper::Time::setTimeScale(set ? 0 : 1); }
+
+skipper::Routine ShopManager::ChengeFerry(int currentFerry, int nextFerry) {
+    if (!ferryDownRoutine) {
+        ferryDownRoutine = startRoutine(FerryDown(currentFerry));
+        skipper::RoutineHandle lowering = ferryDownRoutine;
+        co_await lowering;
+    }
+    if (ferryUpRoutine) {
+        changeFerryRoutine = {};
+        co_return;
+    }
+    ferryUpRoutine = startRoutine(FerryUp(nextFerry));
+    skipper::RoutineHandle raising = ferryUpRoutine;
+    co_await raising;
+    changeFerryRoutine = {};
+}
+
+skipper::Routine ShopManager::FerryDown(int vessel) { return MoveFerry(vessel, false, &ShopManager::ferryDownRoutine); }
+
+skipper::Routine ShopManager::FerryUp(int vessel) { return MoveFerry(vessel, true, &ShopManager::ferryUpRoutine); }
+
+// Each frame the model covers 2 x delta of what is left, so it slows as it nears the height; it
+// stops one unit short and stays there (no snap).
+skipper::Routine ShopManager::MoveFerry(int vessel, bool up, skipper::RoutineHandle ShopManager::*running) {
+    skipper::Handle<skipper::SceneObject> ferry = Ferrys.at(size_t(vessel));
+    const float height = up ? hightForUp : hightForDown;
+    glm::vec3 target = ferry->transform().localPosition();
+    target.y = height;
+    auto away = [&] {
+        const float y = ferry->transform().localPosition().y;
+        return up ? y < height - 1 : y > height + 1;
+    };
+    while (away()) {
+        const float f = std::clamp(2 * skipper::Time::deltaTime(), 0.0f, 1.0f);
+        ferry->transform().setLocalPosition(glm::mix(ferry->transform().localPosition(), target, f));
+        co_await skipper::NextFrame{};
+    }
+    this->*running = {};
+}
+
+SKIPPER_TYPE(ShopManager, "ShopManager") {
+    type.base<skipper::Behaviour>();
+    type.field("HelicoptersCost", &ShopManager::HelicoptersCost);
+    type.field("UpgradeCost", &ShopManager::UpgradeCost);
+    type.field("money", &ShopManager::money);
+    type.field("moneyText", &ShopManager::moneyText);
+    type.field("HelicopterPictures", &ShopManager::HelicopterPictures);
+    type.field("BuyButton", &ShopManager::BuyButton);
+    type.field("HelicopterCostText", &ShopManager::HelicopterCostText);
+    type.field("Bars", &ShopManager::Bars);
+    type.field("BarsMaxAvailable", &ShopManager::BarsMaxAvailable);
+    type.field("UpgradeButtons", &ShopManager::UpgradeButtons);
+    type.field("UpgradeCostTexts", &ShopManager::UpgradeCostTexts);
+    type.field("Ferrys", &ShopManager::Ferrys);
+    type.field("hightForDown", &ShopManager::hightForDown);
+    type.field("hightForUp", &ShopManager::hightForUp);
+    type.field("i", &ShopManager::i);
+    type.field("selected", &ShopManager::selected);
+    type.field("SelectedHelicopter", &ShopManager::SelectedHelicopter);
+    type.field("SC", &ShopManager::SC);
+    type.op("UpdateShopWindow", &ShopManager::UpdateShopWindow);
+    type.op("GetFreeMoney", &ShopManager::GetFreeMoney);
+    type.op("MONEY", &ShopManager::MONEY);
+    type.op("BTN_BuyUpgrade", &ShopManager::BTN_BuyUpgrade);
+    type.op("BTN_BuyHelicopter", &ShopManager::BTN_BuyHelicopter);
+    type.op("BTN_ChangeHelicopter", &ShopManager::BTN_ChangeHelicopter);
+    type.op("HideFerry", &ShopManager::HideFerry);
+    type.op("SetPause", &ShopManager::SetPause);
+}

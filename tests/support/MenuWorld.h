@@ -1,0 +1,96 @@
+#pragma once
+// The menu scene ("Menu": main menu, level list, shop, vessel preview) run headless, with a
+// stand-in "Game" that only records that it was loaded, and the player's ways in: touches on
+// buttons, bound calls as the UI makes them, drags.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SceneEvent.h"
+#include "support/World.h"
+
+namespace skipper::test {
+
+inline const std::filesystem::path kScenesDir = std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes";
+
+inline nlohmann::json sceneDocument(const std::string& relative) {
+    std::ifstream in(kScenesDir / relative);
+    return nlohmann::json::parse(in);
+}
+
+// The menu scene's document: its parts.
+inline nlohmann::json menuDocument() {
+    return {{"include", {"mainmenu/Backdrop.json", "mainmenu/Vessels.json", "mainmenu/MenuUi.json", "mainmenu/Shop.json"}},
+            {"objects", nlohmann::json::array()}};
+}
+
+// Any object of that name active in the world (inactive ones of the same name may exist).
+inline bool activeObject(const std::string& name) {
+    for (auto* o : Scene::objects())
+        if (o->name() == name && o->activeInHierarchy() && !o->destroyPending()) return true;
+    return false;
+}
+
+// The first object of that name, active or not.
+inline Handle<SceneObject> anyObject(const std::string& name) {
+    for (auto* o : Scene::objects())
+        if (o->name() == name && !o->destroyPending()) return Handle<SceneObject>(o);
+    return Handle<SceneObject>::missing("no object named \"" + name + "\"");
+}
+
+class MenuWorld : public ::testing::Test {
+protected:
+    static constexpr char kLevelStandIn[] = "LevelStandIn";
+
+    void SetUp() override {
+        SceneManager::registerScene("Game", [] { SceneObject::create(kLevelStandIn); });
+        useMenu(menuDocument());
+    }
+
+    // Registers a (possibly changed) menu document as "Menu" and loads it, one frame run.
+    void useMenu(const nlohmann::json& menu) {
+        SceneManager::registerScene("Menu", SceneFile::prepareText(menu.dump(), (kScenesDir / "Menu.json").string()));
+        loadMenu();
+    }
+    // A fresh start of the menu, as coming back from a level.
+    void loadMenu() {
+        world.load("Menu");
+        world.step();
+    }
+    bool levelLoaded() const { return activeObject(kLevelStandIn); }
+
+    // As a bound UI event calls it: through the registry, under the engine's fault isolation.
+    void call(const std::string& object, const std::string& type, const std::string& operation, OpArgument argument = {}) {
+        SceneEvent e;
+        e.addCall(anyObject(object), type, operation, std::move(argument));
+        e.invoke();
+    }
+
+    glm::vec2 centreOf(const std::string& name) const {
+        auto object = Scene::find(name);
+        Rect r = object->getComponent<RectTransform>()->screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // A touch pressed and released on the middle of an element, a frame each.
+    void click(const std::string& name) {
+        ASSERT_TRUE(Scene::find(name)) << "no active " << name;
+        glm::vec2 c = centreOf(name);
+        world.input().touchDown(1, c);
+        world.step();
+        world.input().touchUp(1, c);
+        world.step();
+    }
+
+    World world;
+};
+
+}  // namespace skipper::test
