@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/app/InputScript.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/AdsSdk.h"

@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -47,6 +48,7 @@ void flushStore(const char* why) {
 }  // namespace
 
 struct WindowPlatform::Impl final : Subsystem {
+    Place place() const override { return Place::Platform; }
     ScriptedInput script;
     std::unique_ptr<SdlGlWindow> window;
     GlRenderDevice* gl = nullptr;  // owned by the Renderer while it is installed

@@ -15,6 +15,7 @@ class AudioListener;
 
 class AudioSystem final : public Subsystem {
 public:
+    Place place() const override { return Place::Audio; }
     static AudioSystem& instance();
 
     // Makes SDL_mixer the current device (the window platform calls this at start). If it cannot

@@ -28,3 +28,6 @@ void Behaviour::setEnabled(bool on) {
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner().activeInHierarchy(); }
 
 }  // namespace skipper
+
+SKIPPER_TYPE(skipper::Component, "Component") {}
+SKIPPER_TYPE(skipper::Behaviour, "Behaviour") { type.base<skipper::Component>(); }

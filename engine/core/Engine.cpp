@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
@@ -24,7 +25,15 @@ struct State {
     std::vector<Component*> componentGraveyard;
     std::vector<SceneObject*> batchObjects;
     int batchDepth = 0;
-    std::vector<Subsystem*> subsystems;
+    // Sorted by (place, join order); see forEachSubsystem.
+    struct Joined {
+        Subsystem* subsystem;
+        Subsystem::Place place;
+        uint64_t seq;
+        auto key() const { return std::pair(int(place), seq); }
+    };
+    std::vector<Joined> subsystems;
+    uint64_t nextJoin = 0;
     double accumulator = 0;
     bool smoothedOnce = false;
     bool suspended = false;
@@ -34,11 +43,20 @@ State& S() {
     return s;
 }
 
-// Index walk: a service may join the frame (first use) from inside a hook of another.
+// In place order. A service may join (at first use) or leave from inside a hook of another, so the
+// walk finds the next one after the last visited each time: one that joins further on is still
+// visited in this pass, one that left is not.
 template <class F>
 void forEachSubsystem(F&& f) {
     auto& list = S().subsystems;
-    for (size_t i = 0; i < list.size(); ++i) f(*list[i]);
+    std::pair<int, uint64_t> last(-1, 0);
+    for (;;) {
+        auto next = std::upper_bound(list.begin(), list.end(), last,
+                                     [](const auto& key, const State::Joined& j) { return key < j.key(); });
+        if (next == list.end()) return;
+        last = next->key();
+        f(*next->subsystem);
+    }
 }
 
 template <class F>
@@ -72,9 +90,16 @@ void runList(std::vector<Behaviour*>& list, const char* hookName) {
 const std::vector<SceneObject*>& Scene::objects() { return S().objects; }
 
 void Engine::addSubsystem(Subsystem* s) {
-    if (std::find(S().subsystems.begin(), S().subsystems.end(), s) == S().subsystems.end()) S().subsystems.push_back(s);
+    auto& list = S().subsystems;
+    if (std::any_of(list.begin(), list.end(), [s](const State::Joined& j) { return j.subsystem == s; })) return;
+    const State::Joined joined{s, s->place(), S().nextJoin++};
+    list.insert(std::upper_bound(list.begin(), list.end(), joined,
+                                 [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); }),
+                joined);
 }
-void Engine::removeSubsystem(Subsystem* s) { std::erase(S().subsystems, s); }
+void Engine::removeSubsystem(Subsystem* s) {
+    std::erase_if(S().subsystems, [s](const State::Joined& j) { return j.subsystem == s; });
+}
 
 void Engine::reportFault(const Component* c, const char* hook, const std::exception& e) {
     std::string where = c ? c->describe() : std::string("engine");
@@ -287,8 +312,8 @@ void Engine::reset() {
 float Engine::physicsAccumulator() { return float(S().accumulator); }
 
 bool Engine::gameSuspended() {
-    for (Subsystem* sub : S().subsystems)
-        if (sub->suspendsGame()) return true;
+    for (const State::Joined& j : S().subsystems)
+        if (j.subsystem->suspendsGame()) return true;
     return false;
 }
 

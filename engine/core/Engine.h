@@ -19,7 +19,12 @@ class SceneObject;
 // A backend or engine service that takes part in the frame. Every hook is optional.
 class Subsystem {
 public:
+    // Every pass of the frame walks the subsystems in this fixed order, whatever order they joined
+    // in (most join at first use); subsystems of one place go in the order they joined.
+    enum class Place { Input, Physics, Vehicle, Audio, Canvas, Gui, Renderer, Services, Platform };
+
     virtual ~Subsystem() = default;
+    virtual Place place() const = 0;
     virtual void inputFrame() {}            // step 1
     // Each frame after input, with the frame's real delta (capped), also while the game is suspended.
     virtual void serviceFrame(float realDelta) {}

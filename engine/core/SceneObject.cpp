@@ -7,6 +7,19 @@
 
 namespace skipper {
 
+namespace {
+// A fresh component's unset reference fields get a label naming the field, its type and the object,
+// so using one says what is missing: set here, where the component first has its owner and type.
+void labelUnsetReferences(Component& c) {
+    for (const FieldInfo* f : c.typeInfo().allFields()) {
+        if (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef) continue;
+        void* h = f->address(&c);
+        if (!f->handle.isSet(h))
+            f->handle.setLabel(h, "field `" + f->name + "` of " + c.typeInfo().name + " on '" + c.name() + "' is not set");
+    }
+}
+}  // namespace
+
 Handle<SceneObject> SceneObject::create(std::string name, Handle<SceneObject> parent) {
     auto* o = new SceneObject();
     o->name_ = std::move(name);
@@ -97,7 +110,7 @@ void SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->type_ = &type;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    TypeRegistry::labelUnsetReferences(ref);
+    labelUnsetReferences(ref);
     Engine::componentAttached(ref);
 }
 

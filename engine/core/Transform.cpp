@@ -108,3 +108,5 @@ glm::vec3 Transform::eulerFromQuat(glm::quat q) {
 }
 
 }  // namespace skipper
+
+SKIPPER_TYPE(skipper::Transform, "Transform") { type.base<skipper::Component>(); }

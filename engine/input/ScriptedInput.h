@@ -10,6 +10,7 @@ namespace skipper {
 
 class ScriptedInput final : public Subsystem {
 public:
+    Place place() const override { return Place::Input; }
     void keyDown(Key k) { queue([=](InputState& s) { s.keyEvent(k, true); }); }
     void keyUp(Key k) { queue([=](InputState& s) { s.keyEvent(k, false); }); }
     // Down for the next frame, up at the one after.

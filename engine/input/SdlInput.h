@@ -22,6 +22,7 @@ class ScriptedInput;
 
 class SdlInput final : public Subsystem {
 public:
+    Place place() const override { return Place::Input; }
     static constexpr int kMouseFinger = -1;
 
     struct Handlers {

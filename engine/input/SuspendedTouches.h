@@ -14,6 +14,8 @@ class SuspendedTouches final : public Subsystem {
 public:
     static SuspendedTouches& instance();
 
+    Place place() const override { return Place::Input; }
+
     void suspensionChanged(bool suspended) override;
 
 private:

@@ -21,6 +21,7 @@ class RigidBody;
 
 class PhysicsWorld final : public Subsystem {
 public:
+    Place place() const override { return Place::Physics; }
     static PhysicsWorld& instance();
 
     // Engine parts that act inside a step (the vehicle) listen here.

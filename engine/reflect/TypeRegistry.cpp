@@ -5,10 +5,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
-
 namespace skipper {
 
 namespace {
@@ -118,15 +114,6 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
     return out;
 }
 
-void TypeRegistry::labelUnsetReferences(Component& c) {
-    for (const FieldInfo* f : c.typeInfo().allFields()) {
-        if (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef) continue;
-        void* h = f->address(&c);
-        if (!f->handle.isSet(h))
-            f->handle.setLabel(h, "field `" + f->name + "` of " + c.typeInfo().name + " on '" + c.name() + "' is not set");
-    }
-}
-
 namespace detail {
 void throwArgumentMismatch(const std::string& op, ArgKind wanted) {
     static const char* names[] = {"no argument", "a bool", "an int", "a float", "a string", "an object"};
@@ -135,7 +122,3 @@ void throwArgumentMismatch(const std::string& op, ArgKind wanted) {
 }  // namespace detail
 
 }  // namespace skipper
-
-SKIPPER_TYPE(skipper::Transform, "Transform") { type.base<skipper::Component>(); }
-SKIPPER_TYPE(skipper::Component, "Component") {}
-SKIPPER_TYPE(skipper::Behaviour, "Behaviour") { type.base<skipper::Component>(); }

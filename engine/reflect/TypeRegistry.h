@@ -115,8 +115,6 @@ public:
     static const TypeInfo* find(std::type_index cpp);
     // Every known type, grouped by module (engine first, then game), by name within a module.
     static std::vector<const TypeInfo*> all();
-    // Gives every unset handle field of a fresh component a label that names the field.
-    static void labelUnsetReferences(Component& c);
 
 private:
     static TypeInfo& entry(std::type_index cpp, const char* mangled);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"

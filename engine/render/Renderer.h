@@ -37,6 +37,7 @@ struct Picture;
 
 class Renderer final : public Subsystem {
 public:
+    Place place() const override { return Place::Renderer; }
     static Renderer& instance();
 
     RenderDevice& device();

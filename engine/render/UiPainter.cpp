@@ -13,7 +13,6 @@
 #include <imgui_impl_opengl3.h>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiFontAtlas.h"

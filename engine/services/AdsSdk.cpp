@@ -22,6 +22,7 @@ namespace {
 // Joins the frame on first use: runs the provider, draws its cover and hands results on at the
 // start of the frame after they happened.
 struct AdsService final : Subsystem {
+    Place place() const override { return Place::Services; }
     std::unique_ptr<AdsProvider> provider = std::make_unique<HouseAds>(1);
     bool initialized = false;
     std::string gameId;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Gui.h"
 
 namespace skipper {

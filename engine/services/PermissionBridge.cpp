@@ -8,6 +8,7 @@ namespace skipper {
 
 namespace {
 struct PermissionService final : Subsystem {
+    Place place() const override { return Place::Services; }
     std::unique_ptr<PermissionBackend> backend = std::make_unique<DesktopPermissions>();
     unsigned generation = 0;
     std::mutex lock;  // guards `posted` only: backends may answer from their own threads

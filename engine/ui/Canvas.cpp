@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/CanvasSystem.h"
 

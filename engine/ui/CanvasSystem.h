@@ -47,6 +47,7 @@ struct CanvasDrawItem {
 
 class CanvasSystem final : public Subsystem {
 public:
+    Place place() const override { return Place::Canvas; }
     static constexpr float kDragThreshold = 10;  // pixels a pressed pointer moves before a drag begins
 
     static CanvasSystem& instance();

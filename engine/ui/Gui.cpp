@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEvent.h"
@@ -24,6 +25,7 @@ struct GuiPointer {
 };
 
 struct GuiState final : Subsystem {
+    Place place() const override { return Place::Gui; }
     unsigned long frame = ~0ul;
     std::vector<GuiDrawCommand> commands;
     glm::mat3 matrix{1};

@@ -6,7 +6,7 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

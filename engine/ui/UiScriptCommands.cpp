@@ -6,11 +6,11 @@
 // Object names with spaces go in double quotes: click "Main Camera".
 #include <charconv>
 
-#include "engine/app/InputScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
@@ -187,14 +187,6 @@ void addCommands() {
                               auto w = wordsBetween(l, 2, 2, "expect active OBJECT true|false");
                               if (w[1] != "true" && w[1] != "false") InputScript::fail(l, "expected true or false, found \"" + w[1] + "\"");
                           }});
-
-    // Until a platform offers pictures, a script's screenshot only leaves a note; the runtime puts
-    // the platform's own command in place of this one when it starts.
-    InputScript::addCommand("screenshot", {1, 1, [](const Line& l, InputScript::Context&) {
-                                               Log::info("no picture for screenshot " + l.args[0] + " (nothing draws yet)");
-                                               return 0;
-                                           },
-                                           {}});
 }
 
 [[maybe_unused]] const bool kAdded = (addCommands(), true);

@@ -12,6 +12,7 @@ float clamped(float v, float lo, float hi) { return std::isfinite(v) ? std::clam
 
 // A control held while its scene goes away never reports its release: a new scene starts released.
 struct ReleaseOnSceneLoad final : Subsystem {
+    Place place() const override { return Place::Vehicle; }
     void sceneLoaded() override { VehicleInput::reset(); }
 };
 void watchSceneLoads() {

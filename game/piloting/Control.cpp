@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ReferenceFault.h"
+#include "engine/core/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/piloting/TouchController.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/piloting/Control.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/RawImage.h"
 

@@ -10,8 +10,10 @@
 
 namespace skipper::test {
 
-SkipperRun runSkipper(const std::string& args) {
-    std::string cmd = std::string(SKIPPER_BINARY) + " " + args + " 2>&1";
+SkipperRun runSkipper(const std::string& args) { return runCommand(std::string(SKIPPER_BINARY) + " " + args); }
+
+SkipperRun runCommand(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) throw std::runtime_error("cannot start " + cmd);
     SkipperRun run;
@@ -35,6 +37,7 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::write(const std::string& name, const std::string& text) const {
     auto p = path_ / name;
+    std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
     return p.string();
 }

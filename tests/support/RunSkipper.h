@@ -12,6 +12,8 @@ struct SkipperRun {
 
 // `args` is appended to the binary's path as written (quote paths with spaces yourself).
 SkipperRun runSkipper(const std::string& args);
+// Any command line, through the shell, output captured the same way.
+SkipperRun runCommand(const std::string& command);
 
 class ScratchDir {
 public:
@@ -19,7 +21,7 @@ public:
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    // Writes a file in the folder and returns its path.
+    // Writes a file in the folder (making the folders on its way) and returns its path.
     std::string write(const std::string& name, const std::string& text) const;
     std::string prefs() const { return (path_ / "prefs.sqlite3").string(); }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Screen.h"
 #include "support/World.h"
 
 #include <unistd.h>

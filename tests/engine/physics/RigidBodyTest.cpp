@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"

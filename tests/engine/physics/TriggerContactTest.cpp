@@ -1,7 +1,7 @@
 // Trigger and contact callbacks: which pairs report, how often, and to whom.
 #include <gtest/gtest.h>
 
-#include "PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "support/World.h"
 

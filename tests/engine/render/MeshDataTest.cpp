@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "MeshGeometry.h"
+#include "support/MeshGeometry.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshFactory.h"

@@ -8,22 +8,17 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
-#include "MeshGeometry.h"
+#include "support/MeshGeometry.h"
 #include "engine/render/MeshFactory.h"
 
 namespace skipper {
 namespace {
 
+using test::expectDocumentedShapes;
+using test::ShapeCase;
 using test::signedVolume;
 using test::subMeshBounds;
 using test::wellFormed;
-
-struct ShapeCase {
-    std::string label;
-    std::function<MeshData()> make;
-    Bounds expected;   // as documented with the builder
-    size_t subMeshes;
-};
 
 std::vector<ShapeCase> shapeCases()
 {
@@ -39,18 +34,7 @@ std::vector<ShapeCase> shapeCases()
 
 TEST(MeshFactory, EveryShapeIsWellFormedAndFillsItsDocumentedBox)
 {
-    for (const ShapeCase& c : shapeCases()) {
-        SCOPED_TRACE(c.label);
-        const MeshData mesh = c.make();
-        EXPECT_TRUE(wellFormed(mesh));
-        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
-        EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
-        const Bounds b = mesh.bounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
-            EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
-        }
-    }
+    expectDocumentedShapes(shapeCases());
 }
 
 TEST(MeshFactory, ClosedSolidsEncloseTheirVolumeFacingOutward)
@@ -97,10 +81,7 @@ TEST(MeshFactory, PlaneIsAnUpFacingGridOfTheAskedCells)
 
 TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
 {
-    struct Case {
-        const char* expectText;
-        std::function<void()> call;
-    } cases[] = {
+    test::expectRefused({
         {"box: size.y", [] { MeshFactory::box({1, 0, 1}); }},
         {"box: size.x", [] { MeshFactory::box({-1, 1, 1}); }},
         {"cylinder: segments", [] { MeshFactory::cylinder(1, 1, 2); }},
@@ -108,18 +89,8 @@ TEST(MeshFactory, BadSizesAreRefusedNamingShapeAndParameter)
         {"plane: cells.y", [] { MeshFactory::plane({1, 1}, {1, 0}); }},
         {"wedge: size.z", [] { MeshFactory::wedge({1, 1, INFINITY}); }},
         {"cone: segments", [] { MeshFactory::cone(1, 1, 2); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectText);
-        try {
-            c.call();
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
-        }
-    }
+    });
 }
-
 
 TEST(MeshFactory, RegisteredShapesAreBuiltByNameFromTheirDefaults)
 {

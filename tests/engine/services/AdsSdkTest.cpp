@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/HouseAds.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Gui.h"
 #include "game/ads/AdvertisementsNotification.h"
 #include "game/ads/TemplateUsage.h"

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "PilotingScene.h"
-#include "engine/app/InputScript.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"

@@ -3,6 +3,7 @@
 // top-left pixel coordinates the controls use.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "game/piloting/Control.h"
 #include "game/piloting/TouchController.h"
 #include "support/World.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
 #include "game/piloting/TouchController.h"

@@ -6,7 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/render/MeshGeometry.h"
+#include "support/MeshGeometry.h"
 #include "game/presentation/CarMesh.h"
 #include "game/presentation/FerryMesh.h"
 #include "game/presentation/HarbourMeshes.h"
@@ -17,16 +17,10 @@ using skipper::Bounds;
 using skipper::MeshData;
 using skipper::SubMesh;
 
-using skipper::test::signedVolume;
+using skipper::test::expectDocumentedShapes;
+using skipper::test::ShapeCase;
 using skipper::test::subMeshBounds;
 using skipper::test::wellFormed;
-
-struct ShapeCase {
-    std::string label;
-    std::function<MeshData()> make;
-    Bounds expected;   // as documented with the builder
-    size_t subMeshes;
-};
 
 std::vector<ShapeCase> shapeCases()
 {
@@ -52,18 +46,7 @@ std::vector<ShapeCase> shapeCases()
 
 TEST(GameMeshes, EveryShapeIsWellFormedAndFillsItsDocumentedBox)
 {
-    for (const ShapeCase& c : shapeCases()) {
-        SCOPED_TRACE(c.label);
-        const MeshData mesh = c.make();
-        EXPECT_TRUE(wellFormed(mesh));
-        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
-        EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
-        const Bounds b = mesh.bounds();
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
-            EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
-        }
-    }
+    expectDocumentedShapes(shapeCases());
 }
 
 TEST(GameMeshes, CarsMatchTheirDimensionsAndStandOnTheirWheels)
@@ -154,10 +137,7 @@ TEST(GameMeshes, TreeStandsOnTheGroundWithinItsCrown)
 
 TEST(GameMeshes, BadSizesAreRefusedNamingShapeAndParameter)
 {
-    struct Case {
-        const char* expectText;
-        std::function<void()> call;
-    } cases[] = {
+    skipper::test::expectRefused({
         {"ferryHull: draft", [] { FerryMesh::build({40, 12, 2, 0}); }},
         {"ferryHull: beam", [] { FerryMesh::build({40, -1, 2, 2}); }},
         {"wheel: width", [] { CarMesh::wheel(0.3f, 0.0f); }},
@@ -166,16 +146,7 @@ TEST(GameMeshes, BadSizesAreRefusedNamingShapeAndParameter)
         {"lighthouse: height", [] { HarbourMeshes::lighthouse(-4.0f); }},
         {"tree: height", [] { HarbourMeshes::tree(0.0f); }},
         {"car: unknown car style", [] { CarMesh::build(CarStyle(99), glm::vec4(1)); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expectText);
-        try {
-            c.call();
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
-        }
-    }
+    });
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // Geometry checks shared by the mesh tests.
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -75,6 +78,50 @@ inline Bounds subMeshBounds(const MeshData& mesh, size_t subMesh)
         b.max = glm::max(b.max, mesh.positions[mesh.indices[i]]);
     }
     return b;
+}
+
+// A shape as its builder documents it: well formed, coloured throughout, in so many sub-meshes,
+// filling exactly the box it promises.
+struct ShapeCase {
+    std::string label;
+    std::function<MeshData()> make;
+    Bounds expected;
+    size_t subMeshes;
+};
+
+inline void expectDocumentedShapes(const std::vector<ShapeCase>& cases)
+{
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const MeshData mesh = c.make();
+        EXPECT_TRUE(wellFormed(mesh));
+        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
+        EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
+        const Bounds b = mesh.bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.min[axis], c.expected.min[axis], 1e-3f) << "min on axis " << axis;
+            EXPECT_NEAR(b.max[axis], c.expected.max[axis], 1e-3f) << "max on axis " << axis;
+        }
+    }
+}
+
+// Calls that must be refused with std::invalid_argument whose message holds the text.
+struct RefusedCall {
+    const char* expectText;
+    std::function<void()> call;
+};
+
+inline void expectRefused(const std::vector<RefusedCall>& cases)
+{
+    for (const RefusedCall& c : cases) {
+        SCOPED_TRACE(c.expectText);
+        try {
+            c.call();
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expectText), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace skipper::test

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "engine/vehicle/CarController.h"

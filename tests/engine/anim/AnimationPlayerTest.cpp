@@ -1,7 +1,7 @@
 // The animation player: clips of keyframed local poses, one playing at a time.
 #include <gtest/gtest.h>
 
-#include "PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/ReferenceFault.h"
 #include "engine/core/Time.h"

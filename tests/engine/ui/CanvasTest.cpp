@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SceneTestTypes.h"
+#include "support/SceneTestTypes.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SceneTestTypes.h"
-#include "engine/app/InputScript.h"
+#include "support/SceneTestTypes.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

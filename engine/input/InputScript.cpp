@@ -1,4 +1,4 @@
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <charconv>
 #include <climits>
@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/prefs/PreferenceStore.h"
 
 namespace skipper {
 
@@ -76,16 +75,6 @@ void addBuiltins(std::map<std::string, InputScript::Command>& c) {
                      SceneManager::load(l.args[0]);
                      return 1;
                  }};
-    c["expect pref"] = {2, 2, [](auto& l, auto&) {
-                            int want = InputScript::integer(l, 1);
-                            int got = PreferenceStore::getInt(l.args[0]);
-                            if (got != want)
-                                throw ScriptFailure(l.source + ":" + std::to_string(l.number) + ": expected pref \"" +
-                                                    l.args[0] + "\" to be " + std::to_string(want) + ", found " +
-                                                    std::to_string(got) + (PreferenceStore::hasKey(l.args[0]) ? "" : " (absent)"));
-                            return 0;
-                        },
-                        [](auto& l) { InputScript::integer(l, 1); }};
     c["expect log"] = {1, -1, [](auto& l, auto&) {
                            for (auto& line : seenLog())
                                if (line.find(l.rest) != std::string::npos) return 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Input scripts drive the game as a player would: one command a line, `#` starts a comment.
 //   frames N | seconds S | key down|up NAME | press NAME | touch down|move|up ID X Y
-//   mouse move X Y | mouse down|up | load SCENE | expect pref KEY VALUE | expect log TEXT
-// Other modules add commands (click, call, drag, expect active, screenshot) with addCommand.
+//   mouse move X Y | mouse down|up | load SCENE | expect log TEXT
+// Layers above add their own commands with addCommand: the UI (click, call, drag, expect active),
+// the app (expect pref, screenshot).
 #include <functional>
 #include <map>
 #include <optional>

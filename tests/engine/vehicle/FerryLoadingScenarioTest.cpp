@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PhysicsScene.h"
+#include "support/PhysicsScene.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/vehicle/CarController.h"

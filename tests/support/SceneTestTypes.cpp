@@ -1,4 +1,4 @@
-#include "SceneTestTypes.h"
+#include "support/SceneTestTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

@@ -1,0 +1,102 @@
+// scripts/check-layers over small trees: a clean one passes, each planted misfit fails naming the
+// file, the line and what it reached.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/RunSkipper.h"
+
+namespace {
+
+using skipper::test::runCommand;
+using skipper::test::ScratchDir;
+
+struct File {
+    const char* path;
+    const char* text;
+};
+
+// A small tree that fits the map: every kind of include the check lets through.
+const std::vector<File> kClean = {
+    {"engine/core/Handle.h", "#pragma once\n#include <string>\n"},
+    {"engine/core/SceneObject.h", "#pragma once\n#include \"engine/core/Handle.h\"\n#include \"engine/reflect/TypeRegistry.h\"\n"},
+    {"engine/reflect/TypeRegistry.h", "#pragma once\n#include \"engine/core/Handle.h\"\n"},
+    {"engine/scenefile/SceneFile.cpp", "#include \"engine/core/SceneObject.h\"\n#include <nlohmann/json.hpp>\n"},
+    {"engine/input/Input.cpp", "#include \"engine/core/SceneObject.h\"\n"},
+    {"engine/physics/BodyRecord.h", "#pragma once\n#include <btBulletDynamicsCommon.h>\n"},
+    {"engine/physics/PhysicsWorld.cpp", "#include \"engine/physics/BodyRecord.h\"\n#include \"engine/scenefile/SceneFile.h\"\n"},
+    {"engine/render/Renderer.cpp", "#include \"engine/ui/Canvas.h\"\n  #  include \"engine/input/Input.h\"\n"},
+    {"engine/services/AdsSdk.cpp", "#include \"engine/ui/Canvas.h\"\n#include \"engine/render/Renderer.h\"\n"},
+    {"engine/app/Runtime.cpp", "#include \"engine/vehicle/CarController.h\"\n#include \"engine/services/AdsSdk.h\"\n#include <SDL.h>\n"},
+    {"game/levelflow/GameManager.cpp",
+     "#include <vector>\n#include <glm/vec3.hpp>\n#include \"engine/app/Runtime.h\"\n#include \"game/piloting/Control.h\"\n"},
+};
+
+std::string check(const ScratchDir& dir) {
+    // The script runs as make test runs it, without the sanitizer runtime a sanitized build preloads.
+    return "env -u LD_PRELOAD " + std::string(SKIPPER_SOURCE_DIR) + "/scripts/check-layers " + dir.path().string();
+}
+
+TEST(CheckLayers, ATreeThatFitsTheMapPasses) {
+    ScratchDir dir;
+    for (const File& f : kClean) dir.write(f.path, f.text);
+    const auto run = runCommand(check(dir));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(CheckLayers, EachPlantedMisfitFailsNamingTheLine) {
+    const struct Case {
+        const char* label;
+        File planted;
+        const char* expected;
+    } cases[] = {
+        {"engine includes game", {"engine/core/Log.cpp", "// log\n#include \"game/levelflow/SceneNames.h\"\n"},
+         "engine/core/Log.cpp:2: the engine includes game/levelflow/SceneNames.h"},
+        {"a lower layer includes a higher one", {"engine/ui/Script.cpp", "#include \"engine/app/InputScript.h\"\n"},
+         "engine/ui/Script.cpp:1: ui includes engine/app/InputScript.h, a higher layer (app)"},
+        {"core includes a layer above it", {"engine/core/Scene.cpp", "#include \"engine/scenefile/SceneFile.h\"\n"},
+         "engine/core/Scene.cpp:1: core includes engine/scenefile/SceneFile.h, a higher layer"},
+        {"siblings", {"engine/input/Keys.cpp", "#include \"engine/prefs/PreferenceStore.h\"\n"},
+         "engine/input/Keys.cpp:1: input includes engine/prefs/PreferenceStore.h, a sibling layer (prefs)"},
+        {"render reaches for vehicle", {"engine/render/Chase.cpp", "#include \"engine/vehicle/ChaseCamera.h\"\n"},
+         "render includes engine/vehicle/ChaseCamera.h, a higher layer"},
+        {"reflect reaches into the object model", {"engine/reflect/Fields.cpp", "#include \"engine/core/SceneObject.h\"\n"},
+         "engine/reflect/Fields.cpp:1: reflect includes engine/core/SceneObject.h"},
+        {"a folder off the map", {"engine/network/Socket.cpp", "#include \"engine/core/Handle.h\"\n"},
+         "engine/network/ is not on the layer map"},
+        {"an include of a folder off the map", {"engine/app/Net.cpp", "#include \"engine/network/Socket.h\"\n"},
+         "engine/app/Net.cpp:1: engine/network/Socket.h is in engine/network/"},
+        {"the game meets a library", {"game/piloting/Wheel.cpp", "#include <SDL.h>\n"},
+         "game/piloting/Wheel.cpp:1: the game includes the library header <SDL.h>"},
+        {"the game meets the scene files' library", {"game/shop/Shop.cpp", "#include <vector>\n#include <nlohmann/json.hpp>\n"},
+         "game/shop/Shop.cpp:2: the game includes the library header <nlohmann/json.hpp>"},
+        {"a library header leaves its folder", {"engine/vehicle/Car.cpp", "#include \"engine/physics/BodyRecord.h\"\n"},
+         "engine/vehicle/Car.cpp:1: engine/physics/BodyRecord.h holds library types"},
+        {"a header passing a library on", {"game/cargo/Cars.cpp", "#include \"engine/physics/PublicBody.h\"\n"},
+         "game/cargo/Cars.cpp:1: engine/physics/PublicBody.h holds library types"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        for (const File& f : kClean) dir.write(f.path, f.text);
+        dir.write("engine/physics/PublicBody.h", "#pragma once\n#include \"engine/physics/BodyRecord.h\"\n");
+        dir.write(c.planted.path, c.planted.text);
+        const auto run = runCommand(check(dir));
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("1 include(s) against the layer map"), std::string::npos)
+            << "only the planted line is reported: " << run.output;
+    }
+}
+
+TEST(CheckLayers, AFolderWithoutAnEngineIsAnError) {
+    ScratchDir dir;
+    dir.write("game/levelflow/GameManager.cpp", "#include \"engine/core/Log.h\"\n");
+    const auto run = runCommand(check(dir));
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("no engine/ folder"), std::string::npos) << run.output;
+}
+
+}  // namespace
