@@ -6,7 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
