@@ -4,50 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/SceneObject.h"
-#include "engine/scenefile/SceneFile.h"
-#include "engine/ui/RectTransform.h"
-#include "support/World.h"
+#include "support/MenuWorld.h"
 
 using namespace skipper;
 
-namespace {
+using MenuCamera = test::MenuWorld;
 
-// The menu's parts as the menu scene puts them together.
-void loadMenuParts(test::World& world) {
-    const std::string doc = R"({"include": ["mainmenu/Backdrop.json", "mainmenu/Vessels.json",
-                                            "mainmenu/MenuUi.json", "mainmenu/Shop.json"], "objects": []})";
-    const auto where = std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes" / "MenuParts.json";
-    SceneManager::registerScene("MenuParts", SceneFile::prepareText(doc, where.string()));
-    world.load("MenuParts");
-    world.step();
-}
-
-void click(test::World& world, const char* name) {
-    auto button = Scene::find(name);
-    ASSERT_TRUE(button) << name;
-    const Rect r = button->getComponent<RectTransform>()->screenRect();
-    const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    world.input().touchDown(1, centre);
-    world.step();
-    world.input().touchUp(1, centre);
-    world.step();
-}
-
-}  // namespace
-
-TEST(MenuCamera, ShopButtonGlidesTheCameraToTheVesselViewpoint) {
-    test::World world;
-    loadMenuParts(world);
+TEST_F(MenuCamera, ShopButtonGlidesTheCameraToTheVesselViewpoint) {
     Transform& camera = Scene::find("Main Camera")->transform();
     const Transform& viewpoint = Scene::find("VesselViewpoint")->transform();
-    const glm::vec3 start = camera.position();
-    ASSERT_GT(glm::length(viewpoint.position() - start), 5.0f);
-    click(world, "BtnShop");
+    ASSERT_GT(glm::length(viewpoint.position() - camera.position()), 5.0f);
+    click("BtnShop");
     world.stepSeconds(5);
     // The glide ends within about 0.45 of the viewpoint; the rig's sway adds at most 0.4 each way.
     EXPECT_LT(glm::length(viewpoint.position() - camera.position()), 0.45f + 0.7f);
@@ -55,9 +23,7 @@ TEST(MenuCamera, ShopButtonGlidesTheCameraToTheVesselViewpoint) {
     for (auto& line : world.log()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-TEST(MenuCamera, TheRigSwaysGentlyAcrossXAndYOnly) {
-    test::World world;
-    loadMenuParts(world);
+TEST_F(MenuCamera, TheRigSwaysGentlyAcrossXAndYOnly) {
     Transform& rig = Scene::find("MenuCameraRig")->transform();
     const glm::vec3 centre{0, 0, 0};  // where the scene puts it
     float widest = 0;
