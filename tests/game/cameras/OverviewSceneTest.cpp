@@ -2,12 +2,15 @@
 // the screen's resolution), its view button, and levels whose look changes nothing of the crossing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/SmoothFollowC.h"
@@ -40,6 +43,11 @@ bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The shipped level scene, whatever another test of this run registered under its name.
+void loadLevel() {
+    SceneManager::loadNow("Game", SceneFile::prepareFile(std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes/Game.json"));
+}
+
 void click(test::World& world, const std::string& name) {
     const Rect r = screenRectOf(name);
     const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
@@ -61,7 +69,7 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
         test::World world;
         skipper::Screen::set(s.w, s.h, s.dpi);
         PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
-        world.load("Game");
+        loadLevel();
         world.step();
         const Rect corner = screenRectOf("OverviewFrame");
         const Rect button = screenRectOf("BtnCamera");
@@ -88,7 +96,7 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
 TEST(OverviewScene, ViewButtonCyclesVeryFarBridgeAndFar) {
     test::World world;
     PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 2);
-    world.load("Game");
+    loadLevel();
     world.step(5);
     auto follow = Scene::find("OverviewCamera")->getComponent<SmoothFollowC>();
     const Transform* ferry = &Scene::find("Ferry")->transform();
@@ -113,7 +121,7 @@ TEST(OverviewScene, LevelsSixToTenCrossExactlyLikeOneToFive) {
     for (int i = 0; i < 2; ++i) {
         test::World world;
         PreferenceStore::setInt(ProgressKeys::kLevelCurrent, i == 0 ? 3 : 8);
-        world.load("Game");
+        loadLevel();
         world.step();
         Scene::findObjectOfType<EngineControl>()->HalfA();
         world.stepSeconds(8);
