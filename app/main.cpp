@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "autopilot/Autopilot.h"
 #include "engine/app/Runtime.h"
 #include "game/levelflow/GameStart.h"
 #include "game/levelflow/SceneNames.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     std::string window;
     app.add_option("--window", window, "window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "full screen");
+    bool autopilot = false;
+    app.add_flag("--autopilot", autopilot,
+                 "the game plays itself through the on-screen controls, level after level, and stops after the last");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
     try {
@@ -74,5 +78,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
-    return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); });
+    return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); },
+                                 autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});
 }

@@ -3,7 +3,8 @@
 // in the same run (a process that opens the same kind of window and shows one frame). The game
 // runs as a player starts it, with a progress file that exists already; the sound device is the
 // dummy one for both, as machines differ in theirs. Target: the first frame within 300 ms on
-// llvmpipe under Xvfb, where the empty window takes about 100 ms: a ratio of 3 or less.
+// llvmpipe under Xvfb, where the empty window takes about 165 ms: a ratio of 1.8 or less.
+// Medians, as other programs on the machine make single start-ups jump.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

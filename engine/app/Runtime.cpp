@@ -30,7 +30,8 @@ struct Sinks {
 };
 }  // namespace
 
-int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp) {
+int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp,
+                 const BeforeFrame& beforeFrame) {
     Sinks sinks;
     sinks.terminal = Log::addTerminalSink();
     if (!options.logFile.empty()) {
@@ -134,6 +135,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && ran >= *options.seconds - 1e-9) break;
         if (!platform->pumpEvents()) break;
+        if (beforeFrame && !beforeFrame(platform->scriptInput())) break;
         const float delta = platform->frameDelta();
         Engine::frame(delta);
         ran += std::min(delta, Time::kMaxDelta);

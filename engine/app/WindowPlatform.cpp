@@ -24,7 +24,6 @@
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderDevice.h"
-#include "engine/render/PictureLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/UiFontAtlas.h"
@@ -98,14 +97,12 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     w.fullscreen = options.fullscreen;
     w.vsync = options.vsync;
     w.hidden = hidden;
-    // What needs no GL context is made on other threads while the window opens (slow on a
-    // software renderer): the UI's font atlas and its pictures. Deferred to where they are needed
-    // when no thread can be had.
+    // The UI's font atlas needs no GL context: it is baked on another thread while the window
+    // opens (slow on a software renderer), or here when no thread can be had.
     constexpr auto kElsewhere = std::launch::async | std::launch::deferred;
     std::future<std::unique_ptr<UiFontAtlas>> fonts;
     if (UiFontAtlas::canBakeOnAnotherThread())
         fonts = std::async(kElsewhere, [] { return std::make_unique<UiFontAtlas>(UiPainter::kFontPath); });
-    std::future<void> pictures = std::async(kElsewhere, &PictureLibrary::drawAll);
     p.window = std::make_unique<SdlGlWindow>(w);
     // Without a display SDL falls back to drawing off screen; a player would see nothing, so a
     // shown window needs a real display unless that driver was asked for by name.
@@ -136,7 +133,6 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     Engine::addSubsystem(&p);
 
     AudioSystem::openDevice();
-    if (pictures.valid()) pictures.get();
     Application::setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         Log::warning("could not open " + url + ": " + SDL_GetError());

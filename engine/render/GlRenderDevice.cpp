@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -139,13 +140,22 @@ struct GlRenderDevice::Impl {
     std::string backendName;
     GLint maxRenderbufferSize = 0;
     GLint maxSamples = 0;
-    GlProgram meshProgram;
-    GlProgram skyProgram;
-    GlProgram seaProgram;
+    // Built at first use: a frame without 3D (the loading screen) does not wait for them.
+    std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
     GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
     GlMesh sea;
+    std::future<SeaGrid> seaVertices;  // the grid, until it is uploaded
     std::unordered_map<uint32_t, GlMesh> meshes;
     std::unordered_map<uint32_t, GlTarget> targets;
+
+    GlProgram& built(std::optional<GlProgram>& program, const char* name, GlShaderSource (*source)())
+    {
+        if (!program) {
+            const GlShaderSource s = source();
+            program.emplace(name, header, s.vertex, s.fragment);
+        }
+        return *program;
+    }
 
     // ---- the passes of a view, in the order they draw ----
 
@@ -195,7 +205,7 @@ struct GlRenderDevice::Impl {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        GlProgram& sky = skyProgram;
+        GlProgram& sky = built(skyProgram, "sky", GlShaders::sky);
         sky.use();
         glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
         glUniform3fv(sky.uniform("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
@@ -237,7 +247,7 @@ struct GlRenderDevice::Impl {
     {
         if (begin == end)
             return;
-        GlProgram& prog = meshProgram;
+        GlProgram& prog = built(meshProgram, "mesh", GlShaders::mesh);
         setViewUniforms(prog, batch.params, f);
         const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
         const int uColour = prog.uniform("uColour"), uLit = prog.uniform("uLit");
@@ -268,7 +278,7 @@ struct GlRenderDevice::Impl {
     // After the opaque items, so it is hidden where they stand in it.
     void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f)
     {
-        GlProgram& prog = seaProgram;
+        GlProgram& prog = built(seaProgram, "sea", GlShaders::sea);
         setViewUniforms(prog, p, f);
         const float halfExtent = s.extent * 0.5f;
         // Move the grid with the camera in whole finest cells so the waves do not crawl.
@@ -286,6 +296,10 @@ struct GlRenderDevice::Impl {
         glUniform3fv(prog.uniform("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
         // Seen from below the water the grid faces away; draw both sides.
         glDisable(GL_CULL_FACE);
+        if (!sea.vao) {
+            const SeaGrid grid = seaVertices.get();
+            sea = uploadBuffers(grid.vertices, grid.indices);
+        }
         glBindVertexArray(sea.vao);
         glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
         glEnable(GL_CULL_FACE);
@@ -336,16 +350,9 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &g.maxRenderbufferSize);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
-    // The grid is made on another thread while the shaders compile (deferred when no thread can be had).
-    std::future<SeaGrid> grid = std::async(std::launch::async | std::launch::deferred, seaGrid);
-    const GlShaderSource mesh = GlShaders::mesh(), sky = GlShaders::sky(), sea = GlShaders::sea();
-    g.meshProgram = GlProgram("mesh", g.header, mesh.vertex, mesh.fragment);
-    g.skyProgram = GlProgram("sky", g.header, sky.vertex, sky.fragment);
-    g.seaProgram = GlProgram("sea", g.header, sea.vertex, sea.fragment);
+    // Made on another thread meanwhile (deferred when no thread can be had), uploaded when first drawn.
+    g.seaVertices = std::async(std::launch::async | std::launch::deferred, seaGrid);
     glGenVertexArrays(1, &g.emptyVao);
-
-    const SeaGrid seaVertices = grid.get();
-    g.sea = uploadBuffers(seaVertices.vertices, seaVertices.indices);
     checkGl("setting up");
 }
 

@@ -9,8 +9,8 @@ namespace skipper {
 
 class GlRenderDevice final : public RenderDevice {
 public:
-    // Throws std::runtime_error when there is no current context, it is too old, or a shader
-    // does not build.
+    // Throws std::runtime_error when there is no current context or it is too old. The shaders
+    // are built when a view first needs them; one that does not build throws from that view.
     GlRenderDevice();
     ~GlRenderDevice() override;
 

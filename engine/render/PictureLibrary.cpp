@@ -1,13 +1,8 @@
 #include "engine/render/PictureLibrary.h"
 
-#include <algorithm>
-#include <atomic>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "engine/render/PicturePainter.h"
 
@@ -23,7 +18,6 @@ struct Entry {
 };
 
 struct Library {
-    std::recursive_mutex mutex;  // drawAll() draws on other threads; a drawing may find another picture
     std::map<std::string, Entry> pictures;
     std::map<std::string, std::string> aliases;
 };
@@ -49,21 +43,18 @@ void requireFree(const Library& lib, const std::string& name) {
 
 void PictureLibrary::define(const std::string& name, std::function<Image()> draw, int border) {
     Library& lib = library();
-    std::lock_guard lock(lib.mutex);
     requireFree(lib, name);
     lib.pictures[name] = {std::move(draw), border, {}};
 }
 
 void PictureLibrary::alias(const std::string& name, const std::string& picture) {
     Library& lib = library();
-    std::lock_guard lock(lib.mutex);
     requireFree(lib, name);
     lib.aliases[name] = picture;
 }
 
 const PictureLibrary::Art* PictureLibrary::find(const std::string& name) {
     Library& lib = library();
-    std::lock_guard lock(lib.mutex);
     auto alias = lib.aliases.find(name);
     auto it = lib.pictures.find(alias == lib.aliases.end() ? name : alias->second);
     if (it == lib.pictures.end()) return nullptr;
@@ -73,49 +64,9 @@ const PictureLibrary::Art* PictureLibrary::find(const std::string& name) {
 }
 
 std::vector<std::string> PictureLibrary::names() {
-    Library& lib = library();
-    std::lock_guard lock(lib.mutex);
     std::vector<std::string> out;
-    for (auto& [name, entry] : lib.pictures) out.push_back(name);
+    for (auto& [name, entry] : library().pictures) out.push_back(name);
     return out;
-}
-
-void PictureLibrary::drawAll() {
-    Library& lib = library();
-    std::vector<std::pair<const std::string*, Entry*>> waiting;
-    {
-        std::lock_guard lock(lib.mutex);
-        for (auto& [name, entry] : lib.pictures)
-            if (!entry.art) waiting.emplace_back(&name, &entry);
-    }
-    // Drawn outside the lock, a few at a time; entries stay where they are in the map.
-    std::vector<std::optional<Image>> drawn(waiting.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < waiting.size();) {
-            try {
-                drawn[i] = waiting[i].second->draw();
-            } catch (...) {
-                // Left undrawn: find() draws it again and its caller hears what went wrong.
-            }
-        }
-    };
-    const size_t threads = std::min<size_t>({waiting.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers, same pictures
-        }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
-    std::lock_guard lock(lib.mutex);
-    for (size_t i = 0; i < waiting.size(); ++i) {
-        Entry& e = *waiting[i].second;
-        if (drawn[i] && !e.art) e.art = Art{*waiting[i].first, std::move(*drawn[i]), e.border};
-    }
 }
 
 std::string PictureLibrary::namesText() {

@@ -32,9 +32,6 @@ public:
 
     // The picture of that name or other spelling, or null.
     static const Art* find(const std::string& name);
-    // Draws every registered picture not drawn yet, on a few threads at once, so that start-up
-    // can do it while the window opens. Safe to call while other threads find pictures.
-    static void drawAll();
     static std::vector<std::string> names();
     // "panel, button, ...", for messages.
     static std::string namesText();

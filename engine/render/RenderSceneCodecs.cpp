@@ -142,10 +142,14 @@ Mesh::Shape readShape(const json& j) {
     Mesh::Shape s = MeshFactory::shape(kindName);
     if (!j.is_object()) return s;
 
-    for (auto& [key, v] : j.items()) {
+    for (auto& item : j.items()) {
+        // Not a structured binding: clang 14 (the fuzzer's compiler) cannot capture one in a lambda.
+        const std::string& key = item.key();
+        const json& v = item.value();
         if (key == "shape") continue;
+        const std::string& name = key;  // a lambda cannot capture a structured binding before C++20's fix
         const auto p = std::find_if(definition->parameters.begin(), definition->parameters.end(),
-                                    [&](const Parameter& p) { return p.name == key; });
+                                    [&](const Parameter& p) { return p.name == name; });
         if (p == definition->parameters.end())
             throw SceneValueError("a " + kindName + " mesh has no parameter `" + key + "` (it takes " +
                                   joined(parameterNames(*definition)) + ")");

@@ -7,6 +7,9 @@ namespace skipper {
 namespace {
 struct Scanner {
     static constexpr int kMaxDepth = 512;
+    // Lines kept at most; values past it take the line of the nearest kept one above them, so a
+    // file of millions of tiny values costs no more than this.
+    static constexpr size_t kMaxEntries = 200000;
     std::string_view s;
     size_t i = 0;
     int line = 1;
@@ -43,7 +46,7 @@ struct Scanner {
             return;
         }
         if (i >= s.size()) return;
-        out.emplace(path, line);
+        if (out.size() < kMaxEntries) out.emplace(path, line);
         char c = s[i];
         if (c == '{') {
             ++i;

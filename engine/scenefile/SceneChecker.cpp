@@ -24,6 +24,7 @@ namespace {
 // Bounds of one load, so a hostile or broken file ends in a message instead of exhausting the
 // machine (SceneText bounds each file). The shipped scenes stay far below each of them.
 constexpr size_t kMaxFiles = 256;                   // files read, includes and prefabs
+constexpr std::uintmax_t kMaxBytes = 16u << 20;      // bytes of those files together
 constexpr size_t kMaxObjects = 20000;               // objects, every prefab copy counted
 constexpr size_t kMaxFileDepth = 32;                // files included or placed within one another
 constexpr size_t kMaxHierarchy = 1000;              // parents above an object
@@ -140,6 +141,8 @@ struct SceneChecker::Impl {
         } catch (const SceneLoadError& e) {
             fail(at, e.what());
         }
+        if ((bytesRead_ += text.size()) > kMaxBytes)
+            fail(at, "more than " + std::to_string(kMaxBytes >> 20) + " MiB of files read for one scene (includes and prefabs)");
         json sub = SceneText::parse(text, path.string());
         plan_.sources.push_back({path.string(), JsonLines(text)});
         plan_.docs.push_back(std::make_unique<json>(std::move(sub)));
@@ -546,6 +549,7 @@ struct SceneChecker::Impl {
     std::vector<fs::path> roots_;
     std::map<fs::path, Prefab> prefabs_;
     size_t filesRead_ = 0;
+    std::uintmax_t bytesRead_ = 0;
     size_t source_ = 0, space_ = 0;
     Where where_;
 };

@@ -191,17 +191,22 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
     const float storey = std::max(2.4f, d.beam * 0.22f);
     const float base = d.freeboard;
 
-    // The long deckhouse with its band of windows (a dark box just proud of both faces).
-    b.setColour(kWhite);
-    b.addBox(glm::vec3(centreX, base + storey * 0.5f, 0.0f), glm::vec3(width, storey, 2.0f * halfLength),
-             MeshBuilder::AllFaces & ~MeshBuilder::MinY);
-    b.setColour(kWindow);
-    b.addBox(glm::vec3(centreX, base + storey * 0.67f, 0.0f),
-             glm::vec3(width + 0.06f, storey * 0.25f, 2.0f * halfLength - 1.2f),
-             MeshBuilder::AllFaces & ~MeshBuilder::MinY & ~MeshBuilder::MaxY);
+    // The long deckhouse, storey on storey, each with its band of windows (a dark box just proud
+    // of both faces); upper storeys a little shorter.
+    for (int deck = 0; deck < d.decks; ++deck) {
+        const float floor = base + storey * float(deck);
+        const float half = halfLength * (1.0f - 0.12f * float(deck));
+        b.setColour(kWhite);
+        b.addBox(glm::vec3(centreX, floor + storey * 0.5f, 0.0f), glm::vec3(width, storey, 2.0f * half),
+                 MeshBuilder::AllFaces & ~MeshBuilder::MinY);
+        b.setColour(kWindow);
+        b.addBox(glm::vec3(centreX, floor + storey * 0.67f, 0.0f),
+                 glm::vec3(width + 0.06f, storey * 0.25f, 2.0f * half - 1.2f),
+                 MeshBuilder::AllFaces & ~MeshBuilder::MinY & ~MeshBuilder::MaxY);
+    }
 
     // The wheelhouse on top, reaching out over the car deck so the master sees both ends.
-    const float roof = base + storey;
+    const float roof = base + storey * float(d.decks);
     const float bridgeHeight = storey * 0.8f;
     const float bridgeInner = innerX - width * 0.35f;
     const float bridgeCentreX = (outerX + bridgeInner) * 0.5f;
@@ -223,16 +228,20 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
     // Funnel aft of the wheelhouse, yellow with a black top.
     const float funnelHeight = storey * 0.85f;
     const float funnelRadius = std::min(width * 0.3f, 0.8f);
-    const glm::vec3 funnelBase(centreX, roof, -halfLength * 0.55f);
-    b.setColour(kFunnel);
-    b.addFrustum(funnelBase, funnelRadius, funnelRadius * 0.9f, funnelHeight * 0.8f, 16, false, false);
-    b.setColour(kSoot);
-    b.addFrustum(funnelBase + glm::vec3(0.0f, funnelHeight * 0.8f, 0.0f), funnelRadius * 0.9f,
-                 funnelRadius * 0.88f, funnelHeight * 0.2f, 16, false, true);
+    const float topHalf = halfLength * (1.0f - 0.12f * float(d.decks - 1));
+    for (int k = 0; k < d.funnels; ++k) {
+        const float along = d.funnels == 1 ? 0.0f : (float(k) - 0.5f) * funnelRadius * 2.6f;
+        const glm::vec3 funnelBase(centreX, roof, -topHalf * 0.55f + along);
+        b.setColour(kFunnel);
+        b.addFrustum(funnelBase, funnelRadius, funnelRadius * 0.9f, funnelHeight * 0.8f, 16, false, false);
+        b.setColour(kSoot);
+        b.addFrustum(funnelBase + glm::vec3(0.0f, funnelHeight * 0.8f, 0.0f), funnelRadius * 0.9f,
+                     funnelRadius * 0.88f, funnelHeight * 0.2f, 16, false, true);
+    }
 
     // Lifeboats on the deckhouse roof, fore and aft of the wheelhouse.
     b.setColour(kLifeboat);
-    for (float z : {halfLength * 0.6f, -halfLength * 0.95f + 1.6f})
+    for (float z : {topHalf * 0.6f, -topHalf * 0.95f + 1.6f})
         b.addBox(glm::vec3(centreX, roof + 0.4f, z), glm::vec3(width * 0.45f, 0.8f, 2.8f),
                  MeshBuilder::AllFaces & ~MeshBuilder::MinY);
 }
@@ -260,18 +269,20 @@ MeshData FerryMesh::build(const FerryDimensions& d)
 float FerryMesh::height(const FerryDimensions& d)
 {
     const float storey = std::max(2.4f, d.beam * 0.22f);
-    // Deck, deckhouse, wheelhouse, mast.
-    return d.freeboard + storey + storey * 0.8f + storey;
+    // Deck, deckhouse storeys, wheelhouse, mast.
+    return d.freeboard + storey * float(d.decks) + storey * 0.8f + storey;
 }
 
 namespace {
 using P = MeshFactory::Parameter;
 const bool registered = (MeshFactory::define({"ferry",
                                               {P::number("length", 40), P::number("beam", 12),
-                                               P::number("freeboard", 2), P::number("draft", 2)},
+                                               P::number("freeboard", 2), P::number("draft", 2),
+                                               P::whole("decks", 1, 1, 3), P::whole("funnels", 1, 1, 2)},
                                               [](const skipper::MeshShape& s) {
                                                   return FerryMesh::build({s.number("length"), s.number("beam"),
-                                                                           s.number("freeboard"), s.number("draft")});
+                                                                           s.number("freeboard"), s.number("draft"),
+                                                                           s.whole("decks"), s.whole("funnels")});
                                               }}),
                          true);
 }  // namespace

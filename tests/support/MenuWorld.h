@@ -27,11 +27,8 @@ inline nlohmann::json sceneDocument(const std::string& relative) {
     return nlohmann::json::parse(in);
 }
 
-// The menu scene's document: its parts.
-inline nlohmann::json menuDocument() {
-    return {{"include", {"mainmenu/Backdrop.json", "mainmenu/Vessels.json", "mainmenu/MenuUi.json", "mainmenu/Shop.json"}},
-            {"objects", nlohmann::json::array()}};
-}
+// The menu scene's document (its parts).
+inline nlohmann::json menuDocument() { return sceneDocument("Menu.json"); }
 
 // Any object of that name active in the world (inactive ones of the same name may exist).
 inline bool activeObject(const std::string& name) {
@@ -56,6 +53,11 @@ protected:
         useMenu(menuDocument());
     }
 
+    // The scenes by their files again, for the tests that follow in this process.
+    void TearDown() override {
+        for (const char* name : {"Game", "Menu"}) SceneManager::registerScene(name, SceneFile::prepareScene(name));
+    }
+
     // Registers a (possibly changed) menu document as "Menu" and loads it, one frame run.
     void useMenu(const nlohmann::json& menu) {
         SceneManager::registerScene("Menu", SceneFile::prepareText(menu.dump(), (kScenesDir / "Menu.json").string()));
@@ -75,14 +77,25 @@ protected:
         e.invoke();
     }
 
+    // An active object by name, or by a path of child names below one ("UpgradeEngine/Buy").
+    static Handle<SceneObject> find(const std::string& path) {
+        size_t slash = path.find('/');
+        auto object = Scene::find(path.substr(0, slash));
+        while (object && slash != std::string::npos) {
+            const size_t next = path.find('/', slash + 1);
+            object = object->findChild(path.substr(slash + 1, next - slash - 1));
+            slash = next;
+        }
+        return object;
+    }
     glm::vec2 centreOf(const std::string& name) const {
-        auto object = Scene::find(name);
+        auto object = find(name);
         Rect r = object->getComponent<RectTransform>()->screenRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     // A touch pressed and released on the middle of an element, a frame each.
     void click(const std::string& name) {
-        ASSERT_TRUE(Scene::find(name)) << "no active " << name;
+        ASSERT_TRUE(find(name)) << "no active " << name;
         glm::vec2 c = centreOf(name);
         world.input().touchDown(1, c);
         world.step();

@@ -1,9 +1,7 @@
 // Cameras, mesh renderers, materials and render targets, drawn headless through the recording
 // device: what would be drawn, in which order, into which target.
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -429,45 +427,6 @@ TEST(PictureLibrary, RegisteredPicturesAreFoundByNameAndByTheirOtherSpellings) {
     EXPECT_THROW(PictureLibrary::define("testBlock", [] { return Image(1, 1, 4); }), std::logic_error);
     EXPECT_THROW(PictureLibrary::alias("panel", "testSquare"), std::logic_error) << "an engine picture's name is taken";
     for (const char* generic : {"panel", "button", "circle"}) EXPECT_NE(PictureLibrary::find(generic), nullptr) << generic;
-}
-
-// Start-up draws every picture ahead on other threads while the UI may already be finding some.
-TEST(PictureLibrary, DrawingAllAheadGivesWhatFindWouldDrawEachPictureOnceAndLeavesAFailingOneToFind) {
-    static std::atomic<int> stripesDrawn{0}, laterDrawn{0};
-    auto stripes = [] {
-        Image img(24, 16, 4);
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x)
-                for (int c = 0; c < 4; ++c) img.pixels[size_t((y * img.width + x) * 4 + c)] = uint8_t(x * 10 + y + c);
-        return img;
-    };
-    static const bool defined = [&] {
-        PictureLibrary::define("testAheadStripes", [stripes] { ++stripesDrawn; return stripes(); }, 3);
-        PictureLibrary::define("testAheadBroken", []() -> Image { throw std::runtime_error("no ink"); });
-        return true;
-    }();
-    ASSERT_TRUE(defined);
-
-    std::thread ahead(&PictureLibrary::drawAll);
-    for (int i = 0; i < 50; ++i) ASSERT_NE(PictureLibrary::find("panel"), nullptr);  // meanwhile, on this thread
-    ahead.join();
-    PictureLibrary::define("testAheadLater", [] { ++laterDrawn; return Image(2, 2, 4); });
-
-    const PictureLibrary::Art* art = PictureLibrary::find("testAheadStripes");
-    ASSERT_NE(art, nullptr);
-    EXPECT_EQ(art->name, "testAheadStripes");
-    EXPECT_EQ(art->border, 3);
-    EXPECT_EQ(art->image.pixels, stripes().pixels);
-    PictureLibrary::drawAll();
-    EXPECT_EQ(PictureLibrary::find("testAheadStripes"), art) << "a drawn picture stays where it is";
-    EXPECT_EQ(stripesDrawn, 1);
-    EXPECT_EQ(laterDrawn, 1) << "a picture registered after the first pass is drawn by the next";
-    try {
-        PictureLibrary::find("testAheadBroken");
-        ADD_FAILURE() << "a picture that cannot be drawn reaches its finder with the reason";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "no ink");
-    }
 }
 
 TEST(PictureLibrary, AnUnknownPictureIsReportedOnceAndDrawsAsItsColour) {

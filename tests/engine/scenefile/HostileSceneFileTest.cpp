@@ -99,10 +99,19 @@ TEST(HostileSceneFile, EndsInStatus2WithTheFileAndThePlace) {
         {"an include of a huge file", "h.json",
          [](const fs::path& d) {
              put(d / "big.json", "");
-             fs::resize_file(d / "big.json", 17u << 20);
+             fs::resize_file(d / "big.json", 5u << 20);
              put(d / "h.json", "{\"include\": [\n\"big.json\"]}");
          },
-         {"h.json:2:", "big.json is larger than 16 MiB"}},
+         {"h.json:2:", "big.json is larger than 4 MiB"}},
+        {"includes that add up to too much", "h.json",
+         [](const fs::path& d) {
+             std::string big = "{\"objects\": [], \"include\": []" + std::string(3u << 20, ' ') + "}";
+             std::string list = "\"big.json\"";
+             for (int i = 0; i < 5; ++i) list += ", \"big.json\"";
+             put(d / "big.json", big);
+             put(d / "h.json", "{\"include\": [\n" + list + "]}");
+         },
+         {"h.json:2:", "more than 16 MiB of files read"}},
         {"an include of a file that is not a scene", "h.json",
          [](const fs::path& d) {
              put(d / "notes.json", "password=hunter2\n");

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
@@ -27,11 +28,11 @@ namespace cargo_test {
 
 class Harbour : public ::testing::Test {
 protected:
-    static constexpr float kHalfLength = 15;  // the first vessel, the one a new player sails
 
     void SetUp() override { WinColl::FrontFeryy = false; }
 
-    void start(int level, int money = 0) {
+    void start(int level, int money = 0, int vessel = 0) {
+        skipper::PreferenceStore::setInt(ProgressKeys::kSelectedVessel, vessel);
         skipper::PreferenceStore::setInt(ProgressKeys::kLevelCurrent, level);
         skipper::PreferenceStore::setInt(ProgressKeys::kMoney, money);
         world.load(SceneNames::kSceneGame);
@@ -39,6 +40,9 @@ protected:
         wc = skipper::Scene::find(SceneNames::kFerry)->getComponent<WinColl>();
         body = wc->getComponent<skipper::RigidBody>();
         ship = wc->getComponent<ShipControl>();
+        // The selected vessel's hull, a child "Port" of its model.
+        auto hull = ship->Ferrys.at(size_t(vessel))->findChild(SceneNames::kNamePort)->getComponent<skipper::BoxCollider>();
+        halfLength = hull->size.z / 2;
     }
 
     skipper::Transform& berth(int n) const { return wc->prichal.at(size_t(n - 1))->transform(); }
@@ -47,7 +51,7 @@ protected:
     void placeOff(int n, float gap, bool bowIn = true) {
         skipper::Transform& b = berth(n);
         const glm::vec3 out = b.forward();
-        wc->transform().setPosition(b.position() + out * (gap + kHalfLength));
+        wc->transform().setPosition(b.position() + out * (gap + halfLength));
         glm::vec3 e = b.eulerAngles();
         wc->transform().setEulerAngles({0, bowIn ? e.y + 180 : e.y, 0});
         body->setVelocity({0, 0, 0});
@@ -58,7 +62,7 @@ protected:
     // Distance from the ferry's end nearest to berth n to its quay face, along the berth's axis.
     float gapTo(int n) const {
         skipper::Transform& b = berth(n);
-        return glm::dot(wc->transform().position() - b.position(), b.forward()) - kHalfLength;
+        return glm::dot(wc->transform().position() - b.position(), b.forward()) - halfLength;
     }
 
     // Presses and releases a touch on the middle of a UI element.
@@ -104,7 +108,7 @@ protected:
     // Holds the on-screen accelerator until the car being driven is stowed.
     bool driveAboard(float seconds = 40) {
         Cars* driving = wc->NowCar.get();
-        auto gas = skipper::Scene::find("Gaz");
+        auto gas = skipper::Scene::find(SceneNames::kCarGas);
         skipper::Rect r = gas->getComponent<skipper::RectTransform>()->screenRect();
         glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
         world.input().touchDown(8, c);
@@ -119,6 +123,7 @@ protected:
     }
 
     skipper::test::World world;
+    float halfLength = 0;
     skipper::Handle<WinColl> wc;
     skipper::Handle<skipper::RigidBody> body;
     skipper::Handle<ShipControl> ship;

@@ -12,26 +12,26 @@ using skipper::UiImage;
 
 namespace {
 skipper::Handle<UiImage> shadeOf(const std::string& button) {
-    return skipper::Scene::find(button)->findChild("LockShade")->getComponent<UiImage>();
+    return skipper::Scene::find(button)->findChild(SceneNames::kRampLockShade)->getComponent<UiImage>();
 }
 }  // namespace
 
 TEST_F(Harbour, BothRampButtonsShowTheSharedLockRunningOut) {
     start(1);
-    EXPECT_FALSE(shadeOf("BtnRampFront")->enabled());
-    tap("BtnRampFront");
+    EXPECT_FALSE(shadeOf(SceneNames::kRampFrontButton)->enabled());
+    tap(SceneNames::kRampFrontButton);
     world.stepSeconds(1);
-    for (const char* b : {"BtnRampFront", "BtnRampBack"}) {
+    for (const char* b : {SceneNames::kRampFrontButton, SceneNames::kRampBackButton}) {
         SCOPED_TRACE(b);
         EXPECT_TRUE(shadeOf(b)->enabled());
         EXPECT_NEAR(shadeOf(b)->fillAmount, ship->TimerBackRump / 5, 0.01);
         EXPECT_GT(shadeOf(b)->fillAmount, 0.7f);
     }
-    tap("BtnRampBack");
+    tap(SceneNames::kRampBackButton);
     EXPECT_FALSE(ship->BackRumpIsUp) << "refused while shaded";
     world.stepSeconds(4.1f);
-    EXPECT_FALSE(shadeOf("BtnRampBack")->enabled()) << "gone once a press is taken";
-    tap("BtnRampBack");
+    EXPECT_FALSE(shadeOf(SceneNames::kRampBackButton)->enabled()) << "gone once a press is taken";
+    tap(SceneNames::kRampBackButton);
     EXPECT_TRUE(ship->BackRumpIsUp);
 }
 
@@ -51,24 +51,24 @@ TEST_F(Harbour, TheAccuracyPanelTellsTheRampTheApproachingEndNeeds) {
     start(3);
     placeOff(3, 12, false);
     world.stepSeconds(0.5f);
-    ASSERT_TRUE(skipper::Scene::find("Accur"));
-    auto hint = skipper::Scene::find("RampHintText")->getComponent<skipper::Text>();
+    ASSERT_TRUE(skipper::Scene::find(SceneNames::kAccuracyPanel));
+    auto hint = skipper::Scene::find(SceneNames::kRampHintText)->getComponent<skipper::Text>();
     EXPECT_EQ(hint->text, "Lower the STERN ramp");
-    tap("BtnRampBack");
+    tap(SceneNames::kRampBackButton);
     EXPECT_EQ(hint->text, "Stern ramp down: stop to dock");
 }
 
 TEST_F(Harbour, CarControlsDriveOnlyWhileACarIsDriven) {
     start(2);
-    auto gas = skipper::Scene::find("Gaz");
-    auto wheel = skipper::Scene::find("Wheel");
+    auto gas = skipper::Scene::find(SceneNames::kCarGas);
+    auto wheel = skipper::Scene::find(SceneNames::kCarWheel);
     EXPECT_FALSE(gas->getComponent<UiImage>()->enabled());
     EXPECT_FALSE(gas->findChild("Label")->getComponent<skipper::Text>()->enabled()) << "the label hides with it";
-    tap("Gaz");
+    tap(SceneNames::kCarGas);
     EXPECT_EQ(skipper::VehicleInput::throttle(), 0) << "hidden pedals do nothing";
 
     placeOff(2, 12);
-    tap("BtnRampFront");
+    tap(SceneNames::kRampFrontButton);
     world.stepSeconds(5);
     ASSERT_TRUE(creepIn(2));
     world.step();
@@ -109,9 +109,9 @@ TEST_F(Harbour, TheLosePopupsContinueButtonsResumeFreeOrForAHundredCoins) {
         world.press(SceneNames::kKeyLose);
         world.step();
         ASSERT_TRUE(skipper::Scene::find("PopupLose"));
-        EXPECT_EQ(skipper::Scene::find("BtnAmazonCont")->findChild("Label")->getComponent<skipper::Text>()->text,
+        EXPECT_EQ(skipper::Scene::find(SceneNames::kPaidContinueButton)->findChild("Label")->getComponent<skipper::Text>()->text,
                   "Continue: 100 coins");
-        tap(paid ? "BtnAmazonCont" : "BtnContinue");
+        tap(paid ? SceneNames::kPaidContinueButton : SceneNames::kContinueButton);
         EXPECT_FALSE(skipper::Scene::find("PopupLose"));
         EXPECT_EQ(skipper::Time::timeScale(), 1);
         EXPECT_EQ(skipper::PreferenceStore::getInt(ProgressKeys::kMoney), paid ? 30 : 130)

@@ -15,6 +15,7 @@ struct Family {
     bool bowIn;
     std::vector<int> cars;
     int start, destination;
+    int vessel = 0;
 };
 }  // namespace
 
@@ -29,14 +30,14 @@ protected:
 
 TEST_P(LevelScenario, DockLoadCrossAndWinThroughInputs) {
     const Family f = GetParam();
-    start(f.level);
+    start(f.level, 0, f.vessel);
     placeOff(f.start, 30, f.bowIn);
-    tap(f.bowIn ? "BtnRampFront" : "BtnRampBack");
+    tap(f.bowIn ? SceneNames::kRampFrontButton : SceneNames::kRampBackButton);
     world.stepSeconds(5);
     ASSERT_TRUE(creepIn(f.start, f.bowIn)) << "did not dock; gap " << gapTo(f.start);
     EXPECT_LT(gapTo(f.start), 3.0f) << "docked only once alongside";
     EXPECT_EQ(WinColl::FrontFeryy, f.bowIn) << "the end that arrived first decides the markers";
-    EXPECT_FALSE(skipper::Scene::find("RampControls")) << "ramp buttons gone while the cars load";
+    EXPECT_FALSE(skipper::Scene::find(SceneNames::kRampControls)) << "ramp buttons gone while the cars load";
 
     std::vector<int> order;
     for (size_t i = 0; i < f.cars.size(); ++i) {
@@ -50,7 +51,7 @@ TEST_P(LevelScenario, DockLoadCrossAndWinThroughInputs) {
     }
     EXPECT_EQ(order, f.cars);
     EXPECT_TRUE(LevelStage::exactly(wc->LVL, f.level, 1));
-    EXPECT_TRUE(skipper::Scene::find("RampControls"));
+    EXPECT_TRUE(skipper::Scene::find(SceneNames::kRampControls));
     EXPECT_EQ(wc->chaseCamera->target.get(), &wc->transform());
     EXPECT_EQ(wc->crush, 0);
 
@@ -70,3 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Families, LevelScenario,
                                            Family{8, false, {8, 9}, 3, 4}, Family{4, true, {12, 13, 14}, 4, 5},
                                            Family{10, false, {16, 17, 18}, 5, 4}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// The shop's larger vessels dock and load at the same berths.
+INSTANTIATE_TEST_SUITE_P(Vessels, LevelScenario,
+                         ::testing::Values(Family{6, false, {0, 1, 2}, 1, 2, 1}, Family{9, true, {12, 13, 14}, 4, 5, 2}),
+                         [](const auto& info) { return "Vessel" + std::to_string(info.param.vessel); });

@@ -225,16 +225,18 @@ TEST_F(LevelFlow, RestartAfterALossReplaysTheSameLevelFromAFreshScore) {
     EXPECT_EQ(storeState(), afterWin);
 }
 
-TEST_F(LevelFlow, MainMenuRunsTimeAgainAndItsStartButtonComesBackWritingNothing) {
+TEST_F(LevelFlow, MainMenuRunsTimeAgainAndTheWonLevelsButtonComesBackWritingNothingMore) {
     PreferenceStore::setInt(K::kLevelCurrent, 2);
     winWithScore(10);
     click("BtnWinMainMenu");
     EXPECT_EQ(skipper::SceneManager::activeSceneName(), SceneNames::kSceneMenu);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(skipper::Scene::find(SceneNames::kCanvasGame));
+    world.step();  // the menu and its shop have started
 
     const StoreState before = storeState();
-    click("BtnStart");
+    click("BtnPlay");
+    click("btnLevel2");
     EXPECT_EQ(skipper::SceneManager::activeSceneName(), SceneNames::kSceneGame);
     EXPECT_TRUE(manager());
     EXPECT_EQ(storeState(), before);

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/Destroyer.h"
@@ -44,6 +45,9 @@ protected:
         auto watcher = SceneObject::create("BarWatch");
         watcher->markSurvivesSceneLoads();
         watch = watcher->addComponent<BarWatch>();
+    }
+    void TearDown() override {
+        skipper::SceneManager::registerScene(SceneNames::kSceneMenu, skipper::SceneFile::prepareScene(SceneNames::kSceneMenu));
     }
     bool menuLoaded() const { return bool(Scene::find("MenuStandIn")); }
 
@@ -85,6 +89,16 @@ TEST_F(Loading, AFrozenTimeScaleHoldsTheBar) {
     Time::setTimeScale(1);
     world.stepSeconds(20);
     EXPECT_TRUE(menuLoaded());
+}
+
+TEST_F(Loading, ABarGivenNoTimeShowsZeroPerCentAndOpensTheMenuOnceItMoves) {
+    Scene::findObjectOfType<Brev::FakeLoading>()->fakeLoadingTime = 0;
+    while (!menuLoaded() && Time::time() < 10) {
+        world.step();
+        if (!menuLoaded()) EXPECT_EQ(watch->label, "LOADING...0%");
+    }
+    EXPECT_TRUE(menuLoaded());
+    EXPECT_EQ(watch->label, "LOADING...0%");  // infinity has no whole number of per cent
 }
 
 TEST(ShowHide, ButtonsFollowWhetherAnyPanelIsOpenAndInvertedTheImageTakesTouchesWhenNoneIs) {

@@ -72,6 +72,18 @@ protected:
         EXPECT_TRUE(s.lock);
         EXPECT_FALSE(s.clickable);
     }
+    // The shipped menu with another level count.
+    static nlohmann::json menuWithLevelMax(int levelMax) {
+        auto doc = skipper::test::sceneDocument("mainmenu/MenuUi.json");
+        for (auto& o : doc["objects"])
+            if (o.contains("components"))
+                for (auto& c : o["components"])
+                    if (c["type"] == "Brev::MenuManager") c["fields"]["levelMax"] = levelMax;
+        auto menu = skipper::test::menuDocument();
+        menu["include"].erase(2);  // the changed UI part comes as the menu's own objects instead
+        menu["objects"] = doc["objects"];
+        return menu;
+    }
     void openLevelList() {
         click("BtnPlay");
         ASSERT_TRUE(activeObject("PopupLevels"));
@@ -179,15 +191,8 @@ TEST_F(Menu, AnOpenLevelsButtonStartsItsOwnLevelRunning) {
 }
 
 TEST_F(Menu, WithOneLevelStartGoesStraightIntoLevelOneAndTheTemplateIsLeftAsTheSceneHasIt) {
-    auto doc = skipper::test::sceneDocument("mainmenu/MenuUi.json");
-    for (auto& o : doc["objects"])
-        for (auto& c : o["components"])
-            if (c["type"] == "Brev::MenuManager") c["fields"]["levelMax"] = 1;
-    auto menuDoc = skipper::test::menuDocument();
-    menuDoc["include"].erase(2);  // the changed UI part comes from text instead
-    menuDoc["objects"] = doc["objects"];
     PreferenceStore::setInt(K::levelStars(1), 2);
-    useMenu(menuDoc);
+    useMenu(menuWithLevelMax(1));
 
     EXPECT_EQ(PreferenceStore::getInt(K::kLevelMax), 1);
     EXPECT_EQ(anyObject("PanelLevels")->children().size(), 1u);
@@ -198,6 +203,20 @@ TEST_F(Menu, WithOneLevelStartGoesStraightIntoLevelOneAndTheTemplateIsLeftAsTheS
     EXPECT_EQ(PreferenceStore::getInt(K::kLevelCurrent), 1);
     world.step();
     EXPECT_TRUE(levelLoaded());
+}
+
+TEST_F(Menu, ALevelCountBelowOneIsReportedAndPlayedAsOneLevel) {
+    for (int count : {0, -3}) {
+        SCOPED_TRACE("levelMax " + std::to_string(count));
+        world.clearLog();
+        useMenu(menuWithLevelMax(count));
+        EXPECT_TRUE(world.logged("levelMax must be 1 or more, got " + std::to_string(count)));
+        EXPECT_EQ(PreferenceStore::getInt(K::kLevelMax), 1);
+        call("CanvasMenu", "Brev::MenuManager", "btnStart");
+        world.step();
+        EXPECT_TRUE(levelLoaded());
+        EXPECT_EQ(PreferenceStore::getInt(K::kLevelCurrent), 1);
+    }
 }
 
 TEST_F(Menu, StartBesideTheShopWaitsForAVesselChangeAndTheShopsButtonsHideMeanwhile) {

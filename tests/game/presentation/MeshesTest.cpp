@@ -30,7 +30,8 @@ std::vector<ShapeCase> shapeCases()
         {"bollard", [] { return HarbourMeshes::bollard(0.8f, 0.22f); }, {{-0.22f, 0, -0.22f}, {0.22f, 0.8f, 0.22f}}, 1},
         {"lighthouse", [] { return HarbourMeshes::lighthouse(14.0f); }, {{-1.82f, 0, -1.82f}, {1.82f, 14, 1.82f}}, 2},
     };
-    for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f}, FerryDimensions{20, 7, 1.5f, 1.2f}}) {
+    for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f}, FerryDimensions{20, 7, 1.5f, 1.2f},
+                                    FerryDimensions{38, 12, 2.25f, 2.25f, 3, 2}}) {
         cases.push_back({"ferry " + std::to_string(int(d.length)), [d] { return FerryMesh::build(d); },
                          {{-d.beam / 2, -d.draft, -d.length / 2}, {d.beam / 2, FerryMesh::height(d), d.length / 2}},
                          3});

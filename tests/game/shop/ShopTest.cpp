@@ -107,7 +107,7 @@ TEST_F(Shop, AnUpgradeIsBoughtWithExactlyItsPriceAndNotOneCoinLess) {
     setMoney(2000);
     PreferenceStore::setInt(K::upgrade(0, 0), 0);
     click("BtnShop");
-    click("BtnUpgradeEngine");
+    click("UpgradeEngine/Buy");
     EXPECT_EQ(PreferenceStore::getInt(K::upgrade(0, 0)), 1);
     EXPECT_EQ(PreferenceStore::getInt(K::kMoney), 1900);
 }

@@ -1,0 +1,85 @@
+// The autopilot plays the game from the loading screen through the menu, level after level, on a
+// fresh progress file, acting only through the player's inputs; the store must show every win.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "autopilot/Autopilot.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scenefile/SceneFile.h"
+#include "game/cargo/LevelStage.h"
+#include "game/levelflow/ProgressKeys.h"
+#include "game/levelflow/SceneNames.h"
+#include "support/MenuWorld.h"
+#include "support/World.h"
+
+using autopilot::Autopilot;
+using skipper::PreferenceStore;
+
+namespace {
+constexpr int kLevels = LevelStage::kLevels;
+constexpr float kGameSecondsPerLevel = 600;  // ample: a level takes the autopilot about four minutes
+
+struct Seeded : ::testing::TestWithParam<uint32_t> {};
+
+// Plays from the loading screen; after each frame checks what a finished level left in the store.
+void playEveryLevel(uint32_t seed) {
+    skipper::test::World world(seed);
+    // The menu with its main buttons and level list (the shipped parts of "Menu").
+    skipper::SceneManager::registerScene(
+        SceneNames::kSceneMenu, skipper::SceneFile::prepareText(skipper::test::menuDocument().dump(),
+                                                                (skipper::test::kScenesDir / "Menu.json").string()));
+    Autopilot pilot(world.input(), kLevels);
+    world.load(SceneNames::kSceneLoading);
+    size_t checked = 0;
+    int money = 0;
+    const int frames = int(kGameSecondsPerLevel * kLevels * 60);
+    for (int f = 0; f < frames && !pilot.finished(); ++f) {
+        pilot.think();
+        world.step();
+        if (pilot.outcomes().size() == checked) continue;
+        const autopilot::LevelOutcome& o = pilot.outcomes().back();
+        std::printf("seed %u: %s\n", seed, Autopilot::describe(o).c_str());
+        ++checked;
+        const int level = int(checked);
+        ASSERT_EQ(o.level, level) << "levels are played in order, each won once";
+        EXPECT_EQ(PreferenceStore::getInt(ProgressKeys::kLevelCurrent), level);
+        const int stars = PreferenceStore::getInt(ProgressKeys::levelStars(level));
+        EXPECT_EQ(stars, o.stars) << "the stars stored are the stars shown, level " << level;
+        EXPECT_GE(stars, 1);
+        EXPECT_LE(stars, 3);
+        const int nowMoney = PreferenceStore::getInt(ProgressKeys::kMoney);
+        EXPECT_GT(nowMoney, money) << "a win pays, level " << level;
+        money = nowMoney;
+        if (level < kLevels)
+            EXPECT_LE(PreferenceStore::getInt(ProgressKeys::levelStars(level + 1)), 0) << "no stars ahead of play";
+    }
+    ASSERT_TRUE(pilot.finished()) << "stopped after " << pilot.outcomes().size() << " levels won";
+    EXPECT_EQ(pilot.outcomes().size(), size_t(kLevels));
+    EXPECT_EQ(world.countLevel(skipper::LogLevel::Error) + world.countLevel(skipper::LogLevel::Exception), 0);
+
+    // Back to the menu from the last win, as a player would: every level's button is open.
+    auto home = skipper::Scene::find("BtnWinMainMenu");
+    ASSERT_TRUE(home);
+    const skipper::Rect r = home->getComponent<skipper::RectTransform>()->screenRect();
+    const glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+    world.input().touchDown(1, c);
+    world.step();
+    world.input().touchUp(1, c);
+    world.step(3);
+    ASSERT_EQ(skipper::SceneManager::activeSceneName(), SceneNames::kSceneMenu);
+    for (int level = 1; level <= kLevels; ++level) {
+        EXPECT_GE(PreferenceStore::getInt(ProgressKeys::levelStars(level)), 1) << "level " << level;
+        auto button = skipper::test::anyObject(SceneNames::levelButton(level));
+        ASSERT_TRUE(button) << "level " << level;
+        EXPECT_FALSE(button->findChild("Lock")->activeSelf()) << "level " << level << " is open";
+    }
+}
+}  // namespace
+
+TEST(Autopilot, WinsEveryLevelInOrderThroughTheMenu) { playEveryLevel(7); }
+
+// Two other seeds: the same run must not depend on one lucky draw.
+TEST_P(Seeded, WinsEveryLevelWithOtherSeeds) { playEveryLevel(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Seeds, Seeded, ::testing::Values(1u, 2026u));
