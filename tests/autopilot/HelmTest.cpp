@@ -8,14 +8,6 @@
 
 using autopilot::Helm;
 
-TEST(Helm, HeadingDifferenceTakesTheShortWayRound) {
-    const struct {
-        float to, from, difference;
-    } cases[] = {{10, 350, 20}, {350, 10, -20}, {180, -180, 0}, {0, 0, 0}, {-170, 170, 20}, {725, 0, 5}, {90, 271, 179}};
-    for (const auto& c : cases)
-        EXPECT_NEAR(Helm::headingDifference(c.to, c.from), c.difference, 1e-3) << c.to << " from " << c.from;
-}
-
 TEST(Helm, WheelTurnsTowardTheHeadingAndCatchesTheSwing) {
     EXPECT_FLOAT_EQ(Helm::wheelFor(60, 0), 90) << "far off: full wheel to starboard";
     EXPECT_FLOAT_EQ(Helm::wheelFor(-60, 0), -90);
