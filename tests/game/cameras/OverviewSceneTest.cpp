@@ -115,6 +115,20 @@ TEST(OverviewScene, ViewButtonCyclesVeryFarBridgeAndFar) {
     }
 }
 
+// The popups lie over the corner view: after a loss a touch on the view button is the popup's.
+TEST(OverviewScene, LosePopupCoversTheCornerView) {
+    test::World world;
+    PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
+    loadLevel();
+    world.step(5);
+    auto follow = Scene::find("OverviewCamera")->getComponent<SmoothFollowC>();
+    const float distance = follow->distance;
+    world.press(Key::L);
+    world.step(2);
+    click(world, "BtnCamera");
+    EXPECT_FLOAT_EQ(follow->distance, distance);
+}
+
 TEST(OverviewScene, LevelsSixToTenCrossExactlyLikeOneToFive) {
     // The same orders in level 3 and level 8 (same berths and cars, another look) end in the same place.
     glm::vec3 end[2];
