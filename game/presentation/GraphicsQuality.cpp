@@ -11,6 +11,10 @@
 
 using skipper::RenderQuality;
 
+namespace {
+GraphicsQuality* installed = nullptr;
+}  // namespace
+
 std::optional<RenderQuality> GraphicsQuality::stored() {
     if (!skipper::PreferenceStore::hasKey(ProgressKeys::kGraphicsQuality)) return std::nullopt;
     const int v = skipper::PreferenceStore::getInt(ProgressKeys::kGraphicsQuality);
@@ -22,6 +26,8 @@ std::optional<RenderQuality> GraphicsQuality::stored() {
 }
 
 void GraphicsQuality::set(RenderQuality quality) {
+    // A choice made (by the player, or by a measurement) ends any measurement still running.
+    if (installed) installed->measuring_ = false;
     skipper::PreferenceStore::setInt(ProgressKeys::kGraphicsQuality, quality == RenderQuality::High ? 1 : 0);
     skipper::Renderer::instance().setQuality(quality);
 }
@@ -33,18 +39,19 @@ RenderQuality GraphicsQuality::choose(double meanFrameSeconds) {
 void GraphicsQuality::install(std::optional<RenderQuality> forced) {
     // Joins the frame once and stays for the process, as the engine's own services do.
     static GraphicsQuality* self = [] {
-        auto* q = new GraphicsQuality();
-        skipper::Engine::addSubsystem(q);
-        return q;
+        installed = new GraphicsQuality();
+        skipper::Engine::addSubsystem(installed);
+        return installed;
     }();
     if (!forced) forced = stored();
-    self->measuring_ = !forced;
+    if (forced) {
+        set(*forced);
+        return;
+    }
+    self->measuring_ = true;
     self->warmed_ = self->sampled_ = 0;
     self->frames_ = 0;
-    if (forced)
-        set(*forced);
-    else
-        skipper::Renderer::instance().setQuality(RenderQuality::High);
+    skipper::Renderer::instance().setQuality(RenderQuality::High);
 }
 
 void GraphicsQuality::serviceFrame(float realDelta) {
@@ -56,7 +63,6 @@ void GraphicsQuality::serviceFrame(float realDelta) {
     sampled_ += realDelta;
     ++frames_;
     if (sampled_ < kSampleSeconds) return;
-    measuring_ = false;
     const double mean = sampled_ / frames_;
     const RenderQuality q = choose(mean);
     set(q);

@@ -4,7 +4,10 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "game/levelflow/ProgressKeys.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/presentation/GraphicsQuality.h"
+#include "game/presentation/GraphicsSwitch.h"
 #include "support/World.h"
 
 namespace {
@@ -54,6 +57,26 @@ TEST_F(GraphicsSetting, AFirstRunMeasuresItsFramesAndKeepsWhatTheyAllow) {
     GraphicsQuality::install();
     world.stepSeconds(5.0f, 1 / 10.0f);
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::High);
+}
+
+// The menu's entry: a click switches, stores and relabels; a click while a first run is still
+// measuring is the player's choice and stands.
+TEST_F(GraphicsSetting, TheMenuEntrySwitchesStoresAndShowsTheSetting) {
+    auto o = skipper::SceneObject::create("BtnGraphics");
+    auto text = o->addComponent<skipper::Text>();
+    auto entry = o->addComponent<GraphicsSwitch>();
+    entry->label = text;
+    GraphicsQuality::install();  // nothing stored: measuring, on high
+    world.step();
+    EXPECT_EQ(text->text, "Graphics: High");
+    entry->Toggle();
+    EXPECT_EQ(text->text, "Graphics: Low");
+    EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::Low);
+    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 1 / 60.0f);
+    EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::Low) << "a fast machine's measurement does not undo it";
+    entry->Toggle();
+    EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::High);
+    EXPECT_EQ(text->text, "Graphics: High");
 }
 
 }  // namespace
