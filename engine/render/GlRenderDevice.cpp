@@ -144,7 +144,7 @@ struct GlRenderDevice::Impl {
     // Built at first use: a frame without 3D (the loading screen) does not wait for them.
     std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
     // The high setting's: shadowed meshes, the shadow caster, the sea with shadows and foam.
-    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, foamSeaProgram;
+    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, foamSeaProgram, gradeProgram;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
     GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
@@ -437,6 +437,26 @@ struct GlRenderDevice::Impl {
         glDisable(GL_BLEND);
     }
 
+    // High quality on the window: a light vignette and a cast from the sun's colour over the view.
+    void drawGrade(const ViewParams& p)
+    {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        GlProgram& prog = built(gradeProgram, "grade", GlShaders::grade);
+        prog.use();
+        const float brightest = std::max({p.light.colour.r, p.light.colour.g, p.light.colour.b, 1e-3f});
+        const glm::vec3 tint = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.colour / brightest, 0.0f, 1.0f), 0.12f);
+        glUniform3fv(prog.uniform("uTint"), 1, glm::value_ptr(tint));
+        glUniform1f(prog.uniform("uVignette"), 0.22f);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
     // Leaves GL as the UI expects it and resolves a target's samples into the texture the UI shows.
     void endView(const GlTarget* target)
     {
@@ -671,6 +691,8 @@ void GlRenderDevice::renderView(const ViewBatch& batch)
         g.drawSea(*batch.sea, batch.params, frame);
     if (batch.firstTransparent < batch.items.size())
         g.drawTransparent(batch, frame);
+    if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColourAndDepth)
+        g.drawGrade(batch.params);
     g.endView(target);
     checkGl("drawing a view");
 }

@@ -132,6 +132,19 @@ void main() {
 }
 )";
 
+// Over the finished view, multiplied in: darker toward the corners, tinted by the sun's colour so
+// dawn, noon and dusk each keep their own cast.
+const char* const kGradeFragment = R"(
+in vec2 vNdc;
+uniform vec3 uTint;
+uniform float uVignette;
+layout(location = 0) out vec4 oColour;
+void main() {
+    float r = length(vNdc * vec2(1.0, 0.85));
+    oColour = vec4(uTint * (1.0 - uVignette * smoothstep(0.5, 1.4, r)), 1.0);
+}
+)";
+
 // The same wave sum in both sea stages: the vertex stage moves the grid, the fragment stage takes
 // its normal per pixel (plus ripples too small for the grid).
 const char* const kWaveChunk = R"(
@@ -203,16 +216,20 @@ float foamAt(vec2 p) {
         float across = dot(d, vec2(ahead.y, -ahead.x));
         float strength = uWakeSize[i].x;
         float halfLength = uWakeSize[i].y * 0.5, halfBeam = uWakeSize[i].z * 0.5;
-        // The trail: churned water behind the stern, spreading and fading with distance.
+        // The trail behind the stern: churned water in the middle, fading first, and the two arms
+        // of the V spreading from the quarters, longer and wider the faster the hull goes.
         float behind = -along - halfLength;
-        float trailLength = uWakeSize[i].y * (1.0 + 5.0 * strength);
-        float width = halfBeam * 0.8 + max(behind, 0.0) * 0.16;
-        float trail = step(-1.0, behind) * (1.0 - smoothstep(0.0, trailLength, behind)) *
-                      (1.0 - smoothstep(width * 0.5, width, abs(across)));
+        float trailLength = uWakeSize[i].y * (1.0 + 6.0 * strength);
+        float fade = step(-1.0, behind) * (1.0 - smoothstep(0.0, trailLength, behind));
+        float width = halfBeam * 0.7 + max(behind, 0.0) * 0.28;
+        float side = abs(across);
+        float churn = (1.0 - smoothstep(halfBeam * 0.2, halfBeam * 0.75, side)) * fade * fade;
+        float arms = (1.0 - smoothstep(0.0, 1.2 + max(behind, 0.0) * 0.05, abs(side - width))) * fade;
+        float trail = max(churn, arms * 0.8);
         // Along the hull and, strongest, at the bow: a ring that widens with speed.
         vec2 out2 = max(abs(vec2(along, across)) - vec2(halfLength, halfBeam), 0.0);
-        float ring = 1.0 - smoothstep(0.0, 1.0 + 3.0 * strength, length(out2));
-        float bow = 0.45 + 0.55 * smoothstep(-halfLength, halfLength, along);
+        float ring = 1.0 - smoothstep(0.0, 0.8 + 2.5 * strength, length(out2));
+        float bow = 0.35 + 0.65 * smoothstep(0.0, halfLength, along);
         foam = max(foam, strength * max(trail, ring * bow));
     }
     return foam;
@@ -244,12 +261,12 @@ void main() {
     float foam = foamAt(vWorld.xz);
     if (foam > 0.0) {
         // Broken up by a pattern that drifts, so it reads as bubbles rather than paint.
-        vec2 b = vWorld.xz * 0.9;
+        vec2 b = vWorld.xz * 1.3;
         float bubbles = 0.5 + 0.25 * sin(b.x * 1.3 + sin(b.y * 1.7 + uTime * 0.8)) +
-                        0.25 * sin(b.y * 2.1 - b.x * 0.6 + uTime * 1.1);
-        float cover = smoothstep(0.1, 0.45, foam * (0.6 + 0.8 * bubbles));
+                        0.25 * sin(b.y * 2.3 - b.x * 0.7 + 2.0 * sin(b.x * 0.5) + uTime * 1.1);
+        float cover = smoothstep(0.2, 0.6, foam * (0.3 + 1.2 * bubbles));
         vec3 white = vec3(0.93, 0.96, 0.98) * (uAmbient + uLightColour * 0.55 * sunlit);
-        colour = mix(colour, white, cover);
+        colour = mix(colour, white, cover * 0.9);
     }
 #endif
     oColour = vec4(applyFog(colour, vWorld), 1.0);
@@ -267,6 +284,8 @@ GlShaderSource shadowedMesh() {
 GlShaderSource shadowCaster() { return {kCasterVertex, kCasterFragment}; }
 
 GlShaderSource sky() { return {kSkyVertex, kSkyFragment}; }
+
+GlShaderSource grade() { return {kSkyVertex, kGradeFragment}; }
 
 GlShaderSource sea() {
     return {std::string(kWaveChunk) + kSeaVertex, std::string(kWaveChunk) + kFogChunk + kSeaFragment};

@@ -19,6 +19,8 @@ GlShaderSource shadowedMesh();
 GlShaderSource shadowCaster();
 // The sky gradient with a sun glow, one triangle over the screen.
 GlShaderSource sky();
+// A vignette and a colour cast, multiplied over a finished view.
+GlShaderSource grade();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();
 // The sea with the foam of moving hulls, and the sun's shadows if asked.

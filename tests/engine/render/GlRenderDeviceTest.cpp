@@ -291,6 +291,24 @@ TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly)
     EXPECT_EQ(whiteAt(1.0f, RenderQuality::Low), 0);
 }
 
+// On high the window's picture darkens toward its corners and takes on the sun's colour a little;
+// on low it is the clear colour everywhere.
+TEST_F(GlDevice, OnHighTheWindowGetsAVignetteAndTheSunsCast)
+{
+    ViewParams v = camera();
+    v.clearColour = {0.6f, 0.6f, 0.6f, 1.0f};
+    v.light.colour = {1.0f, 0.6f, 0.3f};  // a low evening sun
+    v.quality = RenderQuality::Low;
+    const Image low = render(v, [] {});
+    EXPECT_EQ(low.at(1, 1), low.at(low.width / 2, low.height / 2));
+    v.quality = RenderQuality::High;
+    const Image high = render(v, [] {});
+    const glm::u8vec4 centre = high.at(high.width / 2, high.height / 2), corner = high.at(1, 1);
+    EXPECT_LT(int(corner.r) + 25, int(centre.r)) << show(corner) << " vs " << show(centre);
+    EXPECT_GT(int(centre.r), int(centre.b) + 10) << "warm like the sun: " << show(centre);
+    EXPECT_LE(int(centre.r), int(low.at(low.width / 2, low.height / 2).r) + 1) << "it only takes light away";
+}
+
 TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture)
 {
     const uint32_t box = device().uploadMesh(MeshFactory::box());
