@@ -22,6 +22,13 @@ float wrap360(float deg) {
 }
 }  // namespace
 
+float Transform::deltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
 void Transform::setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
     ++changes_;

@@ -46,6 +46,8 @@ public:
     uint64_t changeCount() const { return changes_; }
 
     static glm::quat quatFromEuler(glm::vec3 degrees);
+    // The shorter signed turn from one angle to another, degrees in -180..180 (350 to 10 is +20).
+    static float deltaAngle(float from, float to);
     static glm::vec3 eulerFromQuat(glm::quat q);
 
 private:

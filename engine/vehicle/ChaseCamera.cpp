@@ -11,12 +11,6 @@ namespace {
 // The share of the remaining gap closed in dt at this rate, the same whatever the frame rate.
 float closing(float rate, float dt) { return rate > 0 ? 1.0f - std::exp(-rate * dt) : 1.0f; }
 float headingOf(glm::vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
-float deltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
 }  // namespace
 
 void ChaseCamera::onLateFrame() { follow(Time::deltaTime()); }
@@ -36,7 +30,7 @@ void ChaseCamera::follow(float dt) {
         heading_ = (look.x == 0 && look.z == 0) ? wanted : headingOf(look);
         placed_ = true;
     }
-    heading_ = now ? wanted : heading_ + deltaAngle(heading_, wanted) * closing(rotationDamping, dt);
+    heading_ = now ? wanted : heading_ + Transform::deltaAngle(heading_, wanted) * closing(rotationDamping, dt);
     float heading = heading_;
     float wantedHeight = aim.y + height;
     float y = now ? wantedHeight : self.position().y + (wantedHeight - self.position().y) * closing(heightDamping, dt);

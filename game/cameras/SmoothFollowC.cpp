@@ -20,12 +20,7 @@ constexpr int kLastView = 2;
 constexpr glm::vec3 kViewZeroPoint{-1026, 133, -3339.3f};
 
 // `from` moved toward `to` by the shorter way round, by the fraction t.
-float lerpAngle(float from, float to, float t) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return from + d * t;
-}
+float lerpAngle(float from, float to, float t) { return from + skipper::Transform::deltaAngle(from, to) * t; }
 
 }  // namespace
 

@@ -1,6 +1,9 @@
-// Adverts as a player meets them in the real executable: the test panel's rewarded video with the
-// house adverts, watched to the end or closed early, and the scripted providers.
+// Adverts as a player meets them in the real executable: the free continue of a lost level, the
+// shop's free coins and the test panel's rewarded video with the house adverts, watched to the end or closed early, and the
+// scripted providers.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "support/RunSkipper.h"
 
@@ -42,6 +45,47 @@ TEST(AdvertsPlay, AHouseRewardedVideoWatchedToTheEndRewardsAndOneClosedEarlyDoes
                                                               "\n" + kCloseButton + "frames 3\n" + kRewarded);
         expectOutcome(runSkipper("--headless --scene AdsTest --seed 4 --prefs " + dir.prefs() + " --script " + script),
                       c.rewarded, c.logged);
+    }
+}
+
+TEST(AdvertsPlay, ALostLevelContinuesAfterAVideoWatchedToTheEndAndStaysLostWhenItIsSkipped) {
+    struct Case {
+        const char* watch;
+        const char* popupAfter;
+        const char* logged;
+    };
+    for (Case c : {Case{"seconds 16", "false", "house advert finished"},
+                   Case{"seconds 3", "true", "The player skipped the video - DO NOT REWARD!"}}) {
+        SCOPED_TRACE(c.watch);
+        ScratchDir dir;
+        // The loading scene leaves the advertising singletons behind for every later scene.
+        const std::string script = dir.write("lose.txt", std::string("seconds 12\nload Game\nframes 5\n") +
+                                                             "press L\nframes 2\nexpect active PopupLose true\n" +
+                                                             "click BtnContinue\nframes 3\n" +
+                                                             "expect log house advert on \"rewardedVideo\"\n" + c.watch +
+                                                             "\n" + kCloseButton + "frames 3\n" +
+                                                             "expect active PopupLose " + c.popupAfter + "\n");
+        auto run = runSkipper("--headless --level 1 --seed 3 --prefs " + dir.prefs() + " --script " + script);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
+    }
+}
+
+TEST(AdvertsPlay, TheShopsFreeCoinsPayTwoHundredFiftyOnlyAfterAVideoWatchedToTheEnd) {
+    struct Case {
+        const char* watch;
+        int money;
+    };
+    for (Case c : {Case{"seconds 16", 2250}, Case{"seconds 3", 2000}}) {
+        SCOPED_TRACE(c.watch);
+        ScratchDir dir;
+        const std::string script = dir.write(
+            "coins.txt", std::string("seconds 6\nexpect active CanvasMenu true\nexpect pref money 2000\n") +
+                             "click BtnShop\nexpect active PopupShop true\nclick BtnFreeCoins\nframes 3\n" +
+                             "expect log house advert on \"rewardedVideo\"\nexpect pref money 2000\n" + c.watch + "\n" +
+                             kCloseButton + "frames 3\nexpect pref money " + std::to_string(c.money) + "\n");
+        auto run = runSkipper("--headless --seed 5 --prefs " + dir.prefs() + " --script " + script);
+        EXPECT_EQ(run.status, 0) << run.output;
     }
 }
 

@@ -59,3 +59,13 @@ TEST(TransformConventions, ReparentingKeepsWorldOrLocalPose) {
     box->setParent(ferry, false);
     expectVec(box->transform().position(), glm::vec3(20, 0, 0) + glm::vec3(1, 0, 0));
 }
+
+TEST(TransformConventions, DeltaAngleIsTheShorterSignedTurn) {
+    struct Case {
+        float from, to, turn;
+    };
+    for (Case c : {Case{350, 10, 20}, Case{10, 350, -20}, Case{0, 180, 180}, Case{90, 90, 0}, Case{-170, 170, -20},
+                   Case{720, 45, 45}, Case{45, -315, 0}}) {
+        EXPECT_NEAR(Transform::deltaAngle(c.from, c.to), c.turn, 1e-4f) << c.from << " to " << c.to;
+    }
+}

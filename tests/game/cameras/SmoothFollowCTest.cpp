@@ -14,13 +14,7 @@ using namespace skipper;
 
 namespace {
 
-// Signed difference b - a in -180..180.
-float angleGap(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
+float angleGap(float a, float b) { return Transform::deltaAngle(a, b); }
 
 struct FollowRig {
     test::World world;

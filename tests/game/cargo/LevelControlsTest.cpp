@@ -1,6 +1,12 @@
 // The level interface the cargo adds, in the level scene: the ramp lock shown on both ramp buttons,
-// the ramp hint, the car controls driving the car through touches, the continue buttons.
+// the ramp hint, the car controls driving the car through touches, the continue buttons (the free
+// one through a rewarded video).
 #include "HarbourFixture.h"
+
+#include <filesystem>
+
+#include "engine/scenefile/SceneFile.h"
+#include "engine/services/AdsSdk.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/vehicle/VehicleInput.h"
@@ -102,7 +108,21 @@ TEST_F(Harbour, CarControlsDriveOnlyWhileACarIsDriven) {
     EXPECT_EQ(skipper::VehicleInput::throttle(), 0) << "the pedal let go when it went away";
 }
 
-TEST_F(Harbour, TheLosePopupsContinueButtonsResumeFreeOrForAHundredCoins) {
+TEST_F(Harbour, TheLosePopupsContinueButtonsResumeForAVideoWatchedToTheEndOrForAHundredCoins) {
+    // The advertising singletons, as the loading scene leaves them; every video ends as chosen.
+    skipper::SceneFile::addFile(std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes" / "ads" / "Adverts.json");
+    skipper::AdsSdk::setProvider(skipper::AdsSdk::providerNamed("skip", 1));
+    world.step();
+    start(1, 130);
+    world.press(SceneNames::kKeyLose);
+    world.step();
+    tap(SceneNames::kContinueButton);
+    world.step(2);
+    EXPECT_TRUE(skipper::Scene::find("PopupLose")) << "a skipped video grants nothing";
+    EXPECT_EQ(skipper::Time::timeScale(), 0);
+
+    skipper::AdsSdk::setProvider(skipper::AdsSdk::providerNamed("finish", 1));
+    skipper::AdsSdk::initialize("3456789", false);
     for (bool paid : {false, true}) {
         SCOPED_TRACE(paid ? "paid" : "free");
         start(1, 130);
@@ -112,10 +132,12 @@ TEST_F(Harbour, TheLosePopupsContinueButtonsResumeFreeOrForAHundredCoins) {
         EXPECT_EQ(skipper::Scene::find(SceneNames::kPaidContinueButton)->findChild("Label")->getComponent<skipper::Text>()->text,
                   "Continue: 100 coins");
         tap(paid ? SceneNames::kPaidContinueButton : SceneNames::kContinueButton);
+        world.step(2);
         EXPECT_FALSE(skipper::Scene::find("PopupLose"));
         EXPECT_EQ(skipper::Time::timeScale(), 1);
         EXPECT_EQ(skipper::PreferenceStore::getInt(ProgressKeys::kMoney), paid ? 30 : 130)
             << "before any car was driven the paid continue still takes its price";
         EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0);
     }
+    skipper::AdsSdk::setProvider(nullptr);
 }

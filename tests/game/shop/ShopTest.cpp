@@ -6,6 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/services/AdsSdk.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/ProgressKeys.h"
@@ -169,11 +171,24 @@ TEST_F(Shop, FreeMoneyAddsTwoHundredFiftyAndTheSetMoneyButtonReplacesTheBalance)
         EXPECT_EQ(shop()->moneyText->text, std::to_string(c.after));
         EXPECT_TRUE(world.logged("money = " + std::to_string(c.after)));
     }
-    // The shop's button for it, by touch.
+    // The shop's button for it, by touch, asks for a rewarded video (the advertising singletons as
+    // the loading scene leaves them); only a video watched to the end pays.
+    skipper::SceneFile::addFile(skipper::test::kScenesDir / "ads" / "Adverts.json");
     setMoney(100);
     click("BtnShop");
-    click("BtnFreeCoins");
-    EXPECT_EQ(PreferenceStore::getInt(K::kMoney), 350);
+    const struct {
+        const char* ads;
+        int after;
+    } videos[] = {{"skip", 100}, {"fail", 100}, {"none", 100}, {"finish", 350}, {"finish", 600}};
+    for (auto v : videos) {
+        SCOPED_TRACE(v.ads);
+        skipper::AdsSdk::setProvider(skipper::AdsSdk::providerNamed(v.ads, 1));
+        skipper::AdsSdk::initialize("3456789", false);
+        click("BtnFreeCoins");
+        world.step(2);
+        EXPECT_EQ(PreferenceStore::getInt(K::kMoney), v.after);
+    }
+    skipper::AdsSdk::setProvider(nullptr);
 }
 
 TEST_F(Shop, TheStoredVesselRisesAtStartAndAStepAtABoundSinksAndRaisesItAgain) {
