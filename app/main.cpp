@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
     app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
+    app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
+        ->check(CLI::IsMember({"low", "high"}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(kFinite)->check(CLI::NonNegativeNumber);
     app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)")

@@ -14,6 +14,7 @@ struct DrawItem {
     bool transparent = false;      // blended, drawn after every opaque item, back to front
     int order = 0;                 // drawing order: lower first, before distance is considered
     bool lit = true;               // false: full colour, no light or shade (a lantern, a sign)
+    bool shadowOnly = false;       // outside the view, drawn only into the sun's shadow map
 };
 
 }  // namespace skipper

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cmath>
 #include <cstddef>
@@ -142,13 +143,18 @@ struct GlRenderDevice::Impl {
     GLint maxSamples = 0;
     // Built at first use: a frame without 3D (the loading screen) does not wait for them.
     std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
+    // The high setting's: shadowed meshes, the shadow caster, the sea with shadows and foam.
+    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, foamSeaProgram, gradeProgram;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowSize = 0;
     GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
     GlMesh sea;
     std::future<SeaGrid> seaVertices;  // the grid, until it is uploaded
     std::unordered_map<uint32_t, GlMesh> meshes;
     std::unordered_map<uint32_t, GlTarget> targets;
 
-    GlProgram& built(std::optional<GlProgram>& program, const char* name, GlShaderSource (*source)())
+    template <typename Source>
+    GlProgram& built(std::optional<GlProgram>& program, const char* name, Source source)
     {
         if (!program) {
             const GlShaderSource s = source();
@@ -165,6 +171,8 @@ struct GlRenderDevice::Impl {
         glm::vec3 cameraPos;
         glm::vec3 lightDir;                // normalised
         glm::vec3 skyTop, skyHorizon;      // what the sea reflects: the sky's, or the fog colour
+        bool shadows = false;              // the shadow map is drawn and bound for this view
+        bool foam = false;
     };
 
     static ViewFrame viewFrame(const ViewBatch& batch)
@@ -176,6 +184,8 @@ struct GlRenderDevice::Impl {
         f.lightDir = glm::normalize(p.light.direction);
         f.skyTop = batch.sky ? batch.sky->top : p.fog.colour;
         f.skyHorizon = batch.sky ? batch.sky->horizon : p.fog.colour;
+        f.shadows = p.quality == RenderQuality::High && p.shadow.enabled && p.shadow.mapSize > 0;
+        f.foam = p.quality == RenderQuality::High;
         return f;
     }
 
@@ -197,6 +207,93 @@ struct GlRenderDevice::Impl {
         } else if (p.clear == ClearFlags::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
+    }
+
+    void makeShadowMap(int size)
+    {
+        if (shadowFbo && shadowSize == size)
+            return;
+        if (shadowFbo) {
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowMap);
+        }
+        shadowSize = size;
+        glGenTextures(1, &shadowMap);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        // Linear filtering of a compared map blends the four nearest results: softer edges for free.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        checkGl("creating the shadow map");
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("GlRenderDevice: the " + std::to_string(size) + "x" + std::to_string(size) +
+                                     " shadow map is incomplete");
+    }
+
+    // The opaque items' depth as the sun sees them, before the view's own drawing.
+    void drawShadowMap(const ViewBatch& batch)
+    {
+        const ShadowParams& shadow = batch.params.shadow;
+        makeShadowMap(shadow.mapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Both sides: flat pieces (a deck plate, a roof) cast too.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        GlProgram& prog = built(casterProgram, "shadow caster", GlShaders::shadowCaster);
+        prog.use();
+        glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+        const int uModel = prog.uniform("uModel");
+        for (size_t i = 0; i < batch.firstTransparent; ++i) {
+            const DrawItem& item = batch.items[i];
+            if (!item.lit)
+                continue;
+            const GlMesh& mesh = meshes.at(item.mesh);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(mesh.vao);
+            GLsizei count = mesh.indexCount;
+            size_t first = 0;
+            if (item.subMesh >= 0) {
+                const SubMesh& sm = mesh.subMeshes[size_t(item.subMesh)];
+                count = GLsizei(sm.indexCount);
+                first = sm.firstIndex;
+            }
+            if (count > 0)
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+
+    void bindShadow(GlProgram& prog, const ShadowParams& shadow)
+    {
+        glActiveTexture(GL_TEXTURE0 + 3);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(prog.uniform("uShadowMap"), 3);
+        glUniformMatrix4fv(prog.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+        glUniform2f(prog.uniform("uShadowTexel"), 0.75f / float(shadowSize), shadow.texelWorld);
     }
 
     // Behind everything, without depth.
@@ -247,12 +344,17 @@ struct GlRenderDevice::Impl {
     {
         if (begin == end)
             return;
-        GlProgram& prog = built(meshProgram, "mesh", GlShaders::mesh);
+        GlProgram& prog = f.shadows ? built(shadowedMeshProgram, "shadowed mesh", GlShaders::shadowedMesh)
+                                    : built(meshProgram, "mesh", GlShaders::mesh);
         setViewUniforms(prog, batch.params, f);
+        if (f.shadows)
+            bindShadow(prog, batch.params.shadow);
         const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
         const int uColour = prog.uniform("uColour"), uLit = prog.uniform("uLit");
         for (size_t i = begin; i < end; ++i) {
             const DrawItem& item = batch.items[i];
+            if (item.shadowOnly)
+                continue;
             const GlMesh& mesh = meshes.at(item.mesh);
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             // A mirroring model matrix turns the winding round.
@@ -278,8 +380,27 @@ struct GlRenderDevice::Impl {
     // After the opaque items, so it is hidden where they stand in it.
     void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f)
     {
-        GlProgram& prog = built(seaProgram, "sea", GlShaders::sea);
+        const bool foam = f.foam && s.wakeCount > 0;
+        const bool detailed = f.shadows || foam;
+        GlProgram& prog = f.shadows ? built(detailedSeaProgram, "shadowed sea", [] { return GlShaders::detailedSea(true); })
+                          : foam    ? built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false); })
+                                    : built(seaProgram, "sea", GlShaders::sea);
         setViewUniforms(prog, p, f);
+        if (detailed) {
+            if (f.shadows)
+                bindShadow(prog, p.shadow);
+            std::array<glm::vec4, SeaParams::kMaxWakes> place{};
+            std::array<glm::vec3, SeaParams::kMaxWakes> size{};
+            const int count = f.foam ? s.wakeCount : 0;
+            for (int i = 0; i < count; ++i) {
+                const SeaParams::Wake& w = s.wakes[size_t(i)];
+                place[size_t(i)] = {w.position, w.forward};
+                size[size_t(i)] = {w.strength, w.length, w.beam};
+            }
+            glUniform1i(prog.uniform("uWakeCount"), count);
+            glUniform4fv(prog.uniform("uWakePlace"), SeaParams::kMaxWakes, glm::value_ptr(place[0]));
+            glUniform3fv(prog.uniform("uWakeSize"), SeaParams::kMaxWakes, glm::value_ptr(size[0]));
+        }
         const float halfExtent = s.extent * 0.5f;
         // Move the grid with the camera in whole finest cells so the waves do not crawl.
         const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
@@ -314,6 +435,26 @@ struct GlRenderDevice::Impl {
         drawItems(batch, f, batch.firstTransparent, batch.items.size());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+
+    // High quality on the window: a light vignette and a cast from the sun's colour over the view.
+    void drawGrade(const ViewParams& p)
+    {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        GlProgram& prog = built(gradeProgram, "grade", GlShaders::grade);
+        prog.use();
+        const float brightest = std::max({p.light.colour.r, p.light.colour.g, p.light.colour.b, 1e-3f});
+        const glm::vec3 tint = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.colour / brightest, 0.0f, 1.0f), 0.12f);
+        glUniform3fv(prog.uniform("uTint"), 1, glm::value_ptr(tint));
+        glUniform1f(prog.uniform("uVignette"), 0.22f);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
 
     // Leaves GL as the UI expects it and resolves a target's samples into the texture the UI shows.
@@ -360,6 +501,8 @@ GlRenderDevice::~GlRenderDevice()
 {
     releaseAll();
     deleteMesh(impl_->sea);
+    glDeleteFramebuffers(1, &impl_->shadowFbo);
+    glDeleteTextures(1, &impl_->shadowMap);
     glDeleteVertexArrays(1, &impl_->emptyVao);
 }
 
@@ -536,8 +679,10 @@ void GlRenderDevice::renderView(const ViewBatch& batch)
 {
     Impl& g = *impl_;
     const GlTarget* target = batch.params.target ? &g.targets.at(batch.params.target) : nullptr;
-    g.beginView(batch, target);
     const Impl::ViewFrame frame = Impl::viewFrame(batch);
+    if (frame.shadows)
+        g.drawShadowMap(batch);
+    g.beginView(batch, target);
     if (batch.sky)
         g.drawSky(*batch.sky, batch.params, frame);
     g.beginSolids();
@@ -546,6 +691,8 @@ void GlRenderDevice::renderView(const ViewBatch& batch)
         g.drawSea(*batch.sea, batch.params, frame);
     if (batch.firstTransparent < batch.items.size())
         g.drawTransparent(batch, frame);
+    if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColourAndDepth)
+        g.drawGrade(batch.params);
     g.endView(target);
     checkGl("drawing a view");
 }

@@ -35,6 +35,31 @@ vec3 applyFog(vec3 colour, vec3 world) {
 }
 )";
 
+// The sun's shadow map, read with four filtered taps for soft edges; 1 lit, 0 in shade.
+const char* const kShadowChunk = R"(
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;  // x: one texel in map units, y: in metres
+float sunLight(vec3 world, vec3 n, vec3 lightDir) {
+    // Looked up a little off the surface, toward the light, so a face does not shade itself.
+    vec3 lifted = world + n * (uShadowTexel.y * 1.5) - lightDir * uShadowTexel.y;
+    vec4 c = uLightViewProj * vec4(lifted, 1.0);
+    vec3 s = c.xyz / c.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float t = uShadowTexel.x;
+    float sum = texture(uShadowMap, vec3(s.xy + vec2(-t, -t), s.z));
+    sum += texture(uShadowMap, vec3(s.xy + vec2(t, -t), s.z));
+    sum += texture(uShadowMap, vec3(s.xy + vec2(-t, t), s.z));
+    sum += texture(uShadowMap, vec3(s.xy + vec2(t, t), s.z));
+    float lit = sum * 0.25;
+    // Fade out toward the edge of the map instead of ending in a line.
+    vec2 edge = min(s.xy, 1.0 - s.xy);
+    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
+}
+#endif
+)";
+
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -51,12 +76,27 @@ void main() {
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOWS
+        if (diffuse > 0.0) diffuse *= sunLight(vWorld, n, uLightDir);
+#endif
         // A little more ambient on faces turned to the sky than on those turned to the water.
         float hemisphere = 0.85 + 0.15 * n.y;
         rgb = base.rgb * (uAmbient * hemisphere + uLightColour * diffuse);
     }
     oColour = vec4(applyFog(rgb, vWorld), base.a);
 }
+)";
+
+// Depth only, from the sun, into the shadow map.
+const char* const kCasterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kCasterFragment = R"(
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(
@@ -89,6 +129,19 @@ void main() {
     float s = max(dot(dir, uSunDir), 0.0);
     colour += uSunColour * uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 14.0) * 0.22);
     oColour = vec4(colour, 1.0);
+}
+)";
+
+// Over the finished view, multiplied in: darker toward the corners, tinted by the sun's colour so
+// dawn, noon and dusk each keep their own cast.
+const char* const kGradeFragment = R"(
+in vec2 vNdc;
+uniform vec3 uTint;
+uniform float uVignette;
+layout(location = 0) out vec4 oColour;
+void main() {
+    float r = length(vNdc * vec2(1.0, 0.85));
+    oColour = vec4(uTint * (1.0 - uVignette * smoothstep(0.5, 1.4, r)), 1.0);
 }
 )";
 
@@ -148,6 +201,40 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 oColour;
+#ifdef FOAM
+// Moving hulls: xy their middle, zw their heading; then strength, length, beam.
+uniform int uWakeCount;
+uniform vec4 uWakePlace[4];
+uniform vec3 uWakeSize[4];
+float foamAt(vec2 p) {
+    float foam = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uWakeCount) break;
+        vec2 d = p - uWakePlace[i].xy;
+        vec2 ahead = uWakePlace[i].zw;
+        float along = dot(d, ahead);
+        float across = dot(d, vec2(ahead.y, -ahead.x));
+        float strength = uWakeSize[i].x;
+        float halfLength = uWakeSize[i].y * 0.5, halfBeam = uWakeSize[i].z * 0.5;
+        // The trail behind the stern: churned water in the middle, fading first, and the two arms
+        // of the V spreading from the quarters, longer and wider the faster the hull goes.
+        float behind = -along - halfLength;
+        float trailLength = uWakeSize[i].y * (1.0 + 6.0 * strength);
+        float fade = step(-1.0, behind) * (1.0 - smoothstep(0.0, trailLength, behind));
+        float width = halfBeam * 0.7 + max(behind, 0.0) * 0.28;
+        float side = abs(across);
+        float churn = (1.0 - smoothstep(halfBeam * 0.2, halfBeam * 0.75, side)) * fade * fade;
+        float arms = (1.0 - smoothstep(0.0, 1.2 + max(behind, 0.0) * 0.05, abs(side - width))) * fade;
+        float trail = max(churn, arms * 0.8);
+        // Along the hull and, strongest, at the bow: a ring that widens with speed.
+        vec2 out2 = max(abs(vec2(along, across)) - vec2(halfLength, halfBeam), 0.0);
+        float ring = 1.0 - smoothstep(0.0, 0.8 + 2.5 * strength, length(out2));
+        float bow = 0.35 + 0.65 * smoothstep(0.0, halfLength, along);
+        foam = max(foam, strength * max(trail, ring * bow));
+    }
+    return foam;
+}
+#endif
 void main() {
     vec3 w = seaWave(vWorld.xz, 4);
     // Ripples: short waves across the long ones, for the normal only.
@@ -159,12 +246,29 @@ void main() {
     float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
     float crest = clamp(vHeight / max(uWaveHeight, 0.001) * 0.5 + 0.5, 0.0, 1.0);
     vec3 body = mix(uDeep, uShallow, 0.25 * facing + 0.35 * crest);
-    body *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0) * 0.6;
+#ifdef SHADOWS
+    float sunlit = sunLight(vec3(vWorld.x, uLevel, vWorld.z), vec3(0.0, 1.0, 0.0), uLightDir);
+#else
+    float sunlit = 1.0;
+#endif
+    body *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0) * 0.6 * sunlit;
     vec3 r = reflect(-toEye, n);
     vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
     vec3 colour = mix(body, sky, fresnel * 0.85);
     float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
-    colour += uLightColour * sun * 1.4;
+    colour += uLightColour * sun * 1.4 * sunlit;
+#ifdef FOAM
+    float foam = foamAt(vWorld.xz);
+    if (foam > 0.0) {
+        // Broken up by a pattern that drifts, so it reads as bubbles rather than paint.
+        vec2 b = vWorld.xz * 1.3;
+        float bubbles = 0.5 + 0.25 * sin(b.x * 1.3 + sin(b.y * 1.7 + uTime * 0.8)) +
+                        0.25 * sin(b.y * 2.3 - b.x * 0.7 + 2.0 * sin(b.x * 0.5) + uTime * 1.1);
+        float cover = smoothstep(0.2, 0.6, foam * (0.3 + 1.2 * bubbles));
+        vec3 white = vec3(0.93, 0.96, 0.98) * (uAmbient + uLightColour * 0.55 * sunlit);
+        colour = mix(colour, white, cover * 0.9);
+    }
+#endif
     oColour = vec4(applyFog(colour, vWorld), 1.0);
 }
 )";
@@ -173,10 +277,24 @@ void main() {
 
 GlShaderSource mesh() { return {kMeshVertex, std::string(kFogChunk) + kMeshFragment}; }
 
+GlShaderSource shadowedMesh() {
+    return {kMeshVertex, std::string("#define SHADOWS\n") + kFogChunk + kShadowChunk + kMeshFragment};
+}
+
+GlShaderSource shadowCaster() { return {kCasterVertex, kCasterFragment}; }
+
 GlShaderSource sky() { return {kSkyVertex, kSkyFragment}; }
+
+GlShaderSource grade() { return {kSkyVertex, kGradeFragment}; }
 
 GlShaderSource sea() {
     return {std::string(kWaveChunk) + kSeaVertex, std::string(kWaveChunk) + kFogChunk + kSeaFragment};
+}
+
+GlShaderSource detailedSea(bool shadows) {
+    const std::string defines = shadows ? "#define SHADOWS\n#define FOAM\n" : "#define FOAM\n";
+    return {std::string(kWaveChunk) + kSeaVertex,
+            defines + kWaveChunk + kFogChunk + "uniform float uLevel;\n" + kShadowChunk + kSeaFragment};
 }
 
 }  // namespace skipper::GlShaders

@@ -13,10 +13,18 @@ namespace GlShaders {
 
 // Lit, vertex-coloured meshes with distance fog.
 GlShaderSource mesh();
+// The same, darkened where the sun's shadow map says something stands between it and the sun.
+GlShaderSource shadowedMesh();
+// Depth only, for drawing the shadow map.
+GlShaderSource shadowCaster();
 // The sky gradient with a sun glow, one triangle over the screen.
 GlShaderSource sky();
+// A vignette and a colour cast, multiplied over a finished view.
+GlShaderSource grade();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();
+// The sea with the foam of moving hulls, and the sun's shadows if asked.
+GlShaderSource detailedSea(bool shadows);
 
 }  // namespace GlShaders
 }  // namespace skipper

@@ -74,6 +74,7 @@ void NullRenderDevice::renderView(const ViewBatch& batch)
     view.items = batch.items;
     view.sky = batch.sky != nullptr;
     view.sea = batch.sea != nullptr;
+    if (batch.sea) view.seaParams = *batch.sea;
     current_.views.push_back(std::move(view));
     if (batch.params.clear == ClearFlags::ColourAndDepth)
         lastClear_[batch.params.target] = batch.params.clearColour;

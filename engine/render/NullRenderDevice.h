@@ -17,6 +17,7 @@ public:
         std::vector<DrawItem> items;  // in drawing order
         bool sky = false;
         bool sea = false;
+        SeaParams seaParams;  // as given, when `sea`
     };
     struct RecordedFrame {
         glm::ivec2 drawableSize{0};

@@ -193,6 +193,9 @@ void RenderDevice::drawSea(const SeaParams& sea)
         throw std::logic_error(call("drawSea") + ": called outside beginView/endView");
     if (!(sea.extent > 0.0f) || !(sea.waveLength > 0.0f) || !std::isfinite(sea.time))
         throw std::invalid_argument(call("drawSea") + ": extent and wave length must be positive, time finite");
+    if (sea.wakeCount < 0 || sea.wakeCount > SeaParams::kMaxWakes)
+        throw std::invalid_argument(call("drawSea") + ": wake count " + std::to_string(sea.wakeCount) +
+                                    " is outside 0.." + std::to_string(SeaParams::kMaxWakes));
     sea_ = sea;
 }
 

@@ -9,6 +9,7 @@
 //
 // Ids are never reused, so a released id stays invalid. Misuse throws: std::invalid_argument for a
 // bad value or an unknown id, std::logic_error for a call out of order; both say which call.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -38,6 +39,17 @@ struct Fog {
     float end = 0.0f;  // 0 (or not past start): no fog
 };
 
+// Low draws the plain picture; high adds the sun's shadows and the foam of wakes.
+enum class RenderQuality { Low, High };
+
+// The sun's shadow map of a view: what the light sees, fitted around the camera's near view.
+struct ShadowParams {
+    bool enabled = false;              // drawn only with RenderQuality::High
+    glm::mat4 lightViewProj{1.0f};     // world to the shadow map's clip space
+    int mapSize = 2048;                // texels a side
+    float texelWorld = 0.1f;           // metres a texel covers (offsets the lookup off the surface)
+};
+
 struct ViewParams {
     glm::mat4 view{1.0f};        // world to view (left-handed, looking along +z: glm::lookAtLH)
     glm::mat4 projection{1.0f};  // glm::perspectiveLH
@@ -47,6 +59,8 @@ struct ViewParams {
     uint32_t target = 0;         // render target id, 0 for the window
     DirectionalLight light;
     Fog fog;
+    RenderQuality quality = RenderQuality::Low;
+    ShadowParams shadow;
 };
 
 // A vertical gradient behind everything, with a glow toward the sun (the light's source).
@@ -65,6 +79,17 @@ struct SeaParams {
     float waveHeight = 0.35f;   // amplitude of the largest wave
     float waveLength = 18.0f;   // of the largest wave
     float extent = 1200.0f;     // width of the square of water drawn around the camera
+    // Foam behind and at the bow of moving hulls (high quality only).
+    struct Wake {
+        glm::vec2 position{0.0f};   // world x, z of the hull's middle
+        glm::vec2 forward{0.0f, 1.0f};
+        float strength = 0.0f;      // 0 no foam .. 1 full
+        float length = 40.0f;       // of the hull
+        float beam = 12.0f;
+    };
+    static constexpr int kMaxWakes = 4;
+    std::array<Wake, kMaxWakes> wakes{};
+    int wakeCount = 0;
 };
 
 enum class ColourFormat { Unknown, Rgb565 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/Sky.h"
+#include "engine/render/Wake.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Texture.h"
 
@@ -216,6 +218,12 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         p.light.colour = rgb(light->color) * light->intensity;
         p.light.ambient = rgb(light->ambient);
     }
+    p.quality = quality_;
+    // Off-screen cameras (the overview, the previews) go without shadows.
+    if (quality_ == RenderQuality::High && target == 0) {
+        p.shadow = fitShadow(p.view, p.projection, camera.nearClip, camera.farClip, kShadowDistance,
+                             glm::normalize(p.light.direction), kShadowMapSize);
+    }
     if (sky) {
         p.fog.colour = rgb(sky->horizon);
         p.fog.start = sky->fogStart;
@@ -241,16 +249,36 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         s.waveHeight = sea->waveHeight;
         s.waveLength = sea->waveLength;
         s.extent = sea->extent;
+        if (quality_ == RenderQuality::High)
+            for (SceneObject* o : Scene::objects()) {
+                if (s.wakeCount == SeaParams::kMaxWakes) break;
+                if (!o->activeInHierarchy() || o->destroyPending()) continue;
+                for (auto& c : o->components()) {
+                    auto* w = dynamic_cast<const Wake*>(c.get());
+                    if (!w || !w->enabled() || w->destroyPending() || s.wakeCount == SeaParams::kMaxWakes) continue;
+                    const float strength = w->strength();
+                    const glm::vec3 at = w->transform().position(), ahead = w->transform().forward();
+                    if (strength <= 0.0f || glm::length(glm::vec2(ahead.x, ahead.z)) < 1e-4f) continue;
+                    SeaParams::Wake& out = s.wakes[size_t(s.wakeCount++)];
+                    out.position = {at.x, at.z};
+                    out.forward = glm::normalize(glm::vec2(ahead.x, ahead.z));
+                    out.strength = strength;
+                    out.length = w->length;
+                    out.beam = w->beam;
+                }
+            }
         if (s.extent > 0 && s.waveLength > 0) d.drawSea(s);
     }
 
     const auto planes = frustumPlanes(p.projection * p.view);
+    std::array<glm::vec4, 6> shadowPlanes;
+    if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
         // out; the rest of the view still draws.
         try {
-            drawRenderer(*r, d, planes);
+            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr);
         } catch (const std::exception& e) {
             reportOnce(*r, e.what());
         }
@@ -258,7 +286,8 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     d.endView();
 }
 
-void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes) {
+void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes,
+                            const std::array<glm::vec4, 6>* shadowVolume) {
     MeshRenderer* r = &renderer;
     {
         const Mesh& mesh = *r->mesh;
@@ -266,9 +295,14 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
-        if (outside(planes, centre, mesh.boundingRadius() * scale)) {
-            ++lastCulled_;
-            return;
+        const float radius = mesh.boundingRadius() * scale;
+        bool shadowOnly = false;
+        if (outside(planes, centre, radius)) {
+            if (!shadowVolume || outside(*shadowVolume, centre, radius)) {
+                ++lastCulled_;
+                return;
+            }
+            shadowOnly = true;
         }
         const uint32_t id = mesh.deviceMesh(d, generation_);
         const size_t subs = mesh.subMeshCount();
@@ -287,9 +321,48 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             item.transparent = m.transparent;
             item.order = m.order;
             item.lit = m.lit;
+            item.shadowOnly = shadowOnly;
+            // Glass, lanterns and the like cast no shadow; nothing outside the view needs them.
+            if (shadowOnly && (m.transparent || !m.lit)) continue;
             d.draw(item);
         }
     }
+}
+
+ShadowParams Renderer::fitShadow(const glm::mat4& view, const glm::mat4& projection, float nearClip, float farClip,
+                                 float distance, glm::vec3 lightDir, int mapSize) {
+    const glm::mat4 toWorld = glm::inverse(projection * view);
+    // The depth in clip space (-1..1) of a view distance, from the projection itself.
+    auto ndcZ = [&](float d) {
+        const glm::vec4 c = projection * glm::vec4(0, 0, d, 1);
+        return c.z / c.w;
+    };
+    const float zNear = ndcZ(nearClip), zFar = ndcZ(std::min(distance, farClip));
+    glm::vec3 corners[8];
+    glm::vec3 centre(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 w = toWorld * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? zFar : zNear, 1);
+        corners[i] = glm::vec3(w) / w.w;
+        centre += corners[i] / 8.0f;
+    }
+    float radius = 1.0f;
+    for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
+    radius = std::ceil(radius);
+    const float reach = radius + 120.0f;
+    const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(centre - lightDir * reach, centre, up);
+    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, reach + radius);
+    glm::vec4 origin = lightProj * lightView * glm::vec4(0, 0, 0, 1);
+    const float half = float(mapSize) * 0.5f;
+    const glm::vec2 snapped = glm::round(glm::vec2(origin) * half) / half;
+    lightProj[3][0] += snapped.x - origin.x;
+    lightProj[3][1] += snapped.y - origin.y;
+    ShadowParams shadow;
+    shadow.enabled = true;
+    shadow.lightViewProj = lightProj * lightView;
+    shadow.mapSize = mapSize;
+    shadow.texelWorld = 2.0f * radius / float(mapSize);
+    return shadow;
 }
 
 uint32_t Renderer::textureFor(const Texture& texture, bool* flipped) {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/render/RenderDevice.h"
 
 namespace skipper {
 
@@ -70,6 +71,19 @@ public:
     uint32_t textureFor(const Texture& texture, bool* flipped = nullptr);
     uint32_t textureFor(const Picture& picture);
 
+    // Low draws the plain picture (the default); high adds sun shadows on the screen's cameras and
+    // the foam of wakes. Takes effect from the next frame.
+    void setQuality(RenderQuality quality) { quality_ = quality; }
+    RenderQuality quality() const { return quality_; }
+    // How far from a camera shadows are drawn, in metres.
+    static constexpr float kShadowDistance = 140.0f;
+    static constexpr int kShadowMapSize = 2048;
+    // The sun's view for a camera's shadow map: an orthographic box around the part of the
+    // camera's view nearer than `distance`, reaching back toward the sun so tall things outside it
+    // still cast. The box moves in whole texels, so shadow edges do not crawl as the camera moves.
+    static ShadowParams fitShadow(const glm::mat4& view, const glm::mat4& projection, float nearClip, float farClip,
+                                  float distance, glm::vec3 lightDir, int mapSize);
+
     // Cameras and mesh renderers join while enabled on an active object.
     void add(Camera* camera);
     void remove(Camera* camera);
@@ -85,7 +99,9 @@ private:
         const Light* light;
     };
     void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
-    void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum);
+    // `shadowVolume`: the sun's view of the shadow map, for casters outside the camera's view.
+    void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum,
+                      const std::array<glm::vec4, 6>* shadowVolume);
 
     std::unique_ptr<RenderDevice> device_;
     NullRenderDevice* null_ = nullptr;
@@ -100,6 +116,7 @@ private:
     double lastDrawSeconds_ = 0;
     int lastCameras_ = 0;
     int lastCulled_ = 0;
+    RenderQuality quality_ = RenderQuality::Low;
 };
 
 }  // namespace skipper

@@ -2,11 +2,14 @@
 // The game's own part of start-up: what its command-line options ask of the store before the
 // first scene loads.
 #include <optional>
+#include <string>
 
 class GameStart {
 public:
     std::optional<int> level;  // --level: the level the level scene plays
+    std::string graphics;      // --graphics: "low", "high", or empty for the stored setting
 
-    // Writes "levelCurrent" when a level was given; a failed write throws.
+    // Writes "levelCurrent" when a level was given and puts the graphics setting in place
+    // (GraphicsQuality); a failed write throws.
     void apply() const;
 };

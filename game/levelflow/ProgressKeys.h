@@ -50,6 +50,10 @@ inline std::string upgradeMax(int vessel, int upgradeIndex) {
 inline constexpr char kSound[] = "sound";  // the listener is on at menu start exactly when this holds 1
 inline constexpr char kSoundSwitch[] = "pause";  // 1 sound on, 0 sound off
 
+// ---- settings ----
+// 0 low (the plain picture), 1 high (shadows, foam); absent until the first run has measured.
+inline constexpr char kGraphicsQuality[] = "graphicsQuality";
+
 // ---- the state-machine pair ----
 inline constexpr char kRecordLevelCurrent[] = "LevelCurrent";
 inline constexpr char kRecordLevelEnded[] = "LevelEnded";

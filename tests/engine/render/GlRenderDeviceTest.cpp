@@ -9,6 +9,7 @@
 #include "engine/app/SdlGlWindow.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/Renderer.h"
 
 namespace skipper {
 namespace {
@@ -203,6 +204,109 @@ TEST_F(GlDevice, SkyIsAboveTheSea)
     EXPECT_GT(bottom.b + bottom.g, 20) << "not black: " << show(bottom);
     EXPECT_LT(bottom.r + bottom.g + bottom.b, top.r + top.g + top.b) << show(bottom) << " vs " << show(top);
     EXPECT_FALSE(near(bottom, kBlue)) << "the sea covers the bottom of the picture";
+}
+
+// Looking straight down on a grey ground with a tall block in the middle, the sun low in the
+// west-south-west: on high, the ground east of the block (away from the sun) is in shade and the
+// ground west of it lit; on low both sides are alike.
+TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt)
+{
+    const uint32_t box = device().uploadMesh(MeshFactory::box());
+    ViewParams v = camera();
+    v.view = glm::lookAtLH(glm::vec3(0, 30, 0), glm::vec3(0), glm::vec3(0, 0, 1));
+    v.projection = glm::perspectiveLH(glm::radians(40.0f), float(kWidth) / float(kHeight), 1.0f, 100.0f);
+    v.light.direction = glm::normalize(glm::vec3(1.0f, -0.6f, 0.2f));  // travelling east and down
+    auto draw = [&] {
+        device().draw({box, -1, glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {40, 1, 40}), {0.7f, 0.7f, 0.7f, 1}});
+        device().draw({box, -1, glm::scale(glm::translate(glm::mat4(1), {0, 2.0f, 0}), {2, 4, 2}), {0.7f, 0.7f, 0.7f, 1}});
+    };
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    // World x maps to screen x, z to screen up (rows down); sample 4 m east and west of the block.
+    auto sampleAt = [&](const Image& img, float worldX) {
+        const glm::vec4 c = v.projection * v.view * glm::vec4(worldX, 0, 0, 1);
+        const int x = int((c.x / c.w * 0.5f + 0.5f) * float(img.width));
+        return img.at(x, img.height / 2);
+    };
+    v.quality = RenderQuality::Low;
+    const Image low = render(v, draw);
+    EXPECT_NEAR(brightness(sampleAt(low, 4.5f)), brightness(sampleAt(low, -4.5f)), 3) << "no shadow on low";
+
+    v.quality = RenderQuality::High;
+    v.shadow = Renderer::fitShadow(v.view, v.projection, 1.0f, 100.0f, 60.0f, v.light.direction, 1024);
+    const Image high = render(v, draw);
+    const glm::u8vec4 east = sampleAt(high, 4.5f), west = sampleAt(high, -4.5f);
+    EXPECT_LT(brightness(east) + 60, brightness(west)) << "east " << show(east) << ", west " << show(west);
+    EXPECT_NEAR(brightness(west), brightness(sampleAt(low, -4.5f)), 3) << "the lit side is as on low";
+    // Soft edges: across the shadow's side edge (along z) the shade steps through in-between values.
+    int between = 0;
+    const int dark = brightness(east), light = brightness(west);
+    const glm::vec4 c0 = v.projection * v.view * glm::vec4(4.5f, 0, 0, 1);
+    const int x0 = int((c0.x / c0.w * 0.5f + 0.5f) * float(high.width));
+    for (int y = 0; y < high.height; ++y) {
+        const int b = brightness(high.at(x0, y));
+        between += b > dark + 10 && b < light - 10;
+    }
+    EXPECT_GE(between, 2) << "the edge of the shadow is filtered";
+    device().releaseMesh(box);
+}
+
+// Seen from above, the water behind a moving hull: no foam at strength 0, some at a little, more at
+// full; on low never any.
+TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly)
+{
+    ViewParams v = camera();
+    v.view = glm::lookAtLH(glm::vec3(0, 120, 0), glm::vec3(0), glm::vec3(0, 0, 1));
+    v.projection = glm::perspectiveLH(glm::radians(60.0f), float(kWidth) / float(kHeight), 1.0f, 400.0f);
+    v.light.direction = glm::normalize(glm::vec3(0.9f, -0.4f, 0.1f));  // its glint out of the picture
+    auto seaWith = [&](float strength, RenderQuality quality) {
+        v.quality = quality;
+        SeaParams sea;
+        sea.time = 2.0f;
+        sea.waveHeight = 0.0f;
+        sea.wakeCount = 1;
+        sea.wakes[0].position = {0, 40};
+        sea.wakes[0].forward = {0, 1};
+        sea.wakes[0].strength = strength;
+        return render(v, [&] { device().drawSea(sea); });
+    };
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    const Image calm = seaWith(0.0f, RenderQuality::Low);
+    int brightest = 0;
+    for (int y = 0; y < calm.height; ++y)
+        for (int x = 0; x < calm.width; ++x)
+            brightest = std::max(brightest, brightness(calm.at(x, y)));
+    // Foam: clearly lighter than any plain water.
+    auto whiteAt = [&](float strength, RenderQuality quality) {
+        const Image img = seaWith(strength, quality);
+        int white = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                white += brightness(img.at(x, y)) > brightest + 90;
+        return white;
+    };
+    EXPECT_EQ(whiteAt(0.0f, RenderQuality::High), 0);
+    const int some = whiteAt(0.3f, RenderQuality::High), full = whiteAt(1.0f, RenderQuality::High);
+    EXPECT_GT(some, 50);
+    EXPECT_GT(full, some * 3 / 2);
+    EXPECT_EQ(whiteAt(1.0f, RenderQuality::Low), 0);
+}
+
+// On high the window's picture darkens toward its corners and takes on the sun's colour a little;
+// on low it is the clear colour everywhere.
+TEST_F(GlDevice, OnHighTheWindowGetsAVignetteAndTheSunsCast)
+{
+    ViewParams v = camera();
+    v.clearColour = {0.6f, 0.6f, 0.6f, 1.0f};
+    v.light.colour = {1.0f, 0.6f, 0.3f};  // a low evening sun
+    v.quality = RenderQuality::Low;
+    const Image low = render(v, [] {});
+    EXPECT_EQ(low.at(1, 1), low.at(low.width / 2, low.height / 2));
+    v.quality = RenderQuality::High;
+    const Image high = render(v, [] {});
+    const glm::u8vec4 centre = high.at(high.width / 2, high.height / 2), corner = high.at(1, 1);
+    EXPECT_LT(int(corner.r) + 25, int(centre.r)) << show(corner) << " vs " << show(centre);
+    EXPECT_GT(int(centre.r), int(centre.b) + 10) << "warm like the sun: " << show(centre);
+    EXPECT_LE(int(centre.r), int(low.at(low.width / 2, low.height / 2).r) + 1) << "it only takes light away";
 }
 
 TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture)

@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/Sky.h"
+#include "engine/render/Wake.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Picture.h"
 #include "game/presentation/CarMesh.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(Renderer::instance().nullDevice(), nullptr) << "tests here need the recording device";
     }
+    void TearDown() override { Renderer::instance().setQuality(RenderQuality::Low); }
     const NullRenderDevice::RecordedFrame& frame() { return Renderer::instance().nullDevice()->lastFrame(); }
 
     Handle<Camera> camera(const char* name, glm::vec3 at, float depth, Color clear) {
@@ -198,6 +200,71 @@ TEST_F(RenderHeadless, SkyAndSeaComeFromTheScene) {
     cam->viewport = {0, 0, 0.5f, 1};
     world.step();
     EXPECT_EQ(frame().views.size(), 2u) << "nor when it covers only part of it";
+}
+
+// A hull moving at a steady speed for a while: the sea of the next frame gets its foam, none at or
+// below `minSpeed`, more the faster it goes; on low no wake reaches the sea and no shadow is fitted.
+TEST_F(RenderHeadless, FoamComesOnlyAboveASpeedAndGrowsWithIt) {
+    camera("Cam", {0, 20, -60}, 0, Color::black());
+    SceneObject::create("Sea")->addComponent<SeaSurface>();
+    auto hull = SceneObject::create("Hull");
+    auto wake = hull->addComponent<Wake>();
+    wake->minSpeed = 3;
+    wake->fullSpeed = 18;
+    Renderer::instance().setQuality(RenderQuality::High);
+    auto strengthAt = [&](float speed) {
+        for (int i = 0; i < 240; ++i) {
+            hull->transform().translate({0, 0, speed / 60.0f});
+            world.step();
+        }
+        const auto& v = frame().views.at(0);
+        EXPECT_TRUE(v.params.shadow.enabled);
+        return v.seaParams.wakeCount == 0 ? 0.0f : v.seaParams.wakes[0].strength;
+    };
+    EXPECT_EQ(strengthAt(0.0f), 0.0f);
+    EXPECT_EQ(strengthAt(2.5f), 0.0f);
+    const float slow = strengthAt(6.0f), middle = strengthAt(10.0f), fast = strengthAt(20.0f);
+    EXPECT_GT(slow, 0.0f);
+    EXPECT_GT(middle, slow);
+    EXPECT_GT(fast, middle);
+    EXPECT_NEAR(fast, 1.0f, 0.02f);
+    EXPECT_EQ(frame().views.at(0).seaParams.wakes[0].forward, glm::vec2(0, 1));
+
+    Renderer::instance().setQuality(RenderQuality::Low);
+    world.step();
+    EXPECT_EQ(frame().views.at(0).seaParams.wakeCount, 0);
+    EXPECT_FALSE(frame().views.at(0).params.shadow.enabled);
+}
+
+TEST(Wake, FoamForASpeed) {
+    struct Case { float speed, expected; };
+    for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{3, 0}, Case{10.5f, 0.5f}, Case{18, 1}, Case{40, 1}})
+        EXPECT_NEAR(Wake::foamFor(c.speed, 3, 18), c.expected, 1e-5f) << c.speed;
+    EXPECT_LT(Wake::foamFor(6, 3, 18), Wake::foamFor(7, 3, 18));
+    EXPECT_EQ(Wake::foamFor(5, 3, 3), 1.0f) << "a sudden onset rather than a division by zero";
+}
+
+// Off-screen cameras go without shadows; the screen's get a map that holds what they see near by.
+TEST_F(RenderHeadless, OnHighOnlyTheScreensCamerasFitAShadowMapAroundTheirView) {
+    auto screen = camera("Screen", {0, 10, 0}, 0, Color::black());
+    auto overview = camera("Overview", {0, 200, 0}, 1, Color::black());
+    overview->targetTexture = RenderTarget::create(64, 64);
+    renderer("Near", {0, 0, 30}, Mesh::box());
+    Renderer::instance().setQuality(RenderQuality::High);
+    world.step();
+    Renderer::instance().setQuality(RenderQuality::Low);
+    ASSERT_EQ(frame().views.size(), 2u);
+    EXPECT_FALSE(frame().views[0].params.shadow.enabled) << "into a target";
+    const auto& shadow = frame().views[1].params.shadow;
+    ASSERT_TRUE(shadow.enabled);
+    auto inMap = [&](glm::vec3 p) {
+        const glm::vec4 c = shadow.lightViewProj * glm::vec4(p, 1);
+        return glm::all(glm::lessThan(glm::abs(glm::vec3(c) / c.w), glm::vec3(1)));
+    };
+    EXPECT_TRUE(inMap({0, 0, 30}));
+    EXPECT_TRUE(inMap({0, 0, Renderer::kShadowDistance * 0.8f}));
+    EXPECT_FALSE(inMap({0, 0, Renderer::kShadowDistance * 3}));
+    EXPECT_GT(shadow.texelWorld, 0.0f);
 }
 
 TEST_F(RenderHeadless, RenderTargetsAreMadeWhenUsedAndAgainAfterRelease) {

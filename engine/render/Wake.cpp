@@ -1,0 +1,44 @@
+#include "engine/render/Wake.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace skipper {
+
+float Wake::foamFor(float speed, float minSpeed, float fullSpeed) {
+    if (!(speed > minSpeed)) return 0.0f;
+    if (!(fullSpeed > minSpeed)) return 1.0f;
+    const float t = std::min((speed - minSpeed) / (fullSpeed - minSpeed), 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+void Wake::onEnable() { hasLast_ = false; }
+
+void Wake::onLateFrame() {
+    const glm::vec3 now = transform().position();
+    const float dt = Time::deltaTime();
+    if (hasLast_ && dt > 0.0f) {
+        // Over the water only: a hull's heave does not make foam.
+        const glm::vec2 moved(now.x - last_.x, now.z - last_.z);
+        const float measured = glm::length(moved) / dt;
+        // Eased, so one uneven frame does not flicker the foam.
+        if (std::isfinite(measured)) speed_ += (measured - speed_) * std::min(1.0f, dt * 4.0f);
+    }
+    if (dt > 0.0f || !hasLast_) last_ = now;
+    hasLast_ = true;
+}
+
+}  // namespace skipper
+
+SKIPPER_TYPE(skipper::Wake, "Wake") {
+    using skipper::Wake;
+    type.base<skipper::Behaviour>();
+    type.field("length", &Wake::length);
+    type.field("beam", &Wake::beam);
+    type.field("minSpeed", &Wake::minSpeed);
+    type.field("fullSpeed", &Wake::fullSpeed);
+}

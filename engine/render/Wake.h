@@ -1,0 +1,32 @@
+#pragma once
+// The foam a moving hull leaves on the sea: a trail behind it and a wave at the bow, both growing
+// with the hull's speed over the water (measured from its object's movement each frame). No foam
+// below `minSpeed`; full foam from `fullSpeed`. Drawn on the high graphics setting only.
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+
+namespace skipper {
+
+class Wake : public Behaviour {
+public:
+    float length = 40.0f;     // of the hull, along the object's +z
+    float beam = 12.0f;
+    float minSpeed = 3.0f;    // metres a second
+    float fullSpeed = 18.0f;
+
+    // 0 at or below minSpeed, rising smoothly to 1 at fullSpeed.
+    static float foamFor(float speed, float minSpeed, float fullSpeed);
+    float speed() const { return speed_; }
+    float strength() const { return foamFor(speed_, minSpeed, fullSpeed); }
+
+    void onEnable() override;
+    void onLateFrame() override;
+
+private:
+    glm::vec3 last_{0.0f};
+    bool hasLast_ = false;
+    float speed_ = 0.0f;
+};
+
+}  // namespace skipper
