@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)")
         ->check(kNotEmpty);
     app.add_option("--seed", o.seed, "seed of the random source");
+    app.add_option("--record", o.record, "write every input event of the run to this file, as an input script")
+        ->check(kNotEmpty);
     app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
     app.add_option("--log-file", o.logFile, "also write the log to this file");

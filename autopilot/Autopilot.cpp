@@ -49,6 +49,8 @@ glm::vec3 unit(glm::vec3 v) {
 }
 float headingOf(glm::vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 glm::vec3 rightOf(glm::vec3 f) { return {f.z, 0, -f.x}; }
+// From one heading to another the short way round, -180..180.
+float headingChange(float to, float from) { return skipper::Transform::deltaAngle(from, to); }
 
 glm::vec2 centreOf(const SceneObject& o) {
     const skipper::Rect r = o.getComponent<skipper::RectTransform>()->screenRect();
@@ -231,7 +233,6 @@ void Autopilot::planFor(SceneObject& berth) {
     // The vessel's half length from its bow mark, whichever model the player sails.
     for (const auto& mark : Scene::findWithTag(SceneNames::kTagFrontMark))
         halfLength_ = std::max(10.0f, glm::length(flat(mark->transform().position() - ferry_->transform().position())));
-    legTime_ = 0;
     bestGap_ = 1e9f;
     sinceProgress_ = 0;
     const glm::vec3 p = flat(ferry_->transform().position());
@@ -262,7 +263,6 @@ void Autopilot::sail() {
         return;
     }
     if (open.get() != berth_.get()) planFor(*open);
-    legTime_ += skipper::Time::deltaTime();
 
     skipper::Transform& ft = ferry_->transform();
     const glm::vec3 p = flat(ft.position());
@@ -288,6 +288,7 @@ void Autopilot::sail() {
             }
             return;
         }
+        for (Key k : {SceneNames::kKeyAhead, SceneNames::kKeyAstern}) hands_.key(k, false);
         steerTo(legPoint_, bowLeads_, leg_ == Leg::Depart ? 3.0f : 1.5f);
     } else if (leg_ == Leg::Approach) {
         const float gap = glm::dot(p - quay, out) - halfLength_;
@@ -307,7 +308,7 @@ void Autopilot::sail() {
             aim = unit(-out * std::max(closing, 3.0f) - side * lean);
         }
         const float bowHeading = headingOf(bowLeads_ ? aim : -aim);
-        const float error = Helm::headingDifference(bowHeading, ft.eulerAngles().y);
+        const float error = headingChange(bowHeading, ft.eulerAngles().y);
 
         // The panel says which ramp to lower once the ferry is in the berth's zone.
         const std::string hint = textOf("RampHintText");
@@ -369,7 +370,7 @@ void Autopilot::steerTo(glm::vec3 point, bool bowLeads, float arriveSpeed) {
     const glm::vec3 across = v - dir * glm::dot(v, dir);
     const glm::vec3 aim = unit(dir * std::max(speed, 3.0f) - across);
     const float bowHeading = headingOf(bowLeads ? aim : -aim);
-    const float error = Helm::headingDifference(bowHeading, ft.eulerAngles().y);
+    const float error = headingChange(bowHeading, ft.eulerAngles().y);
     float want = speed * std::pow(std::max(0.0f, std::cos(glm::radians(error))), 4.0f);
     if (std::fabs(error) > 35) want = std::min(want, 1.0f);
     helm(bowHeading, bowLeads ? want : -want);
@@ -386,7 +387,7 @@ void Autopilot::helm(float wantedBowHeading, float wantedSpeedAlongBow) {
         const WheelControl& wheel = *wheelObject->getComponent<WheelControl>();
         const float turnRate = glm::degrees(body->angularVelocity().y);
         const float wanted = std::clamp(
-            Helm::wheelFor(Helm::headingDifference(wantedBowHeading, ft.eulerAngles().y), turnRate), -85.0f, 85.0f);
+            Helm::wheelFor(headingChange(wantedBowHeading, ft.eulerAngles().y), turnRate), -85.0f, 85.0f);
         const skipper::Rect& r = wheel.ControlRect;
         const float h = float(skipper::Screen::height()), w = float(skipper::Screen::width());
         if (!hands_.touching(kWheelFinger)) {
@@ -405,14 +406,13 @@ void Autopilot::helm(float wantedBowHeading, float wantedSpeedAlongBow) {
 }
 
 void Autopilot::driveCar(SceneObject& car, SceneObject& marker) {
-    static glm::vec3 towards{0};
     const glm::vec3 c = flat(car.transform().position());
     const glm::vec3 m = flat(marker.transform().position());
     const glm::vec3 ferryAxis = unit(ferry_->transform().forward());
     if (car_.get() != &car) {
         if (car_) now_.carCrashes += carCrashShown_;
         car_ = Handle<SceneObject>(&car);
-        towards = glm::dot(m - c, ferryAxis) >= 0 ? ferryAxis : -ferryAxis;
+        carTowards_ = glm::dot(m - c, ferryAxis) >= 0 ? ferryAxis : -ferryAxis;
         carBest_ = 1e9f;
         carStuck_ = carReverse_ = 0;
         carCrashShown_ = 0;
@@ -420,10 +420,10 @@ void Autopilot::driveCar(SceneObject& car, SceneObject& marker) {
     if (Scene::find("CrushCarText")) carCrashShown_ = std::max(carCrashShown_, firstNumber(textOf("CrushCarText")));
     const float dt = skipper::Time::deltaTime();
     // Along the ferry's centre line through the lit marker: a point some metres ahead on the line.
-    const float along = glm::dot(m - c, towards);
+    const float along = glm::dot(m - c, carTowards_);
     const float ahead = std::max(along - 6.0f, 0.0f);
-    const glm::vec3 target = m - towards * ahead;
-    const float error = Helm::headingDifference(headingOf(target - c), headingOf(car.transform().forward()));
+    const glm::vec3 target = m - carTowards_ * ahead;
+    const float error = headingChange(headingOf(target - c), headingOf(car.transform().forward()));
     const float speed = glm::length(flat(car.getComponent<skipper::RigidBody>() ? car.getComponent<skipper::RigidBody>()->velocity()
                                                                                 : glm::vec3(0)));
     if (along < carBest_ - 0.3f) {

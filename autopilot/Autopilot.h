@@ -81,11 +81,12 @@ private:
     Leg leg_ = Leg::None;
     bool bowLeads_ = true;
     glm::vec3 legPoint_{0};
-    float legTime_ = 0, bestGap_ = 1e9f, sinceProgress_ = 0;
+    float bestGap_ = 1e9f, sinceProgress_ = 0;
     float rampTapped_ = -100;
 
     // The car being driven.
     skipper::Handle<skipper::SceneObject> car_;
+    glm::vec3 carTowards_{0, 0, 1};  // along the ferry's axis, from the ramp toward the marker
     float carBest_ = 1e9f, carStuck_ = 0, carReverse_ = 0;
     int carCrashShown_ = 0;
 };

@@ -16,13 +16,6 @@ constexpr float kThrustPerLevel = 7.4f;
 constexpr float kEngineRate = 0.1f;
 }  // namespace
 
-float Helm::headingDifference(float to, float from) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
-
 float Helm::wheelFor(float headingError, float turnRate) {
     // A turn rate wanted in proportion to the error, capped a little below what full wheel gives,
     // then the wheel that brings the rate there within a couple of seconds.

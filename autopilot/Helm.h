@@ -23,9 +23,6 @@ public:
 
     // The engine level a dt later under an order, as the engine moves it.
     static float engineAfter(float engineLevel, float order, float dt);
-
-    // Signed difference of two headings in degrees, -180..180.
-    static float headingDifference(float to, float from);
 };
 
 }  // namespace autopilot

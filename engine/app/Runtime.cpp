@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
@@ -12,6 +13,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/AdsSdk.h"
@@ -113,6 +116,8 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
 
     int status = 0;
     InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
+    std::optional<InputRecorder> recorder;
+    if (!options.record.empty()) recorder.emplace(platform->nominalDelta());
     const bool bounded = options.frames || options.seconds;
     long frames = 0;
     double ran = 0;  // real time of the frames run; game time stands still while an advert covers the screen
@@ -136,12 +141,22 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         if (options.seconds && ran >= *options.seconds - 1e-9) break;
         if (!platform->pumpEvents()) break;
         if (beforeFrame && !beforeFrame(platform->scriptInput())) break;
-        const float delta = platform->frameDelta();
+        float delta = platform->frameDelta();
+        if (ctx.nextDelta) delta = *std::exchange(ctx.nextDelta, std::nullopt);
         Engine::frame(delta);
+        if (recorder) recorder->frame(Input::state(), delta);
         ran += std::min(delta, Time::kMaxDelta);
         ++frames;
     }
     if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
+    if (recorder) {
+        try {
+            recorder->save(options.record);
+        } catch (const std::exception& e) {
+            complain(e.what());
+            status = 1;
+        }
+    }
     Engine::reset();
     platform.reset();
     // A run that leaves progress unwritten has failed, however well it played.

@@ -15,6 +15,7 @@ struct RuntimeOptions {
     std::string prefsPath;  // empty: the default location
     std::optional<uint32_t> seed;
     std::string script;
+    std::string record;  // write every input event of the run here, as an input script
     std::string screenshot;
     std::string logFile;
     std::string ads = "house";  // the advert provider: house, none, finish, skip or fail

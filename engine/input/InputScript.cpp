@@ -54,6 +54,11 @@ void addBuiltins(std::map<std::string, InputScript::Command>& c) {
                         if (s < 0) InputScript::fail(l, "seconds must not be negative");
                         if (s > 1e6f) InputScript::fail(l, "seconds must be at most 1000000");
                     }};
+    c["dt"] = {1, 1, [](auto& l, auto& ctx) { ctx.nextDelta = InputScript::number(l, 0); return 0; },
+               [](auto& l) {
+                   const float s = InputScript::number(l, 0);
+                   if (!(s > 0 && s <= 1)) InputScript::fail(l, "dt must lie in (0, 1] seconds");
+               }};
     c["key down"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.keyDown(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
     c["key up"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.keyUp(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
     c["press"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.press(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};

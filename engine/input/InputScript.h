@@ -1,7 +1,7 @@
 #pragma once
 // Input scripts drive the game as a player would: one command a line, `#` starts a comment.
 //   frames N | seconds S | key down|up NAME | press NAME | touch down|move|up ID X Y
-//   mouse move X Y | mouse down|up | load SCENE | expect log TEXT
+//   mouse move X Y | mouse down|up | load SCENE | expect log TEXT | dt S
 // Layers above add their own commands with addCommand: the UI (click, call, drag, expect active),
 // the app (expect pref, screenshot).
 #include <functional>
@@ -39,6 +39,7 @@ public:
     struct Context {
         ScriptedInput& input;
         float frameDelta;  // the delta of one frame, to turn seconds into frames
+        std::optional<float> nextDelta{};  // `dt S`: the unscaled delta of the frame about to run
     };
     // Runs one command; returns how many frames to wait before the next (0: go on at once).
     using Run = std::function<int(const Line&, Context&)>;

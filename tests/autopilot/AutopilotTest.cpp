@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "autopilot/Autopilot.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/scenefile/SceneFile.h"
 #include "game/cargo/LevelStage.h"
 #include "game/levelflow/ProgressKeys.h"
 #include "game/levelflow/SceneNames.h"
@@ -26,10 +27,6 @@ struct Seeded : ::testing::TestWithParam<uint32_t> {};
 // Plays from the loading screen; after each frame checks what a finished level left in the store.
 void playEveryLevel(uint32_t seed) {
     skipper::test::World world(seed);
-    // The menu with its main buttons and level list (the shipped parts of "Menu").
-    skipper::SceneManager::registerScene(
-        SceneNames::kSceneMenu, skipper::SceneFile::prepareText(skipper::test::menuDocument().dump(),
-                                                                (skipper::test::kScenesDir / "Menu.json").string()));
     Autopilot pilot(world.input(), kLevels);
     world.load(SceneNames::kSceneLoading);
     size_t checked = 0;
@@ -83,3 +80,30 @@ TEST(Autopilot, WinsEveryLevelInOrderThroughTheMenu) { playEveryLevel(7); }
 // Two other seeds: the same run must not depend on one lucky draw.
 TEST_P(Seeded, WinsEveryLevelWithOtherSeeds) { playEveryLevel(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Seeds, Seeded, ::testing::Values(1u, 2026u));
+
+// A gust sets the ferry sideways as it runs in to the quay: the autopilot sees it lie off the
+// berth's axis, backs off, runs in again and docks.
+TEST(Autopilot, BacksOffAndRunsInAgainWhenSetOffTheBerth) {
+    skipper::test::World world(7);
+    PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
+    Autopilot pilot(world.input(), 1);
+    world.load(SceneNames::kSceneGame);
+    world.step();
+    auto ferry = skipper::Scene::find(SceneNames::kFerry);
+    auto body = ferry->getComponent<skipper::RigidBody>();
+    bool gust = false, docked = false;
+    skipper::Transform& berth = skipper::Scene::find(SceneNames::berth(1))->transform();
+    for (int f = 0; f < 400 * 60 && !docked; ++f) {
+        pilot.think();
+        world.step();
+        const float gap = glm::dot(ferry->transform().position() - berth.position(), berth.forward()) - 15;
+        if (!gust && gap < 14 && glm::length(body->velocity()) > 0.3f) {
+            gust = true;
+            body->setVelocity(body->velocity() + berth.right() * 2.5f);
+        }
+        for (const auto& marker : skipper::Scene::findWithTag(SceneNames::kTagFerrysDots)) docked = bool(marker);
+    }
+    ASSERT_TRUE(gust) << "never ran in";
+    EXPECT_TRUE(world.logged("Autopilot: approach missed")) << "the miss was seen";
+    EXPECT_TRUE(docked) << "docked after running in again";
+}
