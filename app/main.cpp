@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
+    game.headless = o.headless;
     return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); },
                                  autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});
 }

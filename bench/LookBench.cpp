@@ -1,7 +1,7 @@
 // The cost of the high graphics setting: the whole level (five berths, the cars, the overview
-// camera) in a 1280 x 720 window with vsync off, drawn on low, then with each addition of high
-// switched on in turn, in one run. `vs_low` is each case's frame time over the low case's of the
-// same run (the low case runs first). Target: 60 frames per second or more on high.
+// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only, and on
+// high (shadows, foam, vignette and cast), side by side in one run. `*_vs_low` is a case's frame
+// time over the low case's. Target: 60 frames per second or more on high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,10 +25,11 @@ using namespace skipper;
 namespace {
 
 enum class Look { Low, Shadows, ShadowsAndFoam };
+constexpr const char* kLookNames[] = {"low", "high_no_foam", "high"};
 
-double lowFrameSeconds = 0;
-
-void BM_LevelLook(benchmark::State& state, Look look) {
+// One window and one level; each iteration draws a block of frames in each case in turn, so a
+// machine whose load changes (a shared one) weighs on every case alike.
+void BM_LevelLookSideBySide(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const int quiet = Log::addSink([](LogLevel, std::string_view) {});
     PreferenceStore::openInMemory();
@@ -45,25 +46,40 @@ void BM_LevelLook(benchmark::State& state, Look look) {
         error = e.what();
     }
     if (error.empty()) {
-        Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
         // The ferry waits at its berth at the start; foam as at full speed, so its cost is in.
-        for (auto& w : Scene::findObjectsOfType<Wake>()) {
+        auto wakes = Scene::findObjectsOfType<Wake>();
+        for (auto& w : wakes) {
             w->minSpeed = -2;
             w->fullSpeed = -1;
-            w->setEnabled(look == Look::ShadowsAndFoam);
         }
         auto frame = [&] {
             platform->pumpEvents();
             Engine::frame(platform->frameDelta());
         };
-        for (int i = 0; i < 60; ++i) frame();
-        const auto started = std::chrono::steady_clock::now();
-        for (auto _ : state) frame();
-        const double mean =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / double(state.iterations());
-        if (look == Look::Low) lowFrameSeconds = mean;
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        if (lowFrameSeconds > 0) state.counters["vs_low"] = mean / lowFrameSeconds;
+        auto setLook = [&](Look look) {
+            Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
+            for (auto& w : wakes) w->setEnabled(look == Look::ShadowsAndFoam);
+        };
+        for (Look look : {Look::Low, Look::Shadows, Look::ShadowsAndFoam}) {
+            setLook(look);
+            for (int i = 0; i < 20; ++i) frame();  // programs built, maps made
+        }
+        constexpr int kBlock = 10;
+        double seconds[3] = {0, 0, 0};
+        for (auto _ : state)
+            for (Look look : {Look::Low, Look::Shadows, Look::ShadowsAndFoam}) {
+                setLook(look);
+                frame();  // the switch's own frame is not counted
+                const auto started = std::chrono::steady_clock::now();
+                for (int i = 0; i < kBlock; ++i) frame();
+                seconds[int(look)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            }
+        const double frames = double(state.iterations()) * kBlock;
+        for (int i = 0; i < 3; ++i) {
+            state.counters[std::string(kLookNames[i]) + "_ms"] = seconds[i] / frames * 1e3;
+            state.counters[std::string(kLookNames[i]) + "_fps"] = frames / seconds[i];
+            if (i > 0) state.counters[std::string(kLookNames[i]) + "_vs_low"] = seconds[i] / seconds[0];
+        }
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
     Renderer::instance().setQuality(RenderQuality::Low);
@@ -73,8 +89,6 @@ void BM_LevelLook(benchmark::State& state, Look look) {
     Log::removeSink(quiet);
     if (!error.empty()) state.SkipWithError(("the level does not run in a window: " + error).c_str());
 }
-BENCHMARK_CAPTURE(BM_LevelLook, low, Look::Low)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
-BENCHMARK_CAPTURE(BM_LevelLook, high_shadows_only, Look::Shadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
-BENCHMARK_CAPTURE(BM_LevelLook, high, Look::ShadowsAndFoam)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_LevelLookSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
 
 }  // namespace

@@ -293,7 +293,7 @@ struct GlRenderDevice::Impl {
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(prog.uniform("uShadowMap"), 3);
         glUniformMatrix4fv(prog.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-        glUniform2f(prog.uniform("uShadowTexel"), 0.75f / float(shadowSize), shadow.texelWorld);
+        glUniform2f(prog.uniform("uShadowTexel"), 1.0f / float(shadowSize), shadow.texelWorld);
     }
 
     // Behind everything, without depth.

@@ -216,10 +216,14 @@ float foamAt(vec2 p) {
         float across = dot(d, vec2(ahead.y, -ahead.x));
         float strength = uWakeSize[i].x;
         float halfLength = uWakeSize[i].y * 0.5, halfBeam = uWakeSize[i].z * 0.5;
+        float trailLength = uWakeSize[i].y * (1.0 + 6.0 * strength);
+        // Most of the sea is far from every hull: leave it at once.
+        if (along > halfLength + 4.0 || -along > halfLength + trailLength ||
+            abs(across) > halfBeam * 1.2 + 4.0 + max(-along - halfLength, 0.0) * 0.3)
+            continue;
         // The trail behind the stern: churned water in the middle, fading first, and the two arms
         // of the V spreading from the quarters, longer and wider the faster the hull goes.
         float behind = -along - halfLength;
-        float trailLength = uWakeSize[i].y * (1.0 + 6.0 * strength);
         float fade = step(-1.0, behind) * (1.0 - smoothstep(0.0, trailLength, behind));
         float width = halfBeam * 0.7 + max(behind, 0.0) * 0.28;
         float side = abs(across);

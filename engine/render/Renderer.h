@@ -76,7 +76,7 @@ public:
     void setQuality(RenderQuality quality) { quality_ = quality; }
     RenderQuality quality() const { return quality_; }
     // How far from a camera shadows are drawn, in metres.
-    static constexpr float kShadowDistance = 140.0f;
+    static constexpr float kShadowDistance = 100.0f;
     static constexpr int kShadowMapSize = 2048;
     // The sun's view for a camera's shadow map: an orthographic box around the part of the
     // camera's view nearer than `distance`, reaching back toward the sun so tall things outside it

@@ -9,5 +9,5 @@ void GameStart::apply() const {
     std::optional<skipper::RenderQuality> quality;
     if (graphics == "low") quality = skipper::RenderQuality::Low;
     if (graphics == "high") quality = skipper::RenderQuality::High;
-    GraphicsQuality::install(quality);
+    if (quality || !headless) GraphicsQuality::install(quality);
 }

@@ -8,6 +8,7 @@ class GameStart {
 public:
     std::optional<int> level;  // --level: the level the level scene plays
     std::string graphics;      // --graphics: "low", "high", or empty for the stored setting
+    bool headless = false;     // nothing is drawn: no frame time to measure the graphics by
 
     // Writes "levelCurrent" when a level was given and puts the graphics setting in place
     // (GraphicsQuality); a failed write throws.
