@@ -24,8 +24,8 @@ const CLI::Validator kFinite(
         return std::isfinite(v) ? "" : "expected a finite number, got \"" + value + "\"";
     },
     "FINITE");
-const CLI::Validator kNotEmpty([](std::string& value) -> std::string { return value.empty() ? "the path is empty" : ""; },
-                               "PATH");
+const CLI::Validator kNotEmpty(
+    [](std::string& value) -> std::string { return value.empty() ? "the path is empty" : ""; }, "PATH");
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,14 +34,19 @@ int main(int argc, char** argv) {
     CLI::App app{"Skipper: bring the ferry alongside, load the cars, cross and dock."};
     app.set_version_flag("--version", "skipper 0.1");
     app.add_flag("--headless", o.headless, "no window and no sound; fixed frame delta (see --dt)");
-    app.add_option("--dt", o.dt, "frame delta in seconds when headless")->check(kFinite)->check(CLI::Range(0.0001f, 0.1f));
+    app.add_option("--dt", o.dt, "frame delta in seconds when headless")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0001f, 0.1f));
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
-    app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")->check(CLI::Range(1, 1000));
+    app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")
+        ->check(CLI::Range(1, 1000));
     app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
         ->check(CLI::IsMember({"low", "high"}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", o.seconds, "stop after this much unscaled time")->check(kFinite)->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "stop after this much unscaled time")
+        ->check(kFinite)
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--prefs", o.prefsPath, "the progress file (default: $XDG_DATA_HOME/skipper/prefs.sqlite3)")
         ->check(kNotEmpty);
     app.add_option("--seed", o.seed, "seed of the random source");
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
     }
     o.vsync = !noVsync;
     game.headless = o.headless;
-    return skipper::Runtime::run(o, SceneNames::kSceneLoading, [&] { game.apply(); },
-                                 autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});
+    return skipper::Runtime::run(
+        o, SceneNames::kSceneLoading, [&] { game.apply(); },
+        autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});
 }

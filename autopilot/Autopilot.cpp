@@ -36,10 +36,10 @@ constexpr std::array<const char*, 7> kOrderButtons{"BtnFullR", "BtnHalfR", "BtnS
 constexpr std::array<float, 7> kLeverAngles{-120, -90, -60, 0, 60, 90, 120};
 
 constexpr int kWheelFinger = 0;
-constexpr float kCruise = 18.0f;         // a little under full ahead's 20, so the order can settle
-constexpr float kDepartOut = 45.0f;      // clear of the quay before turning
-constexpr float kApproachOut = 110.0f;   // where the run in along a berth's axis starts
-constexpr float kKeysWithin = 20.0f;     // the last metres are crept in on the arrow keys
+constexpr float kCruise = 18.0f;        // a little under full ahead's 20, so the order can settle
+constexpr float kDepartOut = 45.0f;     // clear of the quay before turning
+constexpr float kApproachOut = 110.0f;  // where the run in along a berth's axis starts
+constexpr float kKeysWithin = 20.0f;    // the last metres are crept in on the arrow keys
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 glm::vec3 unit(glm::vec3 v) {
@@ -103,8 +103,8 @@ bool Autopilot::tapOn(const char* name) {
 void Autopilot::think() {
     hands_.frame();
     if (finished_) return;
-    const bool inLevel = skipper::SceneManager::activeSceneName() == SceneNames::kSceneGame &&
-                         bool(Scene::find(SceneNames::kFerry));
+    const bool inLevel =
+        skipper::SceneManager::activeSceneName() == SceneNames::kSceneGame && bool(Scene::find(SceneNames::kFerry));
     if (!inLevel) {
         if (ferry_ || leg_ != Leg::None) hands_.releaseAll();
         ferry_ = {};
@@ -342,7 +342,7 @@ void Autopilot::sail() {
             helm(bowHeading, 0);
             const Key ahead = bowLeads_ ? SceneNames::kKeyAhead : SceneNames::kKeyAstern;
             const Key astern = bowLeads_ ? SceneNames::kKeyAstern : SceneNames::kKeyAhead;
-            const bool push = closing < want * 0.8f, back = closing > want * 1.3f + 0.1f;
+            const bool push = closing<want * 0.8f, back = closing> want * 1.3f + 0.1f;
             hands_.key(ahead, push && !back);
             hands_.key(astern, back);
         }
@@ -386,8 +386,8 @@ void Autopilot::helm(float wantedBowHeading, float wantedSpeedAlongBow) {
     if (wheelObject) {
         const WheelControl& wheel = *wheelObject->getComponent<WheelControl>();
         const float turnRate = glm::degrees(body->angularVelocity().y);
-        const float wanted = std::clamp(
-            Helm::wheelFor(headingChange(wantedBowHeading, ft.eulerAngles().y), turnRate), -85.0f, 85.0f);
+        const float wanted =
+            std::clamp(Helm::wheelFor(headingChange(wantedBowHeading, ft.eulerAngles().y), turnRate), -85.0f, 85.0f);
         const skipper::Rect& r = wheel.ControlRect;
         const float h = float(skipper::Screen::height()), w = float(skipper::Screen::width());
         if (!hands_.touching(kWheelFinger)) {
@@ -395,8 +395,10 @@ void Autopilot::helm(float wantedBowHeading, float wantedSpeedAlongBow) {
         } else {
             glm::vec2 at = hands_.fingerAt(kWheelFinger);
             at.x += wanted - wheel.angle;
-            if (at.x < 1 || at.x > w - 1) hands_.lift(kWheelFinger);  // re-grip next frame
-            else hands_.finger(kWheelFinger, at);
+            if (at.x < 1 || at.x > w - 1)
+                hands_.lift(kWheelFinger);  // re-grip next frame
+            else
+                hands_.finger(kWheelFinger, at);
         }
     }
 
@@ -424,8 +426,8 @@ void Autopilot::driveCar(SceneObject& car, SceneObject& marker) {
     const float ahead = std::max(along - 6.0f, 0.0f);
     const glm::vec3 target = m - carTowards_ * ahead;
     const float error = headingChange(headingOf(target - c), headingOf(car.transform().forward()));
-    const float speed = glm::length(flat(car.getComponent<skipper::RigidBody>() ? car.getComponent<skipper::RigidBody>()->velocity()
-                                                                                : glm::vec3(0)));
+    const float speed = glm::length(flat(
+        car.getComponent<skipper::RigidBody>() ? car.getComponent<skipper::RigidBody>()->velocity() : glm::vec3(0)));
     if (along < carBest_ - 0.3f) {
         carBest_ = along;
         carStuck_ = 0;

@@ -22,7 +22,7 @@ namespace autopilot {
 
 struct LevelOutcome {
     int level = 0;
-    float seconds = 0;         // game time from the level's start to the win
+    float seconds = 0;  // game time from the level's start to the win
     int ferryCrashes = 0;
     int carCrashes = 0;
     int stars = 0;

@@ -19,14 +19,18 @@ bool Hands::tap(glm::vec2 point) {
 void Hands::key(skipper::Key k, bool down) {
     if (held_[size_t(k)] == down) return;
     held_[size_t(k)] = down;
-    if (down) input_.keyDown(k);
-    else input_.keyUp(k);
+    if (down)
+        input_.keyDown(k);
+    else
+        input_.keyUp(k);
 }
 
 void Hands::finger(int slot, glm::vec2 point) {
     Finger& f = fingers_[size_t(slot)];
-    if (!f.down) input_.touchDown(kFirstHeldFinger + slot, point);
-    else if (f.at != point) input_.touchMove(kFirstHeldFinger + slot, point);
+    if (!f.down)
+        input_.touchDown(kFirstHeldFinger + slot, point);
+    else if (f.at != point)
+        input_.touchMove(kFirstHeldFinger + slot, point);
     f.down = true;
     f.at = point;
 }

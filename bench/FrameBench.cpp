@@ -24,8 +24,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         for (Behaviour* b : all) b->onFrame();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(double(state.iterations()) * kBehaviours, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(double(state.iterations()) * kBehaviours,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
@@ -35,8 +35,8 @@ void BM_EngineFrame(benchmark::State& state) {
     world.step(2);  // starts done; the scene runs
     bench::AllocationCounter allocations;
     for (auto _ : state) Engine::frame(0.001f);  // below a physics step: the frame's own cost
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(double(state.iterations()) * kBehaviours, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(double(state.iterations()) * kBehaviours,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = double(allocations.count()) / double(state.iterations());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);

@@ -22,8 +22,10 @@ namespace {
 Handle<SceneObject> box(const std::string& name, glm::vec3 at, glm::vec3 size, bool trigger = false,
                         Handle<SceneObject> parent = {}, const char* tag = nullptr) {
     auto o = SceneObject::create(name, parent);
-    if (parent) o->transform().setLocalPosition(at);
-    else o->transform().setPosition(at);
+    if (parent)
+        o->transform().setLocalPosition(at);
+    else
+        o->transform().setPosition(at);
     auto c = o->addComponent<BoxCollider>();
     c->size = size;
     c->isTrigger = trigger;
@@ -126,8 +128,8 @@ void BM_PhysicsStepOfALevel(benchmark::State& state) {
         Physics::simulate(Time::kFixedStep);
     }
     state.counters["bodies"] = level.bodies;
-    state.counters["per_body"] = benchmark::Counter(level.bodies, benchmark::Counter::kIsIterationInvariantRate |
-                                                                      benchmark::Counter::kInvert);
+    state.counters["per_body"] =
+        benchmark::Counter(level.bodies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     VehicleInput::reset();
 }
 BENCHMARK(BM_PhysicsStepOfALevel)->Unit(benchmark::kMicrosecond);

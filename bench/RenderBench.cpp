@@ -1,8 +1,8 @@
 // Frames per second of the harbour in a 1280 x 720 window with vsync off, on whatever GL the machine
 // has (llvmpipe without a GPU), with as many of the game's other scene parts as load (the ferry, its
-// on-screen controls, the level UI, the cars). Target: 60 frames per second or more. The profiled run waits for the GPU after
-// the 3D and after the UI, so the split says where a frame goes: simulation (input, behaviours,
-// physics), 3D drawing, UI drawing and the swap. The empty window is the baseline.
+// on-screen controls, the level UI, the cars). Target: 60 frames per second or more. The profiled run waits for the GPU
+// after the 3D and after the UI, so the split says where a frame goes: simulation (input, behaviours, physics), 3D
+// drawing, UI drawing and the swap. The empty window is the baseline.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "engine/app/WindowPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -22,7 +23,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scenefile/SceneFile.h"
-#include "engine/core/Scene.h"
 #include "game/presentation/Optimizer.h"
 
 using namespace skipper;
@@ -32,7 +32,8 @@ namespace {
 // The folder of the game's scene parts, next to the scenes the game finds.
 std::string partsFolder() {
     for (const char* scene : {"Game", "Menu"})
-        if (auto file = SceneFile::locate(scene)) return std::filesystem::absolute(file->parent_path() / "game").string() + "/";
+        if (auto file = SceneFile::locate(scene))
+            return std::filesystem::absolute(file->parent_path() / "game").string() + "/";
     return std::filesystem::absolute("scenes/game").string() + "/";
 }
 

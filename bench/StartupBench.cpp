@@ -65,8 +65,7 @@ double secondsToFirstFrame(const std::vector<std::string>& command) {
     }
     if (!failed) {
         if (seconds < 0) kill(pid, SIGKILL);
-        while (read(out[0], buf, sizeof buf) > 0) {
-        }
+        while (read(out[0], buf, sizeof buf) > 0) {}
         int status = 0;
         waitpid(pid, &status, 0);
     }

@@ -17,7 +17,7 @@ struct AnimationKey {
 };
 
 struct AnimationTrack {
-    std::string path;  // "" for the player's object; "A/B" for child B of child A
+    std::string path;                // "" for the player's object; "A/B" for child B of child A
     std::vector<AnimationKey> keys;  // in time order
 };
 

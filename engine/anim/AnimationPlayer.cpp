@@ -44,8 +44,9 @@ void AnimationPlayer::play(const std::string& name) {
             if (!part.empty()) {
                 Handle<SceneObject> child = at->findChild(part);
                 if (!child)
-                    throw ReferenceFault("clip \"" + c.name + "\" of " + describe() + ": no child \"" + std::string(part) +
-                                         "\" under '" + at->name() + "' (track \"" + track.path + "\")");
+                    throw ReferenceFault("clip \"" + c.name + "\" of " + describe() + ": no child \"" +
+                                         std::string(part) + "\" under '" + at->name() + "' (track \"" + track.path +
+                                         "\")");
                 at = child;
             }
             rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);

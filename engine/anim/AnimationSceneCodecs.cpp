@@ -13,7 +13,6 @@ namespace skipper {
 namespace {
 using nlohmann::json;
 
-
 void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& what) {
     if (!j.is_object()) throw SceneValueError(what + " expects an object, found " + shownValue(j));
     for (auto& [k, v] : j.items()) {
@@ -28,7 +27,8 @@ float number(const json& j, const char* key, const std::string& what, float fall
         if (required) throw SceneValueError(what + " needs `" + key + "`");
         return fallback;
     }
-    if (!j[key].is_number()) throw SceneValueError(what + ": `" + key + "` expects a number, found " + shownValue(j[key]));
+    if (!j[key].is_number())
+        throw SceneValueError(what + ": `" + key + "` expects a number, found " + shownValue(j[key]));
     return floatValue(j[key]);
 }
 
@@ -52,14 +52,16 @@ AnimationClip readClip(const json& j, SceneReadContext&) {
     if (c.length < 0) throw SceneValueError(what + ": `length` must not be negative");
     c.speed = number(j, "speed", what, 1);
     if (j.contains("tracks")) {
-        if (!j["tracks"].is_array()) throw SceneValueError(what + ": `tracks` expects an array, found " + shownValue(j["tracks"]));
+        if (!j["tracks"].is_array())
+            throw SceneValueError(what + ": `tracks` expects an array, found " + shownValue(j["tracks"]));
         for (size_t t = 0; t < j["tracks"].size(); ++t) {
             const json& tj = j["tracks"][t];
             std::string at = what + ", track " + std::to_string(t);
             onlyKeys(tj, {"path", "keys"}, at);
             AnimationTrack track;
             if (tj.contains("path")) {
-                if (!tj["path"].is_string()) throw SceneValueError(at + ": `path` expects a string, found " + shownValue(tj["path"]));
+                if (!tj["path"].is_string())
+                    throw SceneValueError(at + ": `path` expects a string, found " + shownValue(tj["path"]));
                 track.path = tj["path"].get<std::string>();
             }
             if (!tj.contains("keys") || !tj["keys"].is_array()) throw SceneValueError(at + " needs `keys` (an array)");
@@ -67,9 +69,11 @@ AnimationClip readClip(const json& j, SceneReadContext&) {
                 const json& kj = tj["keys"][k];
                 std::string key = at + ", key " + std::to_string(k);
                 onlyKeys(kj, {"time", "position", "rotation"}, key);
-                AnimationKey ak{number(kj, "time", key, 0, true), vector(kj, "position", key), vector(kj, "rotation", key)};
+                AnimationKey ak{number(kj, "time", key, 0, true), vector(kj, "position", key),
+                                vector(kj, "rotation", key)};
                 if (!track.keys.empty() && ak.time < track.keys.back().time)
-                    throw SceneValueError(key + ": time " + std::to_string(ak.time) + " comes before the key ahead of it");
+                    throw SceneValueError(key + ": time " + std::to_string(ak.time) +
+                                          " comes before the key ahead of it");
                 track.keys.push_back(ak);
             }
             c.tracks.push_back(std::move(track));

@@ -12,9 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/AdsSdk.h"
@@ -59,13 +59,16 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     struct ScreenshotCommand {
         std::optional<InputScript::Command> previous;
         ~ScreenshotCommand() {
-            if (previous) InputScript::addCommand("screenshot", std::move(*previous));
-            else InputScript::removeCommand("screenshot");
+            if (previous)
+                InputScript::addCommand("screenshot", std::move(*previous));
+            else
+                InputScript::removeCommand("screenshot");
         }
-    } screenshotCommand{InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
-                                                                   platform->screenshot(l.args[0]);
-                                                                   return 0;
-                                                               }})};
+    } screenshotCommand{
+        InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
+                                                   platform->screenshot(l.args[0]);
+                                                   return 0;
+                                               }})};
 
     std::optional<InputScript> script;
     if (!options.script.empty()) {

@@ -47,10 +47,14 @@ void SdlEventInjector::click(int x, int y) {
 
 void SdlEventInjector::finger(const std::string& what, long long fingerId, float x, float y) {
     SDL_Event e{};
-    if (what == "down") e.type = SDL_FINGERDOWN;
-    else if (what == "move") e.type = SDL_FINGERMOTION;
-    else if (what == "up") e.type = SDL_FINGERUP;
-    else throw std::invalid_argument("SdlEventInjector::finger: \"" + what + "\" is not down, move or up");
+    if (what == "down")
+        e.type = SDL_FINGERDOWN;
+    else if (what == "move")
+        e.type = SDL_FINGERMOTION;
+    else if (what == "up")
+        e.type = SDL_FINGERUP;
+    else
+        throw std::invalid_argument("SdlEventInjector::finger: \"" + what + "\" is not down, move or up");
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = fingerId;
     e.tfinger.x = x;

@@ -15,21 +15,16 @@ struct SdlGlWindow::Impl {
     bool vsync = false;
     bool videoInitialised = false;
 
-    ~Impl()
-    {
-        if (context)
-            SDL_GL_DeleteContext(context);
-        if (window)
-            SDL_DestroyWindow(window);
-        if (videoInitialised)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
 namespace {
 
-void requestContext(bool gles)
-{
+void requestContext(bool gles) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -44,8 +39,7 @@ void requestContext(bool gles)
 
 }  // namespace
 
-SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>())
-{
+SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>()) {
     if (options.width <= 0 || options.height <= 0)
         throw std::invalid_argument("SdlGlWindow: size " + std::to_string(options.width) + "x" +
                                     std::to_string(options.height) + " is not positive");
@@ -54,24 +48,19 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
     impl_->videoInitialised = true;
 
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (options.resizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (options.highDpi)
-        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
     // ES 3.0 first: it is the dialect the shaders are written in and what phones have.
     std::string esFailure;
     for (bool gles : {true, false}) {
-        if (gles && options.desktopGlOnly)
-            continue;
+        if (gles && options.desktopGlOnly) continue;
         requestContext(gles);
         impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          options.width, options.height, flags);
-        if (impl_->window)
-            impl_->context = SDL_GL_CreateContext(impl_->window);
+        if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
         if (impl_->context) {
             impl_->gles = gles;
             break;
@@ -102,13 +91,9 @@ bool SdlGlWindow::isGles() const { return impl_->gles; }
 int SdlGlWindow::glMajor() const { return impl_->major; }
 int SdlGlWindow::glMinor() const { return impl_->minor; }
 
-const char* SdlGlWindow::glslVersion() const
-{
-    return impl_->gles ? "#version 300 es" : "#version 330 core";
-}
+const char* SdlGlWindow::glslVersion() const { return impl_->gles ? "#version 300 es" : "#version 330 core"; }
 
-std::string SdlGlWindow::glDescription() const
-{
+std::string SdlGlWindow::glDescription() const {
     const auto text = [](GLenum what) {
         const GLubyte* s = glGetString(what);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
@@ -117,71 +102,53 @@ std::string SdlGlWindow::glDescription() const
     return (version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version) + " (" + text(GL_RENDERER) + ")";
 }
 
-bool SdlGlWindow::setVsync(bool on)
-{
+bool SdlGlWindow::setVsync(bool on) {
     // Adaptive sync first (tears only when late), then plain.
-    bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)
-                 : SDL_GL_SetSwapInterval(0) == 0;
+    bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) : SDL_GL_SetSwapInterval(0) == 0;
     impl_->vsync = SDL_GL_GetSwapInterval() != 0;
     return ok;
 }
 
 bool SdlGlWindow::vsync() const { return impl_->vsync; }
 
-void SdlGlWindow::setFullscreen(bool on)
-{
+void SdlGlWindow::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         throw std::runtime_error(std::string("SdlGlWindow: cannot change full screen (") + SDL_GetError() + ")");
 }
 
-bool SdlGlWindow::fullscreen() const
-{
+bool SdlGlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void SdlGlWindow::setTitle(const std::string& title)
-{
-    SDL_SetWindowTitle(impl_->window, title.c_str());
-}
+void SdlGlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
-glm::ivec2 SdlGlWindow::windowSize() const
-{
+glm::ivec2 SdlGlWindow::windowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
     return {w, h};
 }
 
-glm::ivec2 SdlGlWindow::drawableSize() const
-{
+glm::ivec2 SdlGlWindow::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {w, h};
 }
 
-float SdlGlWindow::pixelScale() const
-{
+float SdlGlWindow::pixelScale() const {
     const glm::ivec2 window = windowSize();
     return window.x > 0 ? float(drawableSize().x) / float(window.x) : 1.0f;
 }
 
-float SdlGlWindow::displayDpi() const
-{
+float SdlGlWindow::displayDpi() const {
     const int display = SDL_GetWindowDisplayIndex(impl_->window);
     float dpi = 0.0f;
-    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0)
-        return 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return 0.0f;
     return dpi;
 }
 
-void SdlGlWindow::makeCurrent()
-{
-    SDL_GL_MakeCurrent(impl_->window, impl_->context);
-}
+void SdlGlWindow::makeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 
-void SdlGlWindow::swap()
-{
-    SDL_GL_SwapWindow(impl_->window);
-}
+void SdlGlWindow::swap() { SDL_GL_SwapWindow(impl_->window); }
 
 void* SdlGlWindow::sdlWindow() const { return impl_->window; }
 void* SdlGlWindow::glContext() const { return impl_->context; }

@@ -12,13 +12,13 @@ class SdlGlWindow {
 public:
     struct Options {
         std::string title = "Skipper";
-        int width = 1280;          // window size in screen coordinates
+        int width = 1280;  // window size in screen coordinates
         int height = 720;
-        bool fullscreen = false;   // the desktop's resolution
+        bool fullscreen = false;  // the desktop's resolution
         bool resizable = true;
-        bool highDpi = true;       // drawable in device pixels on retina-like screens
+        bool highDpi = true;  // drawable in device pixels on retina-like screens
         bool vsync = true;
-        bool hidden = false;       // for tests: a context without showing a window
+        bool hidden = false;         // for tests: a context without showing a window
         bool desktopGlOnly = false;  // skip ES and take the desktop fallback (to check that path)
     };
 

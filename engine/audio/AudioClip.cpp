@@ -19,13 +19,11 @@ std::uint64_t nextClipId() {
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels)
     : name_(std::move(name)), channels_(channels), id_(nextClipId()) {
-    if (name_.empty())
-        throw std::invalid_argument("AudioClip: the name is empty");
+    if (name_.empty()) throw std::invalid_argument("AudioClip: the name is empty");
     const std::string where = "AudioClip \"" + name_ + "\": ";
     if (channels_ != 1 && channels_ != 2)
         throw std::invalid_argument(where + "channels must be 1 or 2, got " + std::to_string(channels_));
-    if (samples.empty())
-        throw std::invalid_argument(where + "no samples");
+    if (samples.empty()) throw std::invalid_argument(where + "no samples");
     if (samples.size() % static_cast<std::size_t>(channels_) != 0)
         throw std::invalid_argument(where + std::to_string(samples.size()) +
                                     " samples is not a whole number of stereo frames");
@@ -34,8 +32,7 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
 
 int AudioClip::peak() const {
     int best = 0;
-    for (std::int16_t s : *samples_)
-        best = std::max(best, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : *samples_) best = std::max(best, std::abs(static_cast<int>(s)));
     return best;
 }
 

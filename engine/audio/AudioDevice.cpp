@@ -49,9 +49,7 @@ void AudioDevice::setVolume(int voice, float volume) {
     applyVolume(voice, checkedVolume(volume, "AudioDevice::setVolume"));
 }
 
-void AudioDevice::setPitch(int voice, float pitch) {
-    applyPitch(voice, checkedPitch(pitch, "AudioDevice::setPitch"));
-}
+void AudioDevice::setPitch(int voice, float pitch) { applyPitch(voice, checkedPitch(pitch, "AudioDevice::setPitch")); }
 
 AudioDevice& AudioDevice::current() {
     auto& slot = currentSlot();

@@ -11,9 +11,9 @@ namespace skipper {
 
 class AudioSource : public Behaviour {
 public:
-    std::string clip;          // a ClipLibrary name: "thud1", "engine", "horn", ...
-    float volume = 1.0f;       // 0..1
-    float pitch = 1.0f;        // > 0; the device plays AudioDevice::kMinPitch..kMaxPitch
+    std::string clip;     // a ClipLibrary name: "thud1", "engine", "horn", ...
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // > 0; the device plays AudioDevice::kMinPitch..kMaxPitch
     bool loop = false;
     bool playOnAwake = false;  // plays at onStart
 

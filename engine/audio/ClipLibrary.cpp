@@ -11,7 +11,7 @@ namespace {
 // Few enough that a linear search beats any map; the order is the order names() reports.
 const std::vector<AudioClip>& table() {
     static const std::vector<AudioClip> clips = {
-        ClipSynth::thud(1), ClipSynth::thud(2), ClipSynth::engineHum(), ClipSynth::click(),
+        ClipSynth::thud(1), ClipSynth::thud(2),  ClipSynth::engineHum(), ClipSynth::click(),
         ClipSynth::horn(),  ClipSynth::splash(), ClipSynth::winJingle(),
     };
     return clips;

@@ -91,7 +91,9 @@ AudioClip ClipSynth::thud(int variant) {
 AudioClip ClipSynth::engineHum() {
     // Whole cycles per second for every partial, so one second loops exactly. 55 against 56 Hz
     // beats once a second: the slow throb of a big diesel.
-    struct Partial { double hz, level; };
+    struct Partial {
+        double hz, level;
+    };
     constexpr Partial kPartials[] = {{55, 1.0}, {56, 0.4}, {110, 0.5}, {165, 0.3}, {220, 0.15}, {330, 0.08}};
     const std::size_t frames = framesFor(1.0);
     std::vector<double> wave(frames, 0.0);
@@ -115,8 +117,8 @@ AudioClip ClipSynth::engineHum() {
         }
     // Start the loop where it is nearest silence: a pitch change starts a fresh copy from frame 0
     // under the fading old one. Rotating a loop keeps it seamless.
-    const auto quietest = std::min_element(wave.begin(), wave.end(),
-                                           [](double a, double b) { return std::abs(a) < std::abs(b); });
+    const auto quietest =
+        std::min_element(wave.begin(), wave.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
     std::rotate(wave.begin(), quietest, wave.end());
     return finish("engine", std::move(wave), 0.7, false);
 }
@@ -164,17 +166,18 @@ AudioClip ClipSynth::splash(std::uint32_t seed) {
         lower += floorPole * (low - lower);
         const double band = low - lower;  // drop the rumble under the spray
         // The hit, then the water falling back a little later.
-        const double env = std::min(1.0, t / 0.015) * std::exp(-t / 0.25) +
-                           (t > 0.12 ? 0.5 * std::exp(-(t - 0.12) / 0.15) : 0.0);
+        const double env =
+            std::min(1.0, t / 0.015) * std::exp(-t / 0.25) + (t > 0.12 ? 0.5 * std::exp(-(t - 0.12) / 0.15) : 0.0);
         wave[i] = band * env;
     }
     return finish("splash", std::move(wave), 0.7, true);
 }
 
 AudioClip ClipSynth::winJingle() {
-    struct Note { double hz, start, decay; };
-    constexpr Note kNotes[] = {{523.25, 0.00, 0.20}, {659.26, 0.14, 0.20}, {783.99, 0.28, 0.20},
-                               {1046.50, 0.42, 0.35}};
+    struct Note {
+        double hz, start, decay;
+    };
+    constexpr Note kNotes[] = {{523.25, 0.00, 0.20}, {659.26, 0.14, 0.20}, {783.99, 0.28, 0.20}, {1046.50, 0.42, 0.35}};
     const double seconds = 1.2;
     std::vector<double> wave(framesFor(seconds), 0.0);
     for (const Note& n : kNotes) {
@@ -185,8 +188,8 @@ AudioClip ClipSynth::winJingle() {
             const double t = i / kRate - n.start;
             const double x = kTau * n.hz * t;
             const double tone = std::sin(x) + 0.3 * std::sin(2 * x) + 0.1 * std::sin(3 * x);
-            const double env = std::min(1.0, t / 0.005) * std::exp(-t / n.decay) *
-                               std::clamp((end - n.start - t) / 0.02, 0.0, 1.0);
+            const double env =
+                std::min(1.0, t / 0.005) * std::exp(-t / n.decay) * std::clamp((end - n.start - t) / 0.02, 0.0, 1.0);
             wave[i] += tone * env;
         }
     }

@@ -44,11 +44,19 @@ std::vector<Uint8> wavImage(const AudioClip& clip) {
     std::vector<Uint8> out;
     out.reserve(44 + dataBytes);
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF"); putLe(out, 36 + dataBytes, 4); tag("WAVE");
-    tag("fmt "); putLe(out, 16, 4); putLe(out, 1, 2); putLe(out, channels, 2);
-    putLe(out, AudioClip::kSampleRate, 4); putLe(out, AudioClip::kSampleRate * channels * 2, 4);
-    putLe(out, channels * 2, 2); putLe(out, 16, 2);
-    tag("data"); putLe(out, dataBytes, 4);
+    tag("RIFF");
+    putLe(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);
+    putLe(out, channels, 2);
+    putLe(out, AudioClip::kSampleRate, 4);
+    putLe(out, AudioClip::kSampleRate * channels * 2, 4);
+    putLe(out, channels * 2, 2);
+    putLe(out, 16, 2);
+    tag("data");
+    putLe(out, dataBytes, 4);
     for (std::int16_t s : clip.samples()) putLe(out, static_cast<std::uint16_t>(s), 2);
     return out;
 }
@@ -86,8 +94,8 @@ struct MixerAudioDevice::Impl {
     }
 
     bool owns(int voice, int channel) const {
-        return channel >= 0 && channel < static_cast<int>(channelVoice.size()) &&
-               channelVoice[channel] == voice && Mix_Playing(channel);
+        return channel >= 0 && channel < static_cast<int>(channelVoice.size()) && channelVoice[channel] == voice &&
+               Mix_Playing(channel);
     }
 
     // The channel is free once SDL_mixer has finished with it; the audio thread only ever ends

@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -103,7 +103,8 @@ void Engine::removeSubsystem(Subsystem* s) {
 
 void Engine::reportFault(const Component* c, const char* hook, const std::exception& e) {
     std::string where = c ? c->describe() : std::string("engine");
-    Log::error(std::string(detail::prettyTypeName(typeid(e).name())) + " in " + hook + " of " + where + ": " + e.what());
+    Log::error(std::string(detail::prettyTypeName(typeid(e).name())) + " in " + hook + " of " + where + ": " +
+               e.what());
 }
 void Engine::reportUnknownFault(const Component* c, const char* hook) {
     Log::error(std::string("unknown exception in ") + hook + " of " + (c ? c->describe() : std::string("engine")));
@@ -154,8 +155,10 @@ void Engine::objectBecameInactive(SceneObject& o) {
 
 void Engine::behaviourEnabledChanged(Behaviour& b) {
     if (!b.owner().activeInHierarchy() || inBatch() || b.destroyPending()) return;
-    if (b.enabled()) activate(b);
-    else deactivate(b);
+    if (b.enabled())
+        activate(b);
+    else
+        deactivate(b);
 }
 
 void Engine::activate(Behaviour& b) {

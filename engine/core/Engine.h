@@ -25,7 +25,7 @@ public:
 
     virtual ~Subsystem() = default;
     virtual Place place() const = 0;
-    virtual void inputFrame() {}            // step 1
+    virtual void inputFrame() {}  // step 1
     // Each frame after input, with the frame's real delta (capped), also while the game is suspended.
     virtual void serviceFrame(float realDelta) {}
     // While any subsystem says so, the game is suspended as a phone suspends an app behind another
@@ -34,9 +34,9 @@ public:
     virtual bool suspendsGame() const { return false; }
     // When the game becomes suspended or resumes, after every serviceFrame of that frame.
     virtual void suspensionChanged(bool suspended) {}
-    virtual void physicsStep(float dt) {}   // step 4: one simulation step and its callbacks
-    virtual void pointerEvents() {}         // step 5
-    virtual void render() {}                // step 7, before the GUI pass
+    virtual void physicsStep(float dt) {}  // step 4: one simulation step and its callbacks
+    virtual void pointerEvents() {}        // step 5
+    virtual void render() {}               // step 7, before the GUI pass
     virtual void guiBegin() {}
     virtual void guiEnd() {}
     virtual void present() {}

@@ -55,7 +55,9 @@ public:
     bool isSet() const { return id_.generation != 0; }
 
     template <class U>
-    bool operator==(const Handle<U>& o) const { return get() == o.get() && (get() || id_ == o.id()); }
+    bool operator==(const Handle<U>& o) const {
+        return get() == o.get() && (get() || id_ == o.id());
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 

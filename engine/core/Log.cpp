@@ -47,12 +47,12 @@ void scanMarkup(std::string_view line, TagF onTag, TextF onText) {
     }
 }
 
-const char* ansiColour(std::string_view name) {
-    static const std::map<std::string_view, const char*> colours = {
-        {"red", "31"}, {"green", "32"}, {"yellow", "33"}, {"blue", "34"}, {"magenta", "35"},
-        {"cyan", "36"}, {"white", "37"}, {"grey", "90"}, {"gray", "90"}, {"orange", "33"}};
-    auto it = colours.find(name);
-    return it == colours.end() ? "39" : it->second;
+const char* ansiColor(std::string_view name) {
+    static const std::map<std::string_view, const char*> colors = {
+        {"red", "31"},  {"green", "32"}, {"yellow", "33"}, {"blue", "34"}, {"magenta", "35"},
+        {"cyan", "36"}, {"white", "37"}, {"grey", "90"},   {"gray", "90"}, {"orange", "33"}};
+    auto it = colors.find(name);
+    return it == colors.end() ? "39" : it->second;
 }
 }  // namespace
 
@@ -90,7 +90,8 @@ void Log::removeSink(int id) { sinks().sinks.erase(id); }
 
 std::string Log::stripMarkup(std::string_view line) {
     std::string out;
-    scanMarkup(line, [](std::string_view) {}, [&](std::string_view t) { out += t; });
+    scanMarkup(
+        line, [](std::string_view) {}, [&](std::string_view t) { out += t; });
     return out;
 }
 
@@ -99,10 +100,14 @@ std::string Log::toAnsi(std::string_view line) {
     scanMarkup(
         line,
         [&](std::string_view tag) {
-            if (tag == "b") out += "\033[1m";
-            else if (tag == "/b") out += "\033[22m";
-            else if (tag.starts_with("color=")) out += std::string("\033[") + ansiColour(tag.substr(6)) + "m";
-            else if (tag == "/color") out += "\033[39m";
+            if (tag == "b")
+                out += "\033[1m";
+            else if (tag == "/b")
+                out += "\033[22m";
+            else if (tag.starts_with("color="))
+                out += std::string("\033[") + ansiColor(tag.substr(6)) + "m";
+            else if (tag == "/color")
+                out += "\033[39m";
         },
         [&](std::string_view t) { out += t; });
     return out + "\033[0m";

@@ -50,8 +50,10 @@ void resume(RoutineState& s) {
 }
 
 void stopOrFinish(RoutineState& s) {
-    if (s.running) s.stopWhenSuspended = true;
-    else finish(s);
+    if (s.running)
+        s.stopWhenSuspended = true;
+    else
+        finish(s);
 }
 }  // namespace
 

@@ -21,7 +21,9 @@ Scenes& scenes() {
 }
 }  // namespace
 
-void SceneManager::registerScene(const std::string& name, Builder builder) { scenes().builders[name] = std::move(builder); }
+void SceneManager::registerScene(const std::string& name, Builder builder) {
+    scenes().builders[name] = std::move(builder);
+}
 bool SceneManager::hasScene(const std::string& name) { return scenes().builders.count(name) > 0; }
 void SceneManager::setResolver(Resolver resolver) { scenes().resolver = std::move(resolver); }
 void SceneManager::clearRegistry() {

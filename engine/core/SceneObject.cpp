@@ -15,7 +15,8 @@ void labelUnsetReferences(Component& c) {
         if (f->kind != FieldKind::ObjectRef && f->kind != FieldKind::ComponentRef) continue;
         void* h = f->address(&c);
         if (!f->handle.isSet(h))
-            f->handle.setLabel(h, "field `" + f->name + "` of " + c.typeInfo().name + " on '" + c.name() + "' is not set");
+            f->handle.setLabel(h,
+                               "field `" + f->name + "` of " + c.typeInfo().name + " on '" + c.name() + "' is not set");
     }
 }
 }  // namespace

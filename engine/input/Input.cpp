@@ -9,10 +9,12 @@
 namespace skipper {
 
 namespace {
-const char* const kNames[] = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Up", "Down", "Left", "Right",
-    "Escape", "Space", "Enter", "Tab", "Backspace", "LeftShift", "RightShift"};
+const char* const kNames[] = {"Unknown", "A",      "B",     "C",     "D",   "E",         "F",         "G",
+                              "H",       "I",      "J",     "K",     "L",   "M",         "N",         "O",
+                              "P",       "Q",      "R",     "S",     "T",   "U",         "V",         "W",
+                              "X",       "Y",      "Z",     "0",     "1",   "2",         "3",         "4",
+                              "5",       "6",      "7",     "8",     "9",   "Up",        "Down",      "Left",
+                              "Right",   "Escape", "Space", "Enter", "Tab", "Backspace", "LeftShift", "RightShift"};
 static_assert(std::size(kNames) == size_t(Key::Count));
 
 std::string lower(std::string_view s) {
@@ -27,7 +29,8 @@ void InputState::beginFrame() {
     mouseDown = mouseUp = false;
     pressed.fill(false);
     released.fill(false);
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

@@ -43,8 +43,11 @@ glm::vec2 point(const InputScript::Line& l, size_t first) {
 
 void addBuiltins(std::map<std::string, InputScript::Command>& c) {
     c["frames"] = {1, 1, [](auto& l, auto&) { return InputScript::integer(l, 0); },
-                   [](auto& l) { if (InputScript::integer(l, 0) < 0) InputScript::fail(l, "frames must not be negative"); }};
-    c["seconds"] = {1, 1, [](auto& l, auto& ctx) {
+                   [](auto& l) {
+                       if (InputScript::integer(l, 0) < 0) InputScript::fail(l, "frames must not be negative");
+                   }};
+    c["seconds"] = {1, 1,
+                    [](auto& l, auto& ctx) {
                         double frames = std::ceil(InputScript::number(l, 0) / ctx.frameDelta - 1e-4);
                         if (frames > double(INT_MAX)) InputScript::fail(l, "too many seconds for one wait");
                         return int(frames);
@@ -54,21 +57,69 @@ void addBuiltins(std::map<std::string, InputScript::Command>& c) {
                         if (s < 0) InputScript::fail(l, "seconds must not be negative");
                         if (s > 1e6f) InputScript::fail(l, "seconds must be at most 1000000");
                     }};
-    c["dt"] = {1, 1, [](auto& l, auto& ctx) { ctx.nextDelta = InputScript::number(l, 0); return 0; },
+    c["dt"] = {1, 1,
+               [](auto& l, auto& ctx) {
+                   ctx.nextDelta = InputScript::number(l, 0);
+                   return 0;
+               },
                [](auto& l) {
                    const float s = InputScript::number(l, 0);
                    if (!(s > 0 && s <= 1)) InputScript::fail(l, "dt must lie in (0, 1] seconds");
                }};
-    c["key down"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.keyDown(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
-    c["key up"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.keyUp(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
-    c["press"] = {1, 1, [](auto& l, auto& ctx) { ctx.input.press(keyArg(l)); return 0; }, [](auto& l) { keyArg(l); }};
-    auto touchCheck = [](auto& l) { InputScript::integer(l, 0); point(l, 1); };
-    c["touch down"] = {3, 3, [](auto& l, auto& ctx) { ctx.input.touchDown(InputScript::integer(l, 0), point(l, 1)); return 0; }, touchCheck};
-    c["touch move"] = {3, 3, [](auto& l, auto& ctx) { ctx.input.touchMove(InputScript::integer(l, 0), point(l, 1)); return 0; }, touchCheck};
-    c["touch up"] = {3, 3, [](auto& l, auto& ctx) { ctx.input.touchUp(InputScript::integer(l, 0), point(l, 1)); return 0; }, touchCheck};
-    c["mouse move"] = {2, 2, [](auto& l, auto& ctx) { ctx.input.mouseMove(point(l, 0)); return 0; }, [](auto& l) { point(l, 0); }};
-    c["mouse down"] = {0, 0, [](auto&, auto& ctx) { ctx.input.mouseDown(); return 0; }};
-    c["mouse up"] = {0, 0, [](auto&, auto& ctx) { ctx.input.mouseUp(); return 0; }};
+    c["key down"] = {1, 1,
+                     [](auto& l, auto& ctx) {
+                         ctx.input.keyDown(keyArg(l));
+                         return 0;
+                     },
+                     [](auto& l) { keyArg(l); }};
+    c["key up"] = {1, 1,
+                   [](auto& l, auto& ctx) {
+                       ctx.input.keyUp(keyArg(l));
+                       return 0;
+                   },
+                   [](auto& l) { keyArg(l); }};
+    c["press"] = {1, 1,
+                  [](auto& l, auto& ctx) {
+                      ctx.input.press(keyArg(l));
+                      return 0;
+                  },
+                  [](auto& l) { keyArg(l); }};
+    auto touchCheck = [](auto& l) {
+        InputScript::integer(l, 0);
+        point(l, 1);
+    };
+    c["touch down"] = {3, 3,
+                       [](auto& l, auto& ctx) {
+                           ctx.input.touchDown(InputScript::integer(l, 0), point(l, 1));
+                           return 0;
+                       },
+                       touchCheck};
+    c["touch move"] = {3, 3,
+                       [](auto& l, auto& ctx) {
+                           ctx.input.touchMove(InputScript::integer(l, 0), point(l, 1));
+                           return 0;
+                       },
+                       touchCheck};
+    c["touch up"] = {3, 3,
+                     [](auto& l, auto& ctx) {
+                         ctx.input.touchUp(InputScript::integer(l, 0), point(l, 1));
+                         return 0;
+                     },
+                     touchCheck};
+    c["mouse move"] = {2, 2,
+                       [](auto& l, auto& ctx) {
+                           ctx.input.mouseMove(point(l, 0));
+                           return 0;
+                       },
+                       [](auto& l) { point(l, 0); }};
+    c["mouse down"] = {0, 0, [](auto&, auto& ctx) {
+                           ctx.input.mouseDown();
+                           return 0;
+                       }};
+    c["mouse up"] = {0, 0, [](auto&, auto& ctx) {
+                         ctx.input.mouseUp();
+                         return 0;
+                     }};
     c["load"] = {1, 1, [](auto& l, auto&) {
                      // Resolved here, so a scene that cannot load fails this line, not a later frame.
                      try {
@@ -83,8 +134,8 @@ void addBuiltins(std::map<std::string, InputScript::Command>& c) {
     c["expect log"] = {1, -1, [](auto& l, auto&) {
                            for (auto& line : seenLog())
                                if (line.find(l.rest) != std::string::npos) return 0;
-                           throw ScriptFailure(l.source + ":" + std::to_string(l.number) + ": expected a log line containing \"" +
-                                               l.rest + "\"");
+                           throw ScriptFailure(l.source + ":" + std::to_string(l.number) +
+                                               ": expected a log line containing \"" + l.rest + "\"");
                        }};
 }
 
@@ -167,8 +218,10 @@ InputScript InputScript::fromText(const std::string& text, const std::string& so
         line.number = number;
         line.source = sourceName;
         size_t nameWords = 1;
-        if (words.size() >= 2 && commands().count(words[0] + " " + words[1])) nameWords = 2;
-        else if (!commands().count(words[0])) fail(line, "unknown command \"" + words[0] + (words.size() > 1 ? " " + words[1] : "") + "\"");
+        if (words.size() >= 2 && commands().count(words[0] + " " + words[1]))
+            nameWords = 2;
+        else if (!commands().count(words[0]))
+            fail(line, "unknown command \"" + words[0] + (words.size() > 1 ? " " + words[1] : "") + "\"");
         line.command = nameWords == 2 ? words[0] + " " + words[1] : words[0];
         line.args.assign(words.begin() + nameWords, words.end());
         // The free text after the name, as written (for `expect log`).
@@ -181,7 +234,9 @@ InputScript InputScript::fromText(const std::string& text, const std::string& so
         int n = int(line.args.size());
         if (n < c.minArgs || (c.maxArgs >= 0 && n > c.maxArgs))
             fail(line, "\"" + line.command + "\" takes " + std::to_string(c.minArgs) +
-                           (c.maxArgs == c.minArgs ? "" : c.maxArgs < 0 ? " or more" : " to " + std::to_string(c.maxArgs)) +
+                           (c.maxArgs == c.minArgs ? ""
+                            : c.maxArgs < 0        ? " or more"
+                                                   : " to " + std::to_string(c.maxArgs)) +
                            " argument(s), found " + std::to_string(n));
         if (c.check) c.check(line);
         script.lines_.push_back(std::move(line));
@@ -200,7 +255,8 @@ bool InputScript::advance(Context& ctx) {
         } catch (const ScriptError&) {
             throw;
         } catch (const std::exception& e) {
-            throw ScriptFailure(line.source + ":" + std::to_string(line.number) + ": " + line.command + " failed: " + e.what());
+            throw ScriptFailure(line.source + ":" + std::to_string(line.number) + ": " + line.command +
+                                " failed: " + e.what());
         }
     }
     return !finished();

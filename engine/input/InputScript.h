@@ -32,13 +32,13 @@ public:
     struct Line {
         int number = 0;
         std::string source;
-        std::string command;             // "key down"
-        std::vector<std::string> args;   // the words after the command's name
-        std::string rest;                // the text after the command's name, as written
+        std::string command;            // "key down"
+        std::vector<std::string> args;  // the words after the command's name
+        std::string rest;               // the text after the command's name, as written
     };
     struct Context {
         ScriptedInput& input;
-        float frameDelta;  // the delta of one frame, to turn seconds into frames
+        float frameDelta;                  // the delta of one frame, to turn seconds into frames
         std::optional<float> nextDelta{};  // `dt S`: the unscaled delta of the frame about to run
     };
     // Runs one command; returns how many frames to wait before the next (0: go on at once).

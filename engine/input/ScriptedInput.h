@@ -11,16 +11,32 @@ namespace skipper {
 class ScriptedInput final : public Subsystem {
 public:
     Place place() const override { return Place::Input; }
-    void keyDown(Key k) { queue([=](InputState& s) { s.keyEvent(k, true); }); }
-    void keyUp(Key k) { queue([=](InputState& s) { s.keyEvent(k, false); }); }
+    void keyDown(Key k) {
+        queue([=](InputState& s) { s.keyEvent(k, true); });
+    }
+    void keyUp(Key k) {
+        queue([=](InputState& s) { s.keyEvent(k, false); });
+    }
     // Down for the next frame, up at the one after.
     void press(Key k);
-    void touchDown(int id, glm::vec2 p) { queue([=](InputState& s) { s.touchDown(id, p); }); }
-    void touchMove(int id, glm::vec2 p) { queue([=](InputState& s) { s.touchMove(id, p); }); }
-    void touchUp(int id, glm::vec2 p) { queue([=](InputState& s) { s.touchUp(id, p); }); }
-    void mouseMove(glm::vec2 p) { queue([=](InputState& s) { s.mouseMove(p); }); }
-    void mouseDown() { queue([](InputState& s) { s.mouseButton(true); }); }
-    void mouseUp() { queue([](InputState& s) { s.mouseButton(false); }); }
+    void touchDown(int id, glm::vec2 p) {
+        queue([=](InputState& s) { s.touchDown(id, p); });
+    }
+    void touchMove(int id, glm::vec2 p) {
+        queue([=](InputState& s) { s.touchMove(id, p); });
+    }
+    void touchUp(int id, glm::vec2 p) {
+        queue([=](InputState& s) { s.touchUp(id, p); });
+    }
+    void mouseMove(glm::vec2 p) {
+        queue([=](InputState& s) { s.mouseMove(p); });
+    }
+    void mouseDown() {
+        queue([](InputState& s) { s.mouseButton(true); });
+    }
+    void mouseUp() {
+        queue([](InputState& s) { s.mouseButton(false); });
+    }
 
     // An event for a later frame: 0 is the next frame (as the calls above), 1 the one after...
     // Scripted gestures (a click, a drag) lay out their frames with it.

@@ -135,7 +135,8 @@ struct SdlInput::Impl {
     }
 };
 
-SdlInput::SdlInput(ScriptedInput& script, Handlers handlers) : impl_(std::make_unique<Impl>(script, std::move(handlers))) {
+SdlInput::SdlInput(ScriptedInput& script, Handlers handlers)
+    : impl_(std::make_unique<Impl>(script, std::move(handlers))) {
     // A mouse never makes up touches; fingers may move the mouse (as phones report it).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
@@ -184,8 +185,10 @@ void SdlInput::inputFrame() {
     auto events = std::move(impl_->pending);
     impl_->pending.clear();
     for (const SDL_Event& e : events) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) impl_->letGo(s);
-        else impl_->apply(s, e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            impl_->letGo(s);
+        else
+            impl_->apply(s, e);
     }
     impl_->script.drain(s);
 }

@@ -26,8 +26,8 @@ public:
     static constexpr int kMouseFinger = -1;
 
     struct Handlers {
-        std::function<void()> resized;     // the drawable size changed
-        std::function<void()> focusLost;   // also when the app goes to the background
+        std::function<void()> resized;    // the drawable size changed
+        std::function<void()> focusLost;  // also when the app goes to the background
     };
 
     // Reads SDL's event queue; SDL's video must be up while this lives.

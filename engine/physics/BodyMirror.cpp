@@ -36,7 +36,8 @@ bool isBehaviourLive(const Behaviour& b) { return b.isActiveAndEnabled() && !b.d
 // Pairs are only worth finding when something on one side moves, and never inside one body.
 struct BodyMirror::PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -150,15 +151,19 @@ void BodyMirror::removeBodyFromWorld(RigidBody::Record& r) {
 }
 void BodyMirror::addBodyToWorld(RigidBody::Record& r) {
     if (r.inWorld) return;
-    if (r.kinematic) world_.addRigidBody(r.body.get(), kGroupStatic, kMaskStatic);
-    else world_.addRigidBody(r.body.get(), kGroupDynamic, kMaskDynamic);
+    if (r.kinematic)
+        world_.addRigidBody(r.body.get(), kGroupStatic, kMaskStatic);
+    else
+        world_.addRigidBody(r.body.get(), kGroupDynamic, kMaskDynamic);
     r.inWorld = true;
     applyGravity(r);
 }
 void BodyMirror::removeObject(Collider::Record& c) {
     if (!c.objectInWorld) return;
-    if (auto* rb = btRigidBody::upcast(c.object.get())) world_.removeRigidBody(rb);
-    else world_.removeCollisionObject(c.object.get());
+    if (auto* rb = btRigidBody::upcast(c.object.get()))
+        world_.removeRigidBody(rb);
+    else
+        world_.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
 }
 void BodyMirror::retireShape(Collider::Record& c) {
@@ -197,8 +202,10 @@ void BodyMirror::applyMass(RigidBody::Record& r) {
     } else {
         float m = usableMass(r);
         btVector3 inertia(0, 0, 0);
-        if (r.compound->getNumChildShapes() > 0) r.compound->calculateLocalInertia(m, inertia);
-        else inertia = btVector3(1, 1, 1) * (m / 6.0f);  // a unit cube, so it can still turn
+        if (r.compound->getNumChildShapes() > 0)
+            r.compound->calculateLocalInertia(m, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (m / 6.0f);  // a unit cube, so it can still turn
         b.setMassProps(m, inertia);
     }
     b.updateInertiaTensor();
@@ -259,10 +266,12 @@ bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
     bool same = c.shape && s.kind == c.kind && c.scale == scale;
     if (same) {
         switch (s.kind) {
-        case Collider::Shape::Box: same = s.size == c.size; break;
-        case Collider::Shape::Sphere: same = s.radius == c.radius; break;
-        case Collider::Shape::Capsule: same = s.radius == c.radius && s.height == c.height && s.axis == c.axis; break;
-        case Collider::Shape::ConvexHull: same = *s.points == c.points; break;
+            case Collider::Shape::Box: same = s.size == c.size; break;
+            case Collider::Shape::Sphere: same = s.radius == c.radius; break;
+            case Collider::Shape::Capsule:
+                same = s.radius == c.radius && s.height == c.height && s.axis == c.axis;
+                break;
+            case Collider::Shape::ConvexHull: same = *s.points == c.points; break;
         }
     }
     if (same) return false;
@@ -277,32 +286,34 @@ bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
     c.points.clear();
     glm::vec3 a = glm::abs(scale);
     switch (s.kind) {
-    case Collider::Shape::Box:
-        c.shape = std::make_unique<btBoxShape>(bt(s.size * a * 0.5f));
-        break;
-    case Collider::Shape::Sphere:
-        c.shape = std::make_unique<btSphereShape>(s.radius * std::max({a.x, a.y, a.z}));
-        break;
-    case Collider::Shape::Capsule: {
-        float along = a[s.axis];
-        float across = std::max(a[(s.axis + 1) % 3], a[(s.axis + 2) % 3]);
-        float r = s.radius * across;
-        float h = std::max(0.0f, s.height * along - 2 * r);  // the cylinder between the caps
-        if (h <= 0) c.shape = std::make_unique<btSphereShape>(r);
-        else if (s.axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, h);
-        else if (s.axis == 1) c.shape = std::make_unique<btCapsuleShape>(r, h);
-        else c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-        break;
-    }
-    case Collider::Shape::ConvexHull: {
-        c.points = *s.points;
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (glm::vec3 p : c.points) hull->addPoint(bt(p * scale), false);
-        hull->recalcLocalAabb();
-        hull->setMargin(0.01f);
-        c.shape = std::move(hull);
-        break;
-    }
+        case Collider::Shape::Box: c.shape = std::make_unique<btBoxShape>(bt(s.size * a * 0.5f)); break;
+        case Collider::Shape::Sphere:
+            c.shape = std::make_unique<btSphereShape>(s.radius * std::max({a.x, a.y, a.z}));
+            break;
+        case Collider::Shape::Capsule: {
+            float along = a[s.axis];
+            float across = std::max(a[(s.axis + 1) % 3], a[(s.axis + 2) % 3]);
+            float r = s.radius * across;
+            float h = std::max(0.0f, s.height * along - 2 * r);  // the cylinder between the caps
+            if (h <= 0)
+                c.shape = std::make_unique<btSphereShape>(r);
+            else if (s.axis == 0)
+                c.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (s.axis == 1)
+                c.shape = std::make_unique<btCapsuleShape>(r, h);
+            else
+                c.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            break;
+        }
+        case Collider::Shape::ConvexHull: {
+            c.points = *s.points;
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (glm::vec3 p : c.points) hull->addPoint(bt(p * scale), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(0.01f);
+            c.shape = std::move(hull);
+            break;
+        }
     }
     ++c.shapeVersion;
     return true;
@@ -322,7 +333,8 @@ void BodyMirror::syncCollider(Collider::Record& c) {
     if (live) {
         std::string problem = col.shapeProblem();
         if (!problem.empty()) {
-            if (problem != c.problem) Log::error(col.describe() + ": " + problem + "; it takes no part in physics until mended");
+            if (problem != c.problem)
+                Log::error(col.describe() + ": " + problem + "; it takes no part in physics until mended");
             live = false;
         }
         c.problem = std::move(problem);
@@ -368,7 +380,8 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         removeObject(c);
         if (col.isTrigger) {
             c.object = std::make_unique<btCollisionObject>();
-            c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+            c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                        btCollisionObject::CF_STATIC_OBJECT);
         } else {
             btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, c.shape.get());
             c.object = std::make_unique<btRigidBody>(ci);
@@ -394,8 +407,10 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         }
     }
     if (!c.objectInWorld) {
-        if (col.isTrigger) world_.addCollisionObject(c.object.get(), kGroupTrigger, kMaskTrigger);
-        else world_.addRigidBody(static_cast<btRigidBody*>(c.object.get()), kGroupStatic, kMaskStatic);
+        if (col.isTrigger)
+            world_.addCollisionObject(c.object.get(), kGroupTrigger, kMaskTrigger);
+        else
+            world_.addRigidBody(static_cast<btRigidBody*>(c.object.get()), kGroupStatic, kMaskStatic);
         c.objectInWorld = true;
         // Static solids wait to be met; triggers stay awake, so a trigger that appears around a
         // resting body still notices it.

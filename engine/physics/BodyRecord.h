@@ -36,7 +36,7 @@ struct RigidBody::Record {
     float dampingFor[3] = {-1, -1, -1};  // drag, angular drag, dt
     bool massProblem = false;
 
-    uint64_t stamp = 0;  // of the transform chain, as we last saw or wrote it
+    uint64_t stamp = 0;                               // of the transform chain, as we last saw or wrote it
     btTransform target = btTransform::getIdentity();  // the pose the body stands at for this step
 };
 

@@ -13,6 +13,8 @@ inline btQuaternion bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform pose(glm::vec3 p, glm::quat r) { return btTransform(bt(glm::normalize(r)), bt(p)); }
 // Bullet's per-axis factor: 0 on a frozen axis.
-inline btVector3 factor(glm::bvec3 frozen) { return {frozen.x ? 0.f : 1.f, frozen.y ? 0.f : 1.f, frozen.z ? 0.f : 1.f}; }
+inline btVector3 factor(glm::bvec3 frozen) {
+    return {frozen.x ? 0.f : 1.f, frozen.y ? 0.f : 1.f, frozen.z ? 0.f : 1.f};
+}
 
 }  // namespace skipper

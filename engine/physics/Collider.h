@@ -32,10 +32,10 @@ public:
     // A plain description of the shape, in the object's own axes, before the object's scale.
     struct Shape {
         enum Kind { Box, Sphere, Capsule, ConvexHull } kind = Box;
-        glm::vec3 size{1};   // box: full extents
-        float radius = 0.5f;   // sphere, capsule
-        float height = 2.0f;   // capsule: end to end, caps included
-        int axis = 1;          // capsule: 0 x, 1 y, 2 z
+        glm::vec3 size{1};                               // box: full extents
+        float radius = 0.5f;                             // sphere, capsule
+        float height = 2.0f;                             // capsule: end to end, caps included
+        int axis = 1;                                    // capsule: 0 x, 1 y, 2 z
         const std::vector<glm::vec3>* points = nullptr;  // convex hull
     };
     virtual Shape shape() const = 0;

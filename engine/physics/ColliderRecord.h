@@ -32,7 +32,7 @@ struct Collider::Record {
     int axis = -1;
     std::vector<glm::vec3> points;
 
-    RigidBody::Record* body = nullptr;  // the body it is part of (null: static)
+    RigidBody::Record* body = nullptr;               // the body it is part of (null: static)
     btTransform local = btTransform::getIdentity();  // relative to the body, or the world pose when static
     uint64_t stamp = 0;
     glm::vec3 centerSeen{NAN};

@@ -105,10 +105,10 @@ void ContactTracker::deliver(Hook hook, Collider& self, Collider& other) {
             auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
             if (!b || b->destroyPending()) continue;
             switch (hook) {
-            case Hook::Enter: Engine::guarded(b, "onTriggerEnter", [&] { b->onTriggerEnter(other); }); break;
-            case Hook::Stay: Engine::guarded(b, "onTriggerStay", [&] { b->onTriggerStay(other); }); break;
-            case Hook::Exit: Engine::guarded(b, "onTriggerExit", [&] { b->onTriggerExit(other); }); break;
-            case Hook::Contact: Engine::guarded(b, "onContact", [&] { b->onContact(other); }); break;
+                case Hook::Enter: Engine::guarded(b, "onTriggerEnter", [&] { b->onTriggerEnter(other); }); break;
+                case Hook::Stay: Engine::guarded(b, "onTriggerStay", [&] { b->onTriggerStay(other); }); break;
+                case Hook::Exit: Engine::guarded(b, "onTriggerExit", [&] { b->onTriggerExit(other); }); break;
+                case Hook::Contact: Engine::guarded(b, "onContact", [&] { b->onContact(other); }); break;
             }
         }
     }
@@ -116,8 +116,10 @@ void ContactTracker::deliver(Hook hook, Collider& self, Collider& other) {
 
 void ContactTracker::dropPairsOf(const Collider* c) {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a.get() == c || it->second.b.get() == c || !it->second.a || !it->second.b) it = pairs_.erase(it);
-        else ++it;
+        if (it->second.a.get() == c || it->second.b.get() == c || !it->second.a || !it->second.b)
+            it = pairs_.erase(it);
+        else
+            ++it;
     }
 }
 

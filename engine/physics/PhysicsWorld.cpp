@@ -44,7 +44,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::addListener(StepListener* l) {
-    if (std::find(impl_->listeners.begin(), impl_->listeners.end(), l) == impl_->listeners.end()) impl_->listeners.push_back(l);
+    if (std::find(impl_->listeners.begin(), impl_->listeners.end(), l) == impl_->listeners.end())
+        impl_->listeners.push_back(l);
 }
 void PhysicsWorld::removeListener(StepListener* l) { std::erase(impl_->listeners, l); }
 

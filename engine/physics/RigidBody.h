@@ -20,7 +20,7 @@ public:
 
     // Plain fields are applied at the next step; the setters say so where it reads better.
     float mass = 1.0f;
-    float drag = 0.0f;           // linear: velocity loses drag*dt of itself per step (roughly)
+    float drag = 0.0f;  // linear: velocity loses drag*dt of itself per step (roughly)
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

@@ -102,8 +102,8 @@ std::string queryText(sqlite3* db, const char* sql) {
 
 struct Verdict {
     enum Kind { New, Ours, Damaged, Foreign } kind = New;
-    std::string reason;  // why Damaged or Foreign
-    Values values;       // rows of our own file
+    std::string reason;       // why Damaged or Foreign
+    Values values;            // rows of our own file
     bool hotJournal = false;  // Damaged only because a rollback journal waits to be replayed
 };
 
@@ -176,12 +176,12 @@ Verdict examineFile(const std::string& path) {
             std::snprintf(id, sizeof id, "0x%08llX", static_cast<unsigned long long>(uint32_t(applicationId)));
             return {Verdict::Foreign, std::string("application id ") + id, {}};
         }
-        if (version != kSchemaVersion)
-            return {Verdict::Foreign, "schema version " + std::to_string(version), {}};
-        if (queryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") != kCreateTable)
+        if (version != kSchemaVersion) return {Verdict::Foreign, "schema version " + std::to_string(version), {}};
+        if (queryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") !=
+            kCreateTable)
             return {Verdict::Foreign, "unexpected prefs table", {}};
-        const std::string others = std::string("SELECT count(*) FROM sqlite_schema WHERE name NOT IN ('prefs', '") +
-                                   kPrimaryKeyIndex + "')";
+        const std::string others =
+            std::string("SELECT count(*) FROM sqlite_schema WHERE name NOT IN ('prefs', '") + kPrimaryKeyIndex + "')";
         if (queryInt(db.get(), others.c_str()) != 0) return {Verdict::Foreign, "unexpected schema objects", {}};
 
         Verdict result{Verdict::Ours, {}, {}};
@@ -378,18 +378,18 @@ struct PreferenceStore::Impl {
         if (lockFd < 0)
             fail("cannot open preference store " + path + ": cannot create " + lockPath + ": " + std::strerror(errno));
         int rc;
-        while ((rc = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
+        while ((rc = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
         if (rc != 0) {
-            if (errno == EWOULDBLOCK) fail("preference store " + path + " is in use by another running copy of Skipper");
+            if (errno == EWOULDBLOCK)
+                fail("preference store " + path + " is in use by another running copy of Skipper");
             fail("cannot open preference store " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
         }
     }
 
     void openDatabase(bool setUp) {
         sqlite3* raw = nullptr;
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK)
             fail("cannot open preference store " + path + ": " + (db ? sqlite3_errmsg(db.get()) : "out of memory"));

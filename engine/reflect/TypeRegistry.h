@@ -33,7 +33,22 @@ class Component;
 class Behaviour;
 class SceneObject;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Rect, Enum, ObjectRef, ComponentRef, Custom, Array };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Rect,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Custom,
+    Array
+};
 
 // Which hooks a behaviour type overrides; the frame only walks behaviours that have the hook.
 enum HookBits : uint32_t { HookFrame = 1, HookPhysicsStep = 2, HookLateFrame = 4, HookGui = 8 };
@@ -50,16 +65,16 @@ struct HandleAccess {
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
-    FieldKind elementKind = FieldKind::Int;  // for arrays
+    FieldKind elementKind = FieldKind::Int;    // for arrays
     std::type_index valueType = typeid(void);  // the field's C++ type (element type for arrays)
     std::string refTypeName;                   // component references: the target's C++ type for lookup
     std::type_index refType = typeid(void);
-    std::vector<std::string> enumNames;        // enum value i is named enumNames[i]
+    std::vector<std::string> enumNames;  // enum value i is named enumNames[i]
     // Enums (or arrays of them): the value as an int, whatever the enum's size.
     std::function<int(const void*)> enumGet;
     std::function<void(void*, int)> enumSet;
-    std::function<void*(void*)> address;       // the field inside an instance
-    HandleAccess handle;                       // object and component references (or arrays of them)
+    std::function<void*(void*)> address;  // the field inside an instance
+    HandleAccess handle;                  // object and component references (or arrays of them)
     // Arrays (std::vector) only.
     std::function<size_t(void*)> arraySize;
     std::function<void(void*, size_t)> arrayResize;
@@ -126,16 +141,46 @@ template <class T, class = void>
 struct FieldTraits {
     static constexpr FieldKind kind = std::is_enum_v<T> ? FieldKind::Enum : FieldKind::Custom;
 };
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldTraits<glm::vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
-template <> struct FieldTraits<glm::vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<glm::quat> { static constexpr FieldKind kind = FieldKind::Quat; };
-template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
-template <> struct FieldTraits<Rect> { static constexpr FieldKind kind = FieldKind::Rect; };
-template <> struct FieldTraits<Handle<SceneObject>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldTraits<glm::vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <>
+struct FieldTraits<glm::vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<glm::quat> {
+    static constexpr FieldKind kind = FieldKind::Quat;
+};
+template <>
+struct FieldTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+};
+template <>
+struct FieldTraits<Rect> {
+    static constexpr FieldKind kind = FieldKind::Rect;
+};
+template <>
+struct FieldTraits<Handle<SceneObject>> {
+    static constexpr FieldKind kind = FieldKind::ObjectRef;
+};
 template <class C>
 struct FieldTraits<Handle<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
@@ -180,20 +225,29 @@ void describeValue(FieldInfo& f) {
 
 template <class T>
 OpArgument toArgument(T v) {
-    if constexpr (std::is_same_v<T, bool>) return OpArgument(v);
-    else if constexpr (std::is_integral_v<T>) return OpArgument(int(v));
-    else return OpArgument(v);
+    if constexpr (std::is_same_v<T, bool>)
+        return OpArgument(v);
+    else if constexpr (std::is_integral_v<T>)
+        return OpArgument(int(v));
+    else
+        return OpArgument(v);
 }
 
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, Handle<SceneObject>>) return ArgKind::Object;
-    else static_assert(sizeof(D) == 0, "bindable operations take no argument or one bool, int, float, string or object");
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, Handle<SceneObject>>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(D) == 0, "bindable operations take no argument or one bool, int, float, string or object");
 }
 
 [[noreturn]] void throwArgumentMismatch(const std::string& op, ArgKind wanted);
@@ -224,15 +278,16 @@ public:
 
     template <class V>
     TypeBuilder& field(const char* name, V T::*member, std::vector<std::string> enumNames = {}) {
-        return addField<V>(name, [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); },
-                           std::move(enumNames));
+        return addField<V>(
+            name, [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }, std::move(enumNames));
     }
     // A member of a plain record the type holds, under its own name ("playerInfo.LevelMax"), so a
     // scene sets the record's values one by one.
     template <class R, class V>
     TypeBuilder& field(const char* name, R T::*record, V R::*member, std::vector<std::string> enumNames = {}) {
-        return addField<V>(name, [record, member](void* self) -> void* { return &((static_cast<T*>(self)->*record).*member); },
-                           std::move(enumNames));
+        return addField<V>(
+            name, [record, member](void* self) -> void* { return &((static_cast<T*>(self)->*record).*member); },
+            std::move(enumNames));
     }
 
     TypeBuilder& op(const char* name, void (T::*fn)()) {
@@ -310,8 +365,8 @@ bool TypeRegistry::define(const char* name, const char* module, void (*describe)
 
 #define SKIPPER_CONCAT_(a, b) a##b
 #define SKIPPER_CONCAT(a, b) SKIPPER_CONCAT_(a, b)
-#define SKIPPER_TYPE(T, NAME)                                                                              \
-    static void SKIPPER_CONCAT(skipperDescribe_, __LINE__)(::skipper::TypeBuilder<T>&);                     \
-    [[maybe_unused]] static const bool SKIPPER_CONCAT(skipperRegistered_, __LINE__) =                      \
+#define SKIPPER_TYPE(T, NAME)                                                                                       \
+    static void SKIPPER_CONCAT(skipperDescribe_, __LINE__)(::skipper::TypeBuilder<T>&);                             \
+    [[maybe_unused]] static const bool SKIPPER_CONCAT(skipperRegistered_, __LINE__) =                               \
         ::skipper::TypeRegistry::define<T>(NAME, SKIPPER_MODULE_NAME, &SKIPPER_CONCAT(skipperDescribe_, __LINE__)); \
     static void SKIPPER_CONCAT(skipperDescribe_, __LINE__)([[maybe_unused]] ::skipper::TypeBuilder<T> & type)

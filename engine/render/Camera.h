@@ -29,9 +29,9 @@ public:
     float farClip = 1000.0f;
     Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClear clearFlags = CameraClear::Sky;
-    float depth = 0.0f;             // drawing order among cameras: lower first
-    Rect viewport{0, 0, 1, 1};      // fractions of the screen or target, origin bottom-left
-    bool showSea = true;            // the SeaSurface in this view
+    float depth = 0.0f;                           // drawing order among cameras: lower first
+    Rect viewport{0, 0, 1, 1};                    // fractions of the screen or target, origin bottom-left
+    bool showSea = true;                          // the SeaSurface in this view
     std::shared_ptr<RenderTarget> targetTexture;  // null: the screen
 
     // The first enabled camera on an active object tagged "MainCamera", or an absent handle.

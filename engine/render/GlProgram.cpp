@@ -11,8 +11,7 @@ namespace skipper {
 
 namespace {
 
-std::string shaderLog(GLuint shader)
-{
+std::string shaderLog(GLuint shader) {
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(size_t(std::max(length, 1)));
@@ -20,8 +19,7 @@ std::string shaderLog(GLuint shader)
     return log.data();
 }
 
-GLuint compile(const std::string& program, GLenum stage, const std::string& header, const std::string& source)
-{
+GLuint compile(const std::string& program, GLenum stage, const std::string& header, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
     const char* parts[] = {header.c_str(), source.c_str()};
     glShaderSource(shader, 2, parts, nullptr);
@@ -32,8 +30,8 @@ GLuint compile(const std::string& program, GLenum stage, const std::string& head
         const std::string log = shaderLog(shader);
         glDeleteShader(shader);
         throw std::runtime_error("GL program '" + program + "': the " +
-                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 " shader does not compile:\n" + log);
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile:\n" +
+                                 log);
     }
     return shader;
 }
@@ -42,8 +40,7 @@ GLuint compile(const std::string& program, GLenum stage, const std::string& head
 
 GlProgram::GlProgram(std::string name, const std::string& header, const std::string& vertexSource,
                      const std::string& fragmentSource)
-    : name_(std::move(name))
-{
+    : name_(std::move(name)) {
     const GLuint vs = compile(name_, GL_VERTEX_SHADER, header, vertexSource);
     GLuint fs = 0;
     try {
@@ -72,16 +69,13 @@ GlProgram::GlProgram(std::string name, const std::string& header, const std::str
 }
 
 GlProgram::GlProgram(GlProgram&& other) noexcept
-    : name_(std::move(other.name_)), program_(std::exchange(other.program_, 0)),
-      locations_(std::move(other.locations_))
-{
-}
+    : name_(std::move(other.name_)),
+      program_(std::exchange(other.program_, 0)),
+      locations_(std::move(other.locations_)) {}
 
-GlProgram& GlProgram::operator=(GlProgram&& other) noexcept
-{
+GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     if (this != &other) {
-        if (program_)
-            glDeleteProgram(program_);
+        if (program_) glDeleteProgram(program_);
         name_ = std::move(other.name_);
         program_ = std::exchange(other.program_, 0);
         locations_ = std::move(other.locations_);
@@ -89,22 +83,15 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept
     return *this;
 }
 
-GlProgram::~GlProgram()
-{
-    if (program_)
-        glDeleteProgram(program_);
+GlProgram::~GlProgram() {
+    if (program_) glDeleteProgram(program_);
 }
 
-void GlProgram::use() const
-{
-    glUseProgram(program_);
-}
+void GlProgram::use() const { glUseProgram(program_); }
 
-int GlProgram::uniform(const char* name)
-{
+int GlProgram::uniform(const char* name) {
     const auto it = locations_.find(name);
-    if (it != locations_.end())
-        return it->second;
+    if (it != locations_.end()) return it->second;
     const int location = glGetUniformLocation(program_, name);
     locations_.emplace(name, location);
     return location;

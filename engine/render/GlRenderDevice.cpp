@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <optional>
@@ -29,7 +29,7 @@ constexpr int kSeaCells = 160;
 struct Vertex {
     float position[3];
     float normal[3];
-    uint8_t colour[4];
+    uint8_t color[4];
 };
 static_assert(sizeof(Vertex) == 28, "vertex layout is packed");
 
@@ -40,40 +40,33 @@ struct GlMesh {
 };
 
 struct GlTarget {
-    GLuint msaaFbo = 0, colourRb = 0, depthRb = 0;
+    GLuint msaaFbo = 0, colorRb = 0, depthRb = 0;
     GLuint resolveFbo = 0, texture = 0;
     int width = 0, height = 0;
 };
 
-uint8_t toByte(float v)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::string glErrorText(GLenum e)
-{
+std::string glErrorText(GLenum e) {
     switch (e) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-    default: return "GL error " + std::to_string(e);
+        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default: return "GL error " + std::to_string(e);
     }
 }
 
-void checkGl(const std::string& what)
-{
+void checkGl(const std::string& what) {
     const GLenum e = glGetError();
     if (e != GL_NO_ERROR) {
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) {}
         throw std::runtime_error("GlRenderDevice: " + what + " failed with " + glErrorText(e));
     }
 }
 
-GlMesh uploadBuffers(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices)
-{
+GlMesh uploadBuffers(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
     GlMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -89,25 +82,23 @@ GlMesh uploadBuffers(const std::vector<Vertex>& vertices, const std::vector<uint
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, colour));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
     glBindVertexArray(0);
     m.indexCount = GLsizei(indices.size());
     return m;
 }
 
-void deleteMesh(GlMesh& m)
-{
+void deleteMesh(GlMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
     m = GlMesh{};
 }
 
-void deleteTarget(GlTarget& t)
-{
+void deleteTarget(GlTarget& t) {
     glDeleteFramebuffers(1, &t.msaaFbo);
     glDeleteFramebuffers(1, &t.resolveFbo);
-    glDeleteRenderbuffers(1, &t.colourRb);
+    glDeleteRenderbuffers(1, &t.colorRb);
     glDeleteRenderbuffers(1, &t.depthRb);
     glDeleteTextures(1, &t.texture);
     t = GlTarget{};
@@ -119,8 +110,7 @@ struct SeaGrid {
     std::vector<uint32_t> indices;
 };
 
-SeaGrid seaGrid()
-{
+SeaGrid seaGrid() {
     MeshData grid = MeshFactory::plane(glm::vec2(2.0f), glm::ivec2(kSeaCells));
     const auto warp = [](float u) { return 0.06f * u + 0.94f * u * u * u; };
     SeaGrid g;
@@ -154,8 +144,7 @@ struct GlRenderDevice::Impl {
     std::unordered_map<uint32_t, GlTarget> targets;
 
     template <typename Source>
-    GlProgram& built(std::optional<GlProgram>& program, const char* name, Source source)
-    {
+    GlProgram& built(std::optional<GlProgram>& program, const char* name, Source source) {
         if (!program) {
             const GlShaderSource s = source();
             program.emplace(name, header, s.vertex, s.fragment);
@@ -169,29 +158,27 @@ struct GlRenderDevice::Impl {
     struct ViewFrame {
         glm::mat4 viewProj;
         glm::vec3 cameraPos;
-        glm::vec3 lightDir;                // normalised
-        glm::vec3 skyTop, skyHorizon;      // what the sea reflects: the sky's, or the fog colour
-        bool shadows = false;              // the shadow map is drawn and bound for this view
+        glm::vec3 lightDir;            // normalised
+        glm::vec3 skyTop, skyHorizon;  // what the sea reflects: the sky's, or the fog color
+        bool shadows = false;          // the shadow map is drawn and bound for this view
         bool foam = false;
     };
 
-    static ViewFrame viewFrame(const ViewBatch& batch)
-    {
+    static ViewFrame viewFrame(const ViewBatch& batch) {
         const ViewParams& p = batch.params;
         ViewFrame f;
         f.viewProj = p.projection * p.view;
         f.cameraPos = glm::vec3(glm::inverse(p.view)[3]);
         f.lightDir = glm::normalize(p.light.direction);
-        f.skyTop = batch.sky ? batch.sky->top : p.fog.colour;
-        f.skyHorizon = batch.sky ? batch.sky->horizon : p.fog.colour;
+        f.skyTop = batch.sky ? batch.sky->top : p.fog.color;
+        f.skyHorizon = batch.sky ? batch.sky->horizon : p.fog.color;
         f.shadows = p.quality == RenderQuality::High && p.shadow.enabled && p.shadow.mapSize > 0;
         f.foam = p.quality == RenderQuality::High;
         return f;
     }
 
     // Binds the view's framebuffer and clears only this camera's rectangle.
-    void beginView(const ViewBatch& batch, const GlTarget* target)
-    {
+    void beginView(const ViewBatch& batch, const GlTarget* target) {
         const ViewParams& p = batch.params;
         glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : 0);
         const glm::ivec4 vp = batch.pixelViewport;
@@ -201,18 +188,16 @@ struct GlRenderDevice::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_BLEND);
-        if (p.clear == ClearFlags::ColourAndDepth) {
-            glClearColor(p.clearColour.r, p.clearColour.g, p.clearColour.b, p.clearColour.a);
+        if (p.clear == ClearFlags::ColorAndDepth) {
+            glClearColor(p.clearColor.r, p.clearColor.g, p.clearColor.b, p.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (p.clear == ClearFlags::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     }
 
-    void makeShadowMap(int size)
-    {
-        if (shadowFbo && shadowSize == size)
-            return;
+    void makeShadowMap(int size) {
+        if (shadowFbo && shadowSize == size) return;
         if (shadowFbo) {
             glDeleteFramebuffers(1, &shadowFbo);
             glDeleteTextures(1, &shadowMap);
@@ -245,8 +230,7 @@ struct GlRenderDevice::Impl {
     }
 
     // The opaque items' depth as the sun sees them, before the view's own drawing.
-    void drawShadowMap(const ViewBatch& batch)
-    {
+    void drawShadowMap(const ViewBatch& batch) {
         const ShadowParams& shadow = batch.params.shadow;
         makeShadowMap(shadow.mapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -267,8 +251,7 @@ struct GlRenderDevice::Impl {
         const int uModel = prog.uniform("uModel");
         for (size_t i = 0; i < batch.firstTransparent; ++i) {
             const DrawItem& item = batch.items[i];
-            if (!item.lit)
-                continue;
+            if (!item.lit) continue;
             const GlMesh& mesh = meshes.at(item.mesh);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(mesh.vao);
@@ -286,8 +269,7 @@ struct GlRenderDevice::Impl {
         glBindVertexArray(0);
     }
 
-    void bindShadow(GlProgram& prog, const ShadowParams& shadow)
-    {
+    void bindShadow(GlProgram& prog, const ShadowParams& shadow) {
         glActiveTexture(GL_TEXTURE0 + 3);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glActiveTexture(GL_TEXTURE0);
@@ -297,8 +279,7 @@ struct GlRenderDevice::Impl {
     }
 
     // Behind everything, without depth.
-    void drawSky(const SkyParams& s, const ViewParams& p, const ViewFrame& f)
-    {
+    void drawSky(const SkyParams& s, const ViewParams& p, const ViewFrame& f) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -310,15 +291,14 @@ struct GlRenderDevice::Impl {
         glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(s.horizon));
         const glm::vec3 sunDir = -f.lightDir;
         glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
-        glUniform3fv(sky.uniform("uSunColour"), 1, glm::value_ptr(p.light.colour));
+        glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(p.light.color));
         glUniform1f(sky.uniform("uSunGlow"), s.sunGlow);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
     }
 
-    void beginSolids()
-    {
+    void beginSolids() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -327,41 +307,36 @@ struct GlRenderDevice::Impl {
         glFrontFace(GL_CW);
     }
 
-    void setViewUniforms(GlProgram& prog, const ViewParams& p, const ViewFrame& f)
-    {
+    void setViewUniforms(GlProgram& prog, const ViewParams& p, const ViewFrame& f) {
         prog.use();
         glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
         glUniform3fv(prog.uniform("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
-        glUniform3fv(prog.uniform("uFogColour"), 1, glm::value_ptr(p.fog.colour));
+        glUniform3fv(prog.uniform("uFogColor"), 1, glm::value_ptr(p.fog.color));
         glUniform2f(prog.uniform("uFogRange"), p.fog.start, p.fog.end);
         glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(f.lightDir));
-        glUniform3fv(prog.uniform("uLightColour"), 1, glm::value_ptr(p.light.colour));
+        glUniform3fv(prog.uniform("uLightColor"), 1, glm::value_ptr(p.light.color));
         glUniform3fv(prog.uniform("uAmbient"), 1, glm::value_ptr(p.light.ambient));
     }
 
     // The batch's items from `begin` to `end`, in their order.
-    void drawItems(const ViewBatch& batch, const ViewFrame& f, size_t begin, size_t end)
-    {
-        if (begin == end)
-            return;
+    void drawItems(const ViewBatch& batch, const ViewFrame& f, size_t begin, size_t end) {
+        if (begin == end) return;
         GlProgram& prog = f.shadows ? built(shadowedMeshProgram, "shadowed mesh", GlShaders::shadowedMesh)
                                     : built(meshProgram, "mesh", GlShaders::mesh);
         setViewUniforms(prog, batch.params, f);
-        if (f.shadows)
-            bindShadow(prog, batch.params.shadow);
+        if (f.shadows) bindShadow(prog, batch.params.shadow);
         const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
-        const int uColour = prog.uniform("uColour"), uLit = prog.uniform("uLit");
+        const int uColor = prog.uniform("uColor"), uLit = prog.uniform("uLit");
         for (size_t i = begin; i < end; ++i) {
             const DrawItem& item = batch.items[i];
-            if (item.shadowOnly)
-                continue;
+            if (item.shadowOnly) continue;
             const GlMesh& mesh = meshes.at(item.mesh);
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             // A mirroring model matrix turns the winding round.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(uColour, 1, glm::value_ptr(item.colour));
+            glUniform4fv(uColor, 1, glm::value_ptr(item.color));
             glUniform1i(uLit, item.lit ? 1 : 0);
             glBindVertexArray(mesh.vao);
             GLsizei count = mesh.indexCount;
@@ -378,17 +353,16 @@ struct GlRenderDevice::Impl {
     }
 
     // After the opaque items, so it is hidden where they stand in it.
-    void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f)
-    {
+    void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
         const bool foam = f.foam && s.wakeCount > 0;
         const bool detailed = f.shadows || foam;
-        GlProgram& prog = f.shadows ? built(detailedSeaProgram, "shadowed sea", [] { return GlShaders::detailedSea(true); })
-                          : foam    ? built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false); })
-                                    : built(seaProgram, "sea", GlShaders::sea);
+        GlProgram& prog = f.shadows
+                              ? built(detailedSeaProgram, "shadowed sea", [] { return GlShaders::detailedSea(true); })
+                          : foam ? built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false); })
+                                 : built(seaProgram, "sea", GlShaders::sea);
         setViewUniforms(prog, p, f);
         if (detailed) {
-            if (f.shadows)
-                bindShadow(prog, p.shadow);
+            if (f.shadows) bindShadow(prog, p.shadow);
             std::array<glm::vec4, SeaParams::kMaxWakes> place{};
             std::array<glm::vec3, SeaParams::kMaxWakes> size{};
             const int count = f.foam ? s.wakeCount : 0;
@@ -411,8 +385,8 @@ struct GlRenderDevice::Impl {
         glUniform1f(prog.uniform("uTime"), s.time);
         glUniform1f(prog.uniform("uWaveHeight"), s.waveHeight);
         glUniform1f(prog.uniform("uWaveLength"), s.waveLength);
-        glUniform3fv(prog.uniform("uDeep"), 1, glm::value_ptr(s.deepColour));
-        glUniform3fv(prog.uniform("uShallow"), 1, glm::value_ptr(s.shallowColour));
+        glUniform3fv(prog.uniform("uDeep"), 1, glm::value_ptr(s.deepColor));
+        glUniform3fv(prog.uniform("uShallow"), 1, glm::value_ptr(s.shallowColor));
         glUniform3fv(prog.uniform("uSkyTop"), 1, glm::value_ptr(f.skyTop));
         glUniform3fv(prog.uniform("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
         // Seen from below the water the grid faces away; draw both sides.
@@ -427,8 +401,7 @@ struct GlRenderDevice::Impl {
     }
 
     // Blended over everything else, without writing depth.
-    void drawTransparent(const ViewBatch& batch, const ViewFrame& f)
-    {
+    void drawTransparent(const ViewBatch& batch, const ViewFrame& f) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -437,9 +410,8 @@ struct GlRenderDevice::Impl {
         glDisable(GL_BLEND);
     }
 
-    // High quality on the window: a light vignette and a cast from the sun's colour over the view.
-    void drawGrade(const ViewParams& p)
-    {
+    // High quality on the window: a light vignette and a cast from the sun's color over the view.
+    void drawGrade(const ViewParams& p) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -447,8 +419,8 @@ struct GlRenderDevice::Impl {
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         GlProgram& prog = built(gradeProgram, "grade", GlShaders::grade);
         prog.use();
-        const float brightest = std::max({p.light.colour.r, p.light.colour.g, p.light.colour.b, 1e-3f});
-        const glm::vec3 tint = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.colour / brightest, 0.0f, 1.0f), 0.12f);
+        const float brightest = std::max({p.light.color.r, p.light.color.g, p.light.color.b, 1e-3f});
+        const glm::vec3 tint = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.color / brightest, 0.0f, 1.0f), 0.12f);
         glUniform3fv(prog.uniform("uTint"), 1, glm::value_ptr(tint));
         glUniform1f(prog.uniform("uVignette"), 0.22f);
         glBindVertexArray(emptyVao);
@@ -458,8 +430,7 @@ struct GlRenderDevice::Impl {
     }
 
     // Leaves GL as the UI expects it and resolves a target's samples into the texture the UI shows.
-    void endView(const GlTarget* target)
-    {
+    void endView(const GlTarget* target) {
         glBindVertexArray(0);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
@@ -475,8 +446,7 @@ struct GlRenderDevice::Impl {
     }
 };
 
-GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
-{
+GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
     if (!SDL_GL_GetCurrentContext())
         throw std::runtime_error("GlRenderDevice: no OpenGL context is current (open the window first)");
     Impl& g = *impl_;
@@ -497,8 +467,7 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>())
     checkGl("setting up");
 }
 
-GlRenderDevice::~GlRenderDevice()
-{
+GlRenderDevice::~GlRenderDevice() {
     releaseAll();
     deleteMesh(impl_->sea);
     glDeleteFramebuffers(1, &impl_->shadowFbo);
@@ -506,38 +475,24 @@ GlRenderDevice::~GlRenderDevice()
     glDeleteVertexArrays(1, &impl_->emptyVao);
 }
 
-const char* GlRenderDevice::backendName() const
-{
-    return impl_->backendName.c_str();
-}
+const char* GlRenderDevice::backendName() const { return impl_->backendName.c_str(); }
 
-bool GlRenderDevice::isGles() const
-{
-    return impl_->gles;
-}
+bool GlRenderDevice::isGles() const { return impl_->gles; }
 
-const char* GlRenderDevice::glslVersion() const
-{
-    return impl_->gles ? "#version 300 es" : "#version 330 core";
-}
+const char* GlRenderDevice::glslVersion() const { return impl_->gles ? "#version 300 es" : "#version 330 core"; }
 
-int GlRenderDevice::maxTargetSize() const
-{
-    return impl_->maxRenderbufferSize;
-}
+int GlRenderDevice::maxTargetSize() const { return impl_->maxRenderbufferSize; }
 
-void GlRenderDevice::createMesh(uint32_t id, const MeshData& mesh)
-{
+void GlRenderDevice::createMesh(uint32_t id, const MeshData& mesh) {
     std::vector<Vertex> vertices(mesh.positions.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& p = mesh.positions[i];
         const glm::vec3& n = mesh.normals[i];
-        const glm::vec4 c = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
+        const glm::vec4 c = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i];
         vertices[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}};
     }
     GlMesh m = uploadBuffers(vertices, mesh.indices);
-    for (size_t s = 0; s < mesh.subMeshCount(); ++s)
-        m.subMeshes.push_back(mesh.subMesh(s));
+    for (size_t s = 0; s < mesh.subMeshCount(); ++s) m.subMeshes.push_back(mesh.subMesh(s));
     try {
         checkGl("uploading mesh '" + mesh.name + "'");
     } catch (...) {
@@ -547,17 +502,14 @@ void GlRenderDevice::createMesh(uint32_t id, const MeshData& mesh)
     impl_->meshes[id] = m;
 }
 
-void GlRenderDevice::destroyMesh(uint32_t id)
-{
+void GlRenderDevice::destroyMesh(uint32_t id) {
     auto it = impl_->meshes.find(id);
-    if (it == impl_->meshes.end())
-        return;
+    if (it == impl_->meshes.end()) return;
     deleteMesh(it->second);
     impl_->meshes.erase(it);
 }
 
-uint32_t GlRenderDevice::createTexture(const Image& image)
-{
+uint32_t GlRenderDevice::createTexture(const Image& image) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -579,14 +531,12 @@ uint32_t GlRenderDevice::createTexture(const Image& image)
     return texture;
 }
 
-void GlRenderDevice::destroyTexture(uint32_t id)
-{
+void GlRenderDevice::destroyTexture(uint32_t id) {
     const GLuint texture = id;
     glDeleteTextures(1, &texture);
 }
 
-void GlRenderDevice::createTarget(uint32_t id, int width, int height)
-{
+void GlRenderDevice::createTarget(uint32_t id, int width, int height) {
     const Impl& g = *impl_;
     GlTarget t;
     t.width = width;
@@ -594,8 +544,8 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height)
     // 2x multisampling, or as much as the context has (0 means a plain buffer, still resolved).
     const GLsizei samples = std::min<GLint>(2, g.maxSamples);
 
-    glGenRenderbuffers(1, &t.colourRb);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.colourRb);
+    glGenRenderbuffers(1, &t.colorRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colorRb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGB565, width, height);
     glGenRenderbuffers(1, &t.depthRb);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
@@ -603,7 +553,7 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height)
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &t.msaaFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colourRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorRb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
     const GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
@@ -624,8 +574,7 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height)
     const std::string what = "render target " + std::to_string(width) + "x" + std::to_string(height);
     try {
         checkGl("creating " + what);
-        if (drawStatus != GL_FRAMEBUFFER_COMPLETE || resolveStatus != GL_FRAMEBUFFER_COMPLETE)
-        {
+        if (drawStatus != GL_FRAMEBUFFER_COMPLETE || resolveStatus != GL_FRAMEBUFFER_COMPLETE) {
             char status[32];
             std::snprintf(status, sizeof status, "0x%04x/0x%04x", unsigned(drawStatus), unsigned(resolveStatus));
             throw std::runtime_error("GlRenderDevice: " + what + " is incomplete (status " + status + ")");
@@ -637,17 +586,14 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height)
     impl_->targets[id] = t;
 }
 
-void GlRenderDevice::destroyTarget(uint32_t id)
-{
+void GlRenderDevice::destroyTarget(uint32_t id) {
     auto it = impl_->targets.find(id);
-    if (it == impl_->targets.end())
-        return;
+    if (it == impl_->targets.end()) return;
     deleteTarget(it->second);
     impl_->targets.erase(it);
 }
 
-RenderTargetInfo GlRenderDevice::queryTarget(uint32_t id) const
-{
+RenderTargetInfo GlRenderDevice::queryTarget(uint32_t id) const {
     const GlTarget& t = impl_->targets.at(id);
     RenderTargetInfo info;
     info.id = id;
@@ -657,48 +603,39 @@ RenderTargetInfo GlRenderDevice::queryTarget(uint32_t id) const
         glGetRenderbufferParameteriv(GL_RENDERBUFFER, what, &v);
         return int(v);
     };
-    info.width = query(t.colourRb, GL_RENDERBUFFER_WIDTH);
-    info.height = query(t.colourRb, GL_RENDERBUFFER_HEIGHT);
-    info.colourFormat = query(t.colourRb, GL_RENDERBUFFER_INTERNAL_FORMAT) == GL_RGB565 ? ColourFormat::Rgb565
-                                                                                       : ColourFormat::Unknown;
-    info.redBits = query(t.colourRb, GL_RENDERBUFFER_RED_SIZE);
-    info.greenBits = query(t.colourRb, GL_RENDERBUFFER_GREEN_SIZE);
-    info.blueBits = query(t.colourRb, GL_RENDERBUFFER_BLUE_SIZE);
-    info.samples = query(t.colourRb, GL_RENDERBUFFER_SAMPLES);
+    info.width = query(t.colorRb, GL_RENDERBUFFER_WIDTH);
+    info.height = query(t.colorRb, GL_RENDERBUFFER_HEIGHT);
+    info.colorFormat =
+        query(t.colorRb, GL_RENDERBUFFER_INTERNAL_FORMAT) == GL_RGB565 ? ColorFormat::Rgb565 : ColorFormat::Unknown;
+    info.redBits = query(t.colorRb, GL_RENDERBUFFER_RED_SIZE);
+    info.greenBits = query(t.colorRb, GL_RENDERBUFFER_GREEN_SIZE);
+    info.blueBits = query(t.colorRb, GL_RENDERBUFFER_BLUE_SIZE);
+    info.samples = query(t.colorRb, GL_RENDERBUFFER_SAMPLES);
     info.depthBits = query(t.depthRb, GL_RENDERBUFFER_DEPTH_SIZE);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     return info;
 }
 
-uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const
-{
-    return impl_->targets.at(id).texture;
-}
+uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const { return impl_->targets.at(id).texture; }
 
-void GlRenderDevice::renderView(const ViewBatch& batch)
-{
+void GlRenderDevice::renderView(const ViewBatch& batch) {
     Impl& g = *impl_;
     const GlTarget* target = batch.params.target ? &g.targets.at(batch.params.target) : nullptr;
     const Impl::ViewFrame frame = Impl::viewFrame(batch);
-    if (frame.shadows)
-        g.drawShadowMap(batch);
+    if (frame.shadows) g.drawShadowMap(batch);
     g.beginView(batch, target);
-    if (batch.sky)
-        g.drawSky(*batch.sky, batch.params, frame);
+    if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
     g.beginSolids();
     g.drawItems(batch, frame, 0, batch.firstTransparent);
-    if (batch.sea)
-        g.drawSea(*batch.sea, batch.params, frame);
-    if (batch.firstTransparent < batch.items.size())
-        g.drawTransparent(batch, frame);
-    if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColourAndDepth)
+    if (batch.sea) g.drawSea(*batch.sea, batch.params, frame);
+    if (batch.firstTransparent < batch.items.size()) g.drawTransparent(batch, frame);
+    if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColorAndDepth)
         g.drawGrade(batch.params);
     g.endView(target);
     checkGl("drawing a view");
 }
 
-std::vector<uint8_t> GlRenderDevice::readTarget(uint32_t target, int width, int height)
-{
+std::vector<uint8_t> GlRenderDevice::readTarget(uint32_t target, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target ? impl_->targets.at(target).resolveFbo : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);

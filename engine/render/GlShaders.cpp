@@ -7,31 +7,31 @@ namespace {
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColour;
+out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
+    vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kFogChunk = R"(
 uniform vec3 uCameraPos;
-uniform vec3 uFogColour;
+uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end; end <= start: none
-vec3 applyFog(vec3 colour, vec3 world) {
-    if (uFogRange.y <= uFogRange.x) return colour;
+vec3 applyFog(vec3 color, vec3 world) {
+    if (uFogRange.y <= uFogRange.x) return color;
     float d = distance(world, uCameraPos);
     float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    return mix(colour, uFogColour, f * f * (3.0 - 2.0 * f));
+    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));
 }
 )";
 
@@ -63,15 +63,15 @@ float sunLight(vec3 world, vec3 n, vec3 lightDir) {
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColour;
-uniform vec4 uColour;
+in vec4 vColor;
+uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;     // the way the light travels
-uniform vec3 uLightColour;
+uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-layout(location = 0) out vec4 oColour;
+layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 base = uColour * vColour;
+    vec4 base = uColor * vColor;
     vec3 rgb = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
@@ -81,9 +81,9 @@ void main() {
 #endif
         // A little more ambient on faces turned to the sky than on those turned to the water.
         float hemisphere = 0.85 + 0.15 * n.y;
-        rgb = base.rgb * (uAmbient * hemisphere + uLightColour * diffuse);
+        rgb = base.rgb * (uAmbient * hemisphere + uLightColor * diffuse);
     }
-    oColour = vec4(applyFog(rgb, vWorld), base.a);
+    oColor = vec4(applyFog(rgb, vWorld), base.a);
 }
 )";
 
@@ -116,32 +116,32 @@ uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;     // toward the sun
-uniform vec3 uSunColour;
+uniform vec3 uSunColor;
 uniform float uSunGlow;
-layout(location = 0) out vec4 oColour;
+layout(location = 0) out vec4 oColor;
 void main() {
     vec4 p = uInvViewProj * vec4(vNdc, 0.5, 1.0);
     vec3 dir = normalize(p.xyz / p.w - uCameraPos);
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 colour = mix(uHorizon, uTop, pow(up, 0.55));
+    vec3 color = mix(uHorizon, uTop, pow(up, 0.55));
     // Below the horizon (seen past the sea's edge) darken a little toward the water.
-    colour = mix(colour, uHorizon * 0.88, clamp(-dir.y * 6.0, 0.0, 1.0));
+    color = mix(color, uHorizon * 0.88, clamp(-dir.y * 6.0, 0.0, 1.0));
     float s = max(dot(dir, uSunDir), 0.0);
-    colour += uSunColour * uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 14.0) * 0.22);
-    oColour = vec4(colour, 1.0);
+    color += uSunColor * uSunGlow * (pow(s, 900.0) * 2.0 + pow(s, 14.0) * 0.22);
+    oColor = vec4(color, 1.0);
 }
 )";
 
-// Over the finished view, multiplied in: darker toward the corners, tinted by the sun's colour so
+// Over the finished view, multiplied in: darker toward the corners, tinted by the sun's color so
 // dawn, noon and dusk each keep their own cast.
 const char* const kGradeFragment = R"(
 in vec2 vNdc;
 uniform vec3 uTint;
 uniform float uVignette;
-layout(location = 0) out vec4 oColour;
+layout(location = 0) out vec4 oColor;
 void main() {
     float r = length(vNdc * vec2(1.0, 0.85));
-    oColour = vec4(uTint * (1.0 - uVignette * smoothstep(0.5, 1.4, r)), 1.0);
+    oColor = vec4(uTint * (1.0 - uVignette * smoothstep(0.5, 1.4, r)), 1.0);
 }
 )";
 
@@ -198,9 +198,9 @@ uniform vec3 uShallow;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uLightDir;
-uniform vec3 uLightColour;
+uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-layout(location = 0) out vec4 oColour;
+layout(location = 0) out vec4 oColor;
 #ifdef FOAM
 // Moving hulls: xy their middle, zw their heading; then strength, length, beam.
 uniform int uWakeCount;
@@ -255,12 +255,12 @@ void main() {
 #else
     float sunlit = 1.0;
 #endif
-    body *= uAmbient + uLightColour * max(dot(n, -uLightDir), 0.0) * 0.6 * sunlit;
+    body *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0) * 0.6 * sunlit;
     vec3 r = reflect(-toEye, n);
     vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
-    vec3 colour = mix(body, sky, fresnel * 0.85);
+    vec3 color = mix(body, sky, fresnel * 0.85);
     float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
-    colour += uLightColour * sun * 1.4 * sunlit;
+    color += uLightColor * sun * 1.4 * sunlit;
 #ifdef FOAM
     float foam = foamAt(vWorld.xz);
     if (foam > 0.0) {
@@ -269,11 +269,11 @@ void main() {
         float bubbles = 0.5 + 0.25 * sin(b.x * 1.3 + sin(b.y * 1.7 + uTime * 0.8)) +
                         0.25 * sin(b.y * 2.3 - b.x * 0.7 + 2.0 * sin(b.x * 0.5) + uTime * 1.1);
         float cover = smoothstep(0.2, 0.6, foam * (0.3 + 1.2 * bubbles));
-        vec3 white = vec3(0.93, 0.96, 0.98) * (uAmbient + uLightColour * 0.55 * sunlit);
-        colour = mix(colour, white, cover * 0.9);
+        vec3 white = vec3(0.93, 0.96, 0.98) * (uAmbient + uLightColor * 0.55 * sunlit);
+        color = mix(color, white, cover * 0.9);
     }
 #endif
-    oColour = vec4(applyFog(colour, vWorld), 1.0);
+    oColor = vec4(applyFog(color, vWorld), 1.0);
 }
 )";
 

@@ -11,7 +11,7 @@ struct GlShaderSource {
 
 namespace GlShaders {
 
-// Lit, vertex-coloured meshes with distance fog.
+// Lit, vertex-colored meshes with distance fog.
 GlShaderSource mesh();
 // The same, darkened where the sun's shadow map says something stands between it and the sun.
 GlShaderSource shadowedMesh();
@@ -19,7 +19,7 @@ GlShaderSource shadowedMesh();
 GlShaderSource shadowCaster();
 // The sky gradient with a sun glow, one triangle over the screen.
 GlShaderSource sky();
-// A vignette and a colour cast, multiplied over a finished view.
+// A vignette and a color cast, multiplied over a finished view.
 GlShaderSource grade();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();

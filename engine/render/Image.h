@@ -20,7 +20,7 @@ struct Image {
     // The pixel at column x, row y counted from the top; channels past the image's read 255.
     // Throws std::out_of_range naming the position and the size.
     glm::u8vec4 at(int x, int y) const;
-    void set(int x, int y, const glm::u8vec4& colour);
+    void set(int x, int y, const glm::u8vec4& color);
     // Throws std::invalid_argument when the sizes and the pixel count disagree.
     void validate() const;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// How a mesh renderer colours its sub-meshes. Materials are shared: renderers hold pointers to
+// How a mesh renderer colors its sub-meshes. Materials are shared: renderers hold pointers to
 // them, so changing a material changes every renderer that uses it (a render-order helper sets the
 // drawing order once and every user follows).
 //
@@ -22,12 +22,12 @@ class Material {
 public:
     static constexpr int kDefaultOrder = 2000;  // ordinary solid geometry; lower draws first
 
-    std::string name;               // empty for a material of one renderer only
-    Color color = Color::white();   // multiplies the mesh's vertex colours
-    bool lit = true;                // false: full colour, no light or shade (a lantern, a sign)
-    bool transparent = false;       // blended with color.a, drawn after solid things, back to front
-    int order = kDefaultOrder;      // drawing order: lower first, before distance is considered
-    bool defined = true;            // false for a placeholder made by asking for an unknown name
+    std::string name;              // empty for a material of one renderer only
+    Color color = Color::white();  // multiplies the mesh's vertex colors
+    bool lit = true;               // false: full color, no light or shade (a lantern, a sign)
+    bool transparent = false;      // blended with color.a, drawn after solid things, back to front
+    int order = kDefaultOrder;     // drawing order: lower first, before distance is considered
+    bool defined = true;           // false for a placeholder made by asking for an unknown name
 
     // An unnamed material, not in the palette.
     static std::shared_ptr<Material> create(Color color = Color::white(), bool lit = true);

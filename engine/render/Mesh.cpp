@@ -49,7 +49,8 @@ Mesh::~Mesh() {
     }
     if (deviceMesh_ == 0) return;
     Renderer& r = Renderer::instance();
-    if (deviceGeneration_ == r.deviceGeneration() && r.device().hasMesh(deviceMesh_)) r.device().releaseMesh(deviceMesh_);
+    if (deviceGeneration_ == r.deviceGeneration() && r.device().hasMesh(deviceMesh_))
+        r.device().releaseMesh(deviceMesh_);
 }
 
 uint32_t Mesh::deviceMesh(RenderDevice& device, uint64_t generation) const {

@@ -12,8 +12,7 @@ namespace {
 // Area below this (in square scene units, twice the area) counts as a degenerate triangle.
 constexpr float kMinDoubleArea = 1e-10f;
 
-glm::vec3 faceNormal(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3)
-{
+glm::vec3 faceNormal(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3) {
     // The cross of the diagonals is the quad's normal, and stays right when two corners meet.
     const glm::vec3 n = glm::cross(p2 - p0, p3 - p1);
     const float len = glm::length(n);
@@ -22,50 +21,40 @@ glm::vec3 faceNormal(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 
 }  // namespace
 
-MeshBuilder::MeshBuilder(std::string name)
-{
-    mesh_.name = std::move(name);
-}
+MeshBuilder::MeshBuilder(std::string name) { mesh_.name = std::move(name); }
 
-void MeshBuilder::setTransform(const glm::mat4& transform)
-{
+void MeshBuilder::setTransform(const glm::mat4& transform) {
     transform_ = transform;
     const glm::mat3 linear(transform);
     normalMatrix_ = glm::transpose(glm::inverse(linear));
     mirrored_ = glm::determinant(linear) < 0.0f;
 }
 
-void MeshBuilder::nextSubMesh()
-{
+void MeshBuilder::nextSubMesh() {
     const uint32_t end = static_cast<uint32_t>(mesh_.indices.size());
     mesh_.subMeshes.push_back(SubMesh{subMeshStart_, end - subMeshStart_});
     subMeshStart_ = end;
 }
 
-uint32_t MeshBuilder::addVertex(const glm::vec3& position, const glm::vec3& normal)
-{
+uint32_t MeshBuilder::addVertex(const glm::vec3& position, const glm::vec3& normal) {
     mesh_.positions.push_back(glm::vec3(transform_ * glm::vec4(position, 1.0f)));
     mesh_.normals.push_back(glm::normalize(normalMatrix_ * normal));
-    mesh_.colours.push_back(colour_);
+    mesh_.colors.push_back(color_);
     return static_cast<uint32_t>(mesh_.positions.size() - 1);
 }
 
-void MeshBuilder::addTriangle(uint32_t a, uint32_t b, uint32_t c)
-{
+void MeshBuilder::addTriangle(uint32_t a, uint32_t b, uint32_t c) {
     const auto& p = mesh_.positions;
-    if (glm::length(glm::cross(p.at(b) - p.at(a), p.at(c) - p.at(a))) < kMinDoubleArea)
-        return;
+    if (glm::length(glm::cross(p.at(b) - p.at(a), p.at(c) - p.at(a))) < kMinDoubleArea) return;
     mesh_.indices.push_back(a);
     // Vertices are already transformed; a mirroring transform reverses the winding.
     mesh_.indices.push_back(mirrored_ ? c : b);
     mesh_.indices.push_back(mirrored_ ? b : c);
 }
 
-void MeshBuilder::addFlatTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2)
-{
+void MeshBuilder::addFlatTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2) {
     const glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
-    if (glm::length(n) < kMinDoubleArea)
-        return;
+    if (glm::length(n) < kMinDoubleArea) return;
     const glm::vec3 normal = glm::normalize(n);
     const uint32_t a = addVertex(p0, normal);
     const uint32_t b = addVertex(p1, normal);
@@ -73,35 +62,28 @@ void MeshBuilder::addFlatTriangle(const glm::vec3& p0, const glm::vec3& p1, cons
     addTriangle(a, b, c);
 }
 
-void MeshBuilder::addFlatQuad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3)
-{
+void MeshBuilder::addFlatQuad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3) {
     const glm::vec3 normal = faceNormal(p0, p1, p2, p3);
-    if (normal == glm::vec3(0.0f))
-        return;
+    if (normal == glm::vec3(0.0f)) return;
     // Each half keeps its own vertices only when it has area, so no stray vertices remain.
     const bool firstHalf = glm::length(glm::cross(p1 - p0, p2 - p0)) >= kMinDoubleArea;
     const bool secondHalf = glm::length(glm::cross(p2 - p0, p3 - p0)) >= kMinDoubleArea;
-    if (!firstHalf && !secondHalf)
-        return;
+    if (!firstHalf && !secondHalf) return;
     const uint32_t a = addVertex(p0, normal);
     const uint32_t c = addVertex(p2, normal);
-    if (firstHalf)
-        addTriangle(a, addVertex(p1, normal), c);
-    if (secondHalf)
-        addTriangle(a, c, addVertex(p3, normal));
+    if (firstHalf) addTriangle(a, addVertex(p1, normal), c);
+    if (secondHalf) addTriangle(a, c, addVertex(p3, normal));
 }
 
-void MeshBuilder::addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
-                                const glm::vec3& p3, const glm::vec3& outward)
-{
+void MeshBuilder::addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                                const glm::vec3& outward) {
     if (glm::dot(faceNormal(p0, p1, p2, p3), outward) >= 0.0f)
         addFlatQuad(p0, p1, p2, p3);
     else
         addFlatQuad(p3, p2, p1, p0);
 }
 
-void MeshBuilder::addBlock(const BlockCorners& c, unsigned faces)
-{
+void MeshBuilder::addBlock(const BlockCorners& c, unsigned faces) {
     if (faces & MinY) addFlatQuad(c[0], c[1], c[2], c[3]);
     if (faces & MaxY) addFlatQuad(c[4], c[7], c[6], c[5]);
     if (faces & MinZ) addFlatQuad(c[0], c[4], c[5], c[1]);
@@ -110,8 +92,7 @@ void MeshBuilder::addBlock(const BlockCorners& c, unsigned faces)
     if (faces & MaxX) addFlatQuad(c[1], c[5], c[6], c[2]);
 }
 
-void MeshBuilder::addBox(const glm::vec3& centre, const glm::vec3& size, unsigned faces)
-{
+void MeshBuilder::addBox(const glm::vec3& centre, const glm::vec3& size, unsigned faces) {
     const glm::vec3 lo = centre - size * 0.5f;
     const glm::vec3 hi = centre + size * 0.5f;
     addBlock({glm::vec3(lo.x, lo.y, lo.z), glm::vec3(hi.x, lo.y, lo.z), glm::vec3(hi.x, lo.y, hi.z),
@@ -120,12 +101,11 @@ void MeshBuilder::addBox(const glm::vec3& centre, const glm::vec3& size, unsigne
              faces);
 }
 
-void MeshBuilder::addFrustum(const glm::vec3& base, float bottomRadius, float topRadius, float height,
-                             int segments, bool bottomCap, bool topCap)
-{
+void MeshBuilder::addFrustum(const glm::vec3& base, float bottomRadius, float topRadius, float height, int segments,
+                             bool bottomCap, bool topCap) {
     if (segments < 3)
-        throw std::invalid_argument("MeshBuilder::addFrustum in '" + mesh_.name + "': " +
-                                    std::to_string(segments) + " segments, need at least 3");
+        throw std::invalid_argument("MeshBuilder::addFrustum in '" + mesh_.name + "': " + std::to_string(segments) +
+                                    " segments, need at least 3");
     // The side normal leans out by the slope of the side.
     const float slope = (bottomRadius - topRadius) / height;
     const glm::vec3 top = base + glm::vec3(0.0f, height, 0.0f);
@@ -138,16 +118,14 @@ void MeshBuilder::addFrustum(const glm::vec3& base, float bottomRadius, float to
         const glm::vec3 n(dir.x, slope, dir.z);
         const uint32_t lo = addVertex(base + dir * bottomRadius, n);
         addVertex(top + dir * topRadius, n);
-        if (i == 0)
-            continue;
+        if (i == 0) continue;
         const uint32_t prevLo = lo - 2, prevHi = lo - 1, hi = lo + 1;
         addTriangle(prevLo, prevHi, hi);
         addTriangle(prevLo, hi, lo);
     }
 
     auto cap = [&](const glm::vec3& centre, float radius, bool up) {
-        if (radius <= 0.0f)
-            return;
+        if (radius <= 0.0f) return;
         const glm::vec3 n(0.0f, up ? 1.0f : -1.0f, 0.0f);
         const uint32_t c = addVertex(centre, n);
         const uint32_t ring = static_cast<uint32_t>(vertexCount());
@@ -163,17 +141,13 @@ void MeshBuilder::addFrustum(const glm::vec3& base, float bottomRadius, float to
                 addTriangle(c, v0, v1);
         }
     };
-    if (bottomCap)
-        cap(base, bottomRadius, false);
-    if (topCap)
-        cap(top, topRadius, true);
+    if (bottomCap) cap(base, bottomRadius, false);
+    if (topCap) cap(top, topRadius, true);
 }
 
-MeshData MeshBuilder::finish()
-{
+MeshData MeshBuilder::finish() {
     // Close the last sub-mesh only if an earlier one was closed; otherwise the mesh has one.
-    if (!mesh_.subMeshes.empty())
-        nextSubMesh();
+    if (!mesh_.subMeshes.empty()) nextSubMesh();
     MeshData out = std::move(mesh_);
     mesh_ = MeshData{};
     mesh_.name = out.name;

@@ -1,5 +1,5 @@
 #pragma once
-// Builds a MeshData from flat-shaded faces and round solids, in the current colour, sub-mesh and
+// Builds a MeshData from flat-shaded faces and round solids, in the current color, sub-mesh and
 // transform. MeshFactory's shapes are made with it; game code can make its own the same way.
 #include <array>
 #include <string>
@@ -17,13 +17,18 @@ public:
     using BlockCorners = std::array<glm::vec3, 8>;
 
     enum Face : unsigned {
-        MinX = 1u << 0, MaxX = 1u << 1, MinY = 1u << 2, MaxY = 1u << 3, MinZ = 1u << 4, MaxZ = 1u << 5,
+        MinX = 1u << 0,
+        MaxX = 1u << 1,
+        MinY = 1u << 2,
+        MaxY = 1u << 3,
+        MinZ = 1u << 4,
+        MaxZ = 1u << 5,
         AllFaces = 63u,
     };
 
     explicit MeshBuilder(std::string name);
 
-    void setColour(const glm::vec4& colour) { colour_ = colour; }
+    void setColor(const glm::vec4& color) { color_ = color; }
     // Applies to everything added afterwards (points and normals).
     void setTransform(const glm::mat4& transform);
     const glm::mat4& transform() const { return transform_; }
@@ -31,7 +36,7 @@ public:
     // so an empty one is kept rather than shifting the rest.
     void nextSubMesh();
 
-    // Raw access, in the current transform and colour.
+    // Raw access, in the current transform and color.
     uint32_t addVertex(const glm::vec3& position, const glm::vec3& normal);
     // Skips zero-area triangles so every triangle has a usable face normal.
     void addTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -47,15 +52,15 @@ public:
     void addBox(const glm::vec3& centre, const glm::vec3& size, unsigned faces = AllFaces);
     // A round solid on the y axis from `baseY` up by `height`: smooth sides, flat caps.
     // A top radius of 0 makes a cone (no top cap).
-    void addFrustum(const glm::vec3& baseCentre, float bottomRadius, float topRadius, float height,
-                    int segments, bool bottomCap = true, bool topCap = true);
+    void addFrustum(const glm::vec3& baseCentre, float bottomRadius, float topRadius, float height, int segments,
+                    bool bottomCap = true, bool topCap = true);
 
     size_t vertexCount() const { return mesh_.positions.size(); }
     MeshData finish();
 
 private:
     MeshData mesh_;
-    glm::vec4 colour_{1.0f};
+    glm::vec4 color_{1.0f};
     glm::mat4 transform_{1.0f};
     glm::mat3 normalMatrix_{1.0f};
     bool mirrored_ = false;

@@ -29,12 +29,12 @@ struct Bounds {
 
 class MeshData {
 public:
-    std::string name;                 // used in error messages
+    std::string name;  // used in error messages
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // one per position
-    std::vector<glm::vec4> colours;   // empty (all white) or one per position
-    std::vector<uint32_t> indices;    // triangles
-    std::vector<SubMesh> subMeshes;   // empty: one sub-mesh covering every index
+    std::vector<glm::vec3> normals;  // one per position
+    std::vector<glm::vec4> colors;   // empty (all white) or one per position
+    std::vector<uint32_t> indices;   // triangles
+    std::vector<SubMesh> subMeshes;  // empty: one sub-mesh covering every index
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 #include <map>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,21 +21,30 @@ using P = MeshFactory::Parameter;
 // Never destroyed: shapes are registered from static initialisers and built until exit.
 std::map<std::string, MeshFactory::Definition>& registry();
 
-void definePrimitives(std::map<std::string, MeshFactory::Definition>& r)
-{
+void definePrimitives(std::map<std::string, MeshFactory::Definition>& r) {
     auto add = [&](MeshFactory::Definition d) { r.emplace(d.name, std::move(d)); };
-    add({"box", {P::vector("size", {1, 1, 1}, "[x, y, z]")}, [](const MeshShape& s) { return MeshFactory::box(s.vec3("size")); }});
-    add({"wedge", {P::vector("size", {1, 1, 1}, "[x, y, z]")}, [](const MeshShape& s) { return MeshFactory::wedge(s.vec3("size")); }});
-    add({"cylinder", {P::number("radius", 0.5f), P::number("height", 1.0f), P::whole("segments", 24, 3, 512)},
-         [](const MeshShape& s) { return MeshFactory::cylinder(s.number("radius"), s.number("height"), s.whole("segments")); }});
-    add({"cone", {P::number("radius", 0.5f), P::number("height", 1.0f), P::whole("segments", 16, 3, 512)},
-         [](const MeshShape& s) { return MeshFactory::cone(s.number("radius"), s.number("height"), s.whole("segments")); }});
-    add({"plane", {P::vector("size", {10, 10}, "[x, z]"), P::wholes("cells", {1, 1}, 1, 1024, "two whole numbers [x, z]")},
+    add({"box", {P::vector("size", {1, 1, 1}, "[x, y, z]")}, [](const MeshShape& s) {
+             return MeshFactory::box(s.vec3("size"));
+         }});
+    add({"wedge", {P::vector("size", {1, 1, 1}, "[x, y, z]")}, [](const MeshShape& s) {
+             return MeshFactory::wedge(s.vec3("size"));
+         }});
+    add({"cylinder",
+         {P::number("radius", 0.5f), P::number("height", 1.0f), P::whole("segments", 24, 3, 512)},
+         [](const MeshShape& s) {
+             return MeshFactory::cylinder(s.number("radius"), s.number("height"), s.whole("segments"));
+         }});
+    add({"cone",
+         {P::number("radius", 0.5f), P::number("height", 1.0f), P::whole("segments", 16, 3, 512)},
+         [](const MeshShape& s) {
+             return MeshFactory::cone(s.number("radius"), s.number("height"), s.whole("segments"));
+         }});
+    add({"plane",
+         {P::vector("size", {10, 10}, "[x, z]"), P::wholes("cells", {1, 1}, 1, 1024, "two whole numbers [x, z]")},
          [](const MeshShape& s) { return MeshFactory::plane(s.vec2("size"), s.wholes2("cells")); }});
 }
 
-std::map<std::string, MeshFactory::Definition>& registry()
-{
+std::map<std::string, MeshFactory::Definition>& registry() {
     static auto* r = [] {
         auto* m = new std::map<std::string, MeshFactory::Definition>();
         definePrimitives(*m);
@@ -46,22 +55,19 @@ std::map<std::string, MeshFactory::Definition>& registry()
 
 }  // namespace
 
-void MeshFactory::requirePositive(const std::string& where, const char* parameter, float value)
-{
+void MeshFactory::requirePositive(const std::string& where, const char* parameter, float value) {
     if (!(value > 0.0f) || !std::isfinite(value))
         throw std::invalid_argument(where + ": " + parameter + " is " + std::to_string(value) +
                                     ", must be a positive finite number");
 }
 
-void MeshFactory::requireAtLeast(const std::string& where, const char* parameter, int value, int least)
-{
+void MeshFactory::requireAtLeast(const std::string& where, const char* parameter, int value, int least) {
     if (value < least)
         throw std::invalid_argument(where + ": " + parameter + " is " + std::to_string(value) + ", must be at least " +
                                     std::to_string(least));
 }
 
-MeshData MeshFactory::box(const glm::vec3& size)
-{
+MeshData MeshFactory::box(const glm::vec3& size) {
     requirePositive("MeshFactory::box", "size.x", size.x);
     requirePositive("MeshFactory::box", "size.y", size.y);
     requirePositive("MeshFactory::box", "size.z", size.z);
@@ -70,8 +76,7 @@ MeshData MeshFactory::box(const glm::vec3& size)
     return b.finish();
 }
 
-MeshData MeshFactory::cylinder(float radius, float height, int segments)
-{
+MeshData MeshFactory::cylinder(float radius, float height, int segments) {
     requirePositive("MeshFactory::cylinder", "radius", radius);
     requirePositive("MeshFactory::cylinder", "height", height);
     requireAtLeast("MeshFactory::cylinder", "segments", segments, 3);
@@ -80,8 +85,7 @@ MeshData MeshFactory::cylinder(float radius, float height, int segments)
     return b.finish();
 }
 
-MeshData MeshFactory::plane(const glm::vec2& size, const glm::ivec2& cells)
-{
+MeshData MeshFactory::plane(const glm::vec2& size, const glm::ivec2& cells) {
     requirePositive("MeshFactory::plane", "size.x", size.x);
     requirePositive("MeshFactory::plane", "size.y", size.y);
     requireAtLeast("MeshFactory::plane", "cells.x", cells.x, 1);
@@ -107,8 +111,7 @@ MeshData MeshFactory::plane(const glm::vec2& size, const glm::ivec2& cells)
     return b.finish();
 }
 
-MeshData MeshFactory::wedge(const glm::vec3& size)
-{
+MeshData MeshFactory::wedge(const glm::vec3& size) {
     requirePositive("MeshFactory::wedge", "size.x", size.x);
     requirePositive("MeshFactory::wedge", "size.y", size.y);
     requirePositive("MeshFactory::wedge", "size.z", size.z);
@@ -120,8 +123,7 @@ MeshData MeshFactory::wedge(const glm::vec3& size)
                 glm::vec3(h.x, h.y, h.z), glm::vec3(-h.x, h.y, h.z)});
     return b.finish();
 }
-MeshData MeshFactory::cone(float radius, float height, int segments)
-{
+MeshData MeshFactory::cone(float radius, float height, int segments) {
     requirePositive("MeshFactory::cone", "radius", radius);
     requirePositive("MeshFactory::cone", "height", height);
     requireAtLeast("MeshFactory::cone", "segments", segments, 3);
@@ -131,8 +133,7 @@ MeshData MeshFactory::cone(float radius, float height, int segments)
 }
 
 namespace {
-MeshFactory::Parameter parameter(std::string name, MeshFactory::Parameter::Kind kind, std::vector<float> value)
-{
+MeshFactory::Parameter parameter(std::string name, MeshFactory::Parameter::Kind kind, std::vector<float> value) {
     MeshFactory::Parameter p;
     p.name = std::move(name);
     p.kind = kind;
@@ -141,13 +142,11 @@ MeshFactory::Parameter parameter(std::string name, MeshFactory::Parameter::Kind 
 }
 }  // namespace
 
-MeshFactory::Parameter MeshFactory::Parameter::number(std::string name, float value)
-{
+MeshFactory::Parameter MeshFactory::Parameter::number(std::string name, float value) {
     return parameter(std::move(name), Kind::Number, {value});
 }
 
-MeshFactory::Parameter MeshFactory::Parameter::whole(std::string name, int value, int least, int most)
-{
+MeshFactory::Parameter MeshFactory::Parameter::whole(std::string name, int value, int least, int most) {
     Parameter p = parameter(std::move(name), Kind::Whole, {float(value)});
     p.least = least;
     p.most = most;
@@ -155,8 +154,7 @@ MeshFactory::Parameter MeshFactory::Parameter::whole(std::string name, int value
 }
 
 MeshFactory::Parameter MeshFactory::Parameter::wholes(std::string name, std::vector<int> value, int least, int most,
-                                                      std::string form)
-{
+                                                      std::string form) {
     Parameter p = parameter(std::move(name), Kind::Whole, std::vector<float>(value.begin(), value.end()));
     p.least = least;
     p.most = most;
@@ -164,59 +162,52 @@ MeshFactory::Parameter MeshFactory::Parameter::wholes(std::string name, std::vec
     return p;
 }
 
-MeshFactory::Parameter MeshFactory::Parameter::flag(std::string name, bool value)
-{
+MeshFactory::Parameter MeshFactory::Parameter::flag(std::string name, bool value) {
     return parameter(std::move(name), Kind::Flag, {value ? 1.0f : 0.0f});
 }
 
-MeshFactory::Parameter MeshFactory::Parameter::vector(std::string name, std::vector<float> value, std::string form)
-{
+MeshFactory::Parameter MeshFactory::Parameter::vector(std::string name, std::vector<float> value, std::string form) {
     Parameter p = parameter(std::move(name), Kind::Vector, std::move(value));
     p.form = std::move(form);
     return p;
 }
 
-MeshFactory::Parameter MeshFactory::Parameter::colour(std::string name, const glm::vec4& value)
-{
-    Parameter p = parameter(std::move(name), Kind::Colour, {value.r, value.g, value.b, value.a});
-    p.form = "a colour [r, g, b, a]";
+MeshFactory::Parameter MeshFactory::Parameter::color(std::string name, const glm::vec4& value) {
+    Parameter p = parameter(std::move(name), Kind::Color, {value.r, value.g, value.b, value.a});
+    p.form = "a color [r, g, b, a]";
     return p;
 }
 
 MeshFactory::Parameter MeshFactory::Parameter::choice(std::string name, std::vector<std::string> choices,
-                                                      std::string value)
-{
+                                                      std::string value) {
     Parameter p = parameter(std::move(name), Kind::Choice, {});
     p.value.text = std::move(value);
     p.choices = std::move(choices);
     return p;
 }
 
-void MeshFactory::define(Definition definition)
-{
-    if (!definition.build) throw std::logic_error("MeshFactory::define: shape \"" + definition.name + "\" has no builder");
+void MeshFactory::define(Definition definition) {
+    if (!definition.build)
+        throw std::logic_error("MeshFactory::define: shape \"" + definition.name + "\" has no builder");
     auto& r = registry();
     const std::string name = definition.name;
     if (!r.emplace(name, std::move(definition)).second)
         throw std::logic_error("MeshFactory::define: a shape named \"" + name + "\" is registered already");
 }
 
-const MeshFactory::Definition* MeshFactory::find(const std::string& name)
-{
+const MeshFactory::Definition* MeshFactory::find(const std::string& name) {
     auto& r = registry();
     auto it = r.find(name);
     return it == r.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> MeshFactory::names()
-{
+std::vector<std::string> MeshFactory::names() {
     std::vector<std::string> out;
     for (auto& [name, d] : registry()) out.push_back(name);
     return out;
 }
 
-MeshShape MeshFactory::shape(const std::string& name)
-{
+MeshShape MeshFactory::shape(const std::string& name) {
     const Definition* d = find(name);
     if (!d) throw std::invalid_argument("no mesh shape named \"" + name + "\"");
     std::vector<std::pair<std::string, MeshShape::Value>> values;
@@ -224,8 +215,7 @@ MeshShape MeshFactory::shape(const std::string& name)
     return MeshShape(name, std::move(values));
 }
 
-MeshData MeshFactory::build(const MeshShape& shape)
-{
+MeshData MeshFactory::build(const MeshShape& shape) {
     const Definition* d = find(shape.name());
     if (!d) throw std::invalid_argument("no mesh shape named \"" + shape.name() + "\"");
     // Builders step along their sizes (fenders along a quay, dashes along a deck): a size must stay
@@ -235,12 +225,11 @@ MeshData MeshFactory::build(const MeshShape& shape)
         for (auto& [name, value] : shape.values()) {
             if (name != p.name) continue;
             for (float v : value.numbers)
-                if (!std::isfinite(v) || std::fabs(v) > kMaxExtent)
-                {
+                if (!std::isfinite(v) || std::fabs(v) > kMaxExtent) {
                     std::ostringstream shown;
                     shown << v;
-                    throw std::invalid_argument(shape.name() + ": " + name + " holds " + shown.str() + ", must be within ±" +
-                                                std::to_string(int(kMaxExtent)));
+                    throw std::invalid_argument(shape.name() + ": " + name + " holds " + shown.str() +
+                                                ", must be within ±" + std::to_string(int(kMaxExtent)));
                 }
         }
     }

@@ -40,13 +40,13 @@ public:
 
     // One parameter of a registered shape, with its default; scene files read and write it by kind.
     struct Parameter {
-        enum class Kind { Number, Whole, Flag, Vector, Colour, Choice };
+        enum class Kind { Number, Whole, Flag, Vector, Color, Choice };
         std::string name;
         Kind kind = Kind::Number;
-        MeshShape::Value value;            // the default
+        MeshShape::Value value;               // the default
         int least = INT_MIN, most = INT_MAX;  // Whole: the range of every component
-        std::string form;                  // Vector and Whole with several components: "[x, y, z]"
-        std::vector<std::string> choices;  // Choice
+        std::string form;                     // Vector and Whole with several components: "[x, y, z]"
+        std::vector<std::string> choices;     // Choice
 
         static Parameter number(std::string name, float value);
         static Parameter whole(std::string name, int value, int least, int most);
@@ -54,7 +54,7 @@ public:
         static Parameter wholes(std::string name, std::vector<int> value, int least, int most, std::string form);
         static Parameter flag(std::string name, bool value);
         static Parameter vector(std::string name, std::vector<float> value, std::string form);
-        static Parameter colour(std::string name, const glm::vec4& value);
+        static Parameter color(std::string name, const glm::vec4& value);
         static Parameter choice(std::string name, std::vector<std::string> choices, std::string value);
     };
     using Builder = std::function<MeshData(const MeshShape&)>;

@@ -1,6 +1,6 @@
 #pragma once
 // Draws a mesh at its object's pose, sub-mesh i with materials[i]. Sub-meshes past the end of the
-// list take the last material; with no materials at all the mesh shows its own vertex colours,
+// list take the last material; with no materials at all the mesh shows its own vertex colors,
 // lit (Material::fallback). Materials are shared (see Material.h).
 #include <memory>
 #include <vector>

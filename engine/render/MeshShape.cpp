@@ -46,7 +46,7 @@ glm::vec3 MeshShape::vec3(const std::string& p) const {
     return {n[0], n[1], n[2]};
 }
 glm::ivec2 MeshShape::wholes2(const std::string& p) const { return glm::ivec2(vec2(p)); }
-glm::vec4 MeshShape::colour(const std::string& p) const {
+glm::vec4 MeshShape::color(const std::string& p) const {
     auto& n = at(p, 4).numbers;
     return {n[0], n[1], n[2], n[3]};
 }

@@ -2,7 +2,7 @@
 // A procedural mesh as scene files name it: a registered shape and its parameter values
 // ({"shape": "car", "style": "suv"}). The values stand in the order the shape declares them
 // (see MeshFactory::define); a value is numbers (a number, a whole number, a flag, a vector, a
-// colour) or a name (a choice).
+// color) or a name (a choice).
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +34,7 @@ public:
     glm::vec2 vec2(const std::string& parameter) const;
     glm::vec3 vec3(const std::string& parameter) const;
     glm::ivec2 wholes2(const std::string& parameter) const;
-    glm::vec4 colour(const std::string& parameter) const;
+    glm::vec4 color(const std::string& parameter) const;
     const std::string& choice(const std::string& parameter) const;
 
     MeshShape& set(const std::string& parameter, Value value);
@@ -42,11 +42,13 @@ public:
     MeshShape& setWhole(const std::string& parameter, int v) { return set(parameter, {{float(v)}, {}}); }
     MeshShape& setFlag(const std::string& parameter, bool v) { return set(parameter, {{v ? 1.0f : 0.0f}, {}}); }
     MeshShape& setVec2(const std::string& parameter, const glm::vec2& v) { return set(parameter, {{v.x, v.y}, {}}); }
-    MeshShape& setVec3(const std::string& parameter, const glm::vec3& v) { return set(parameter, {{v.x, v.y, v.z}, {}}); }
+    MeshShape& setVec3(const std::string& parameter, const glm::vec3& v) {
+        return set(parameter, {{v.x, v.y, v.z}, {}});
+    }
     MeshShape& setWholes2(const std::string& parameter, const glm::ivec2& v) {
         return set(parameter, {{float(v.x), float(v.y)}, {}});
     }
-    MeshShape& setColour(const std::string& parameter, const glm::vec4& v) {
+    MeshShape& setColor(const std::string& parameter, const glm::vec4& v) {
         return set(parameter, {{v.r, v.g, v.b, v.a}, {}});
     }
     MeshShape& setChoice(const std::string& parameter, std::string v) { return set(parameter, {{}, std::move(v)}); }

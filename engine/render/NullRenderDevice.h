@@ -1,6 +1,6 @@
 #pragma once
 // The headless backend: keeps the same resources as the GL one and records what would be drawn,
-// for tests and --headless runs. It draws nothing, so read pixels hold the last clear colour.
+// for tests and --headless runs. It draws nothing, so read pixels hold the last clear color.
 #include <map>
 #include <vector>
 

@@ -28,7 +28,12 @@ Library& library() {
         auto* l = new Library();
         auto add = [&](const char* name, Image (*draw)(), int border) { l->pictures[name] = {draw, border, {}}; };
         add("panel", &PictureLibrary::panel, 32);
-        add("button", [] { return PictureLibrary::button({0.96f, 0.96f, 0.97f, 1}); }, 36);
+        add(
+            "button",
+            [] {
+                return PictureLibrary::button({0.96f, 0.96f, 0.97f, 1});
+            },
+            36);
         add("circle", &PictureLibrary::disc, 0);
         return l;
     }();
@@ -79,8 +84,11 @@ Image PictureLibrary::panel() {
     P p(128);
     const glm::vec2 c(64, 64);
     p.fill([&](glm::vec2 q) { return P::roundedBox(q, c, {62, 62}, 26); }, glm::vec4(0.78f, 0.80f, 0.84f, 1));
-    p.fill([&](glm::vec2 q) { return P::roundedBox(q, c, {59, 59}, 23); },
-           P::gradient({1, 1, 1, 1}, {0.93f, 0.94f, 0.96f, 1}, 4, 124));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::roundedBox(q, c, {59, 59}, 23);
+        },
+        P::gradient({1, 1, 1, 1}, {0.93f, 0.94f, 0.96f, 1}, 4, 124));
     return p.image();
 }
 
@@ -89,10 +97,16 @@ Image PictureLibrary::button(const glm::vec4& face) {
     const glm::vec2 c(64, 64);
     // A darker lip along the bottom makes it read as something to press.
     p.fill([&](glm::vec2 q) { return P::roundedBox(q, c + glm::vec2(0, 2), {62, 61}, 30); }, P::shade(face, 0.62f));
-    p.fill([&](glm::vec2 q) { return P::roundedBox(q, c - glm::vec2(0, 3), {62, 59}, 30); },
-           P::gradient(face, P::shade(face, 0.84f), 6, 118));
-    p.fill([&](glm::vec2 q) { return P::roundedBox(q, c - glm::vec2(0, 26), {50, 26}, 24); },
-           P::gradient({1, 1, 1, 0.35f}, {1, 1, 1, 0.0f}, 8, 60));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::roundedBox(q, c - glm::vec2(0, 3), {62, 59}, 30);
+        },
+        P::gradient(face, P::shade(face, 0.84f), 6, 118));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::roundedBox(q, c - glm::vec2(0, 26), {50, 26}, 24);
+        },
+        P::gradient({1, 1, 1, 0.35f}, {1, 1, 1, 0.0f}, 8, 60));
     return p.image();
 }
 

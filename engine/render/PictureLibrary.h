@@ -1,6 +1,6 @@
 #pragma once
 // The UI's pictures, drawn in code at first use (nothing is loaded), by name. The engine draws
-// the generic ones: "panel", "button" (white, so an element's colour tints them) and "circle";
+// the generic ones: "panel", "button" (white, so an element's color tints them) and "circle";
 // the game registers its own (icons, the telegraph, the wheel, ...) with define(), and other
 // spellings of a name with alias().
 //
@@ -36,7 +36,7 @@ public:
     // "panel, button, ...", for messages.
     static std::string namesText();
 
-    // The generic pictures, for variants of one's own (a button of another colour).
+    // The generic pictures, for variants of one's own (a button of another color).
     static Image panel();
     static Image button(const glm::vec4& face);
     static Image disc();

@@ -23,8 +23,8 @@ void PicturePainter::fill(const Shape& shape, const Shade& shade) {
         }
 }
 
-void PicturePainter::fill(const Shape& shape, glm::vec4 colour) {
-    fill(shape, [colour](glm::vec2) { return colour; });
+void PicturePainter::fill(const Shape& shape, glm::vec4 color) {
+    fill(shape, [color](glm::vec2) { return color; });
 }
 
 void PicturePainter::cut(const Shape& shape) {
@@ -64,7 +64,7 @@ float PicturePainter::polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
         glm::vec2 e = v[j] - v[i], w = p - v[i];
         glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

@@ -20,7 +20,7 @@ public:
     PicturePainter(int width, int height);
 
     void fill(const Shape& shape, const Shade& shade);
-    void fill(const Shape& shape, glm::vec4 colour);
+    void fill(const Shape& shape, glm::vec4 color);
     // Takes the shape out of what is there (a keyhole, a cut).
     void cut(const Shape& shape);
     Image image() const;
@@ -29,8 +29,8 @@ public:
     static float roundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius);
     static float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius);
     static float polygon(glm::vec2 p, const std::vector<glm::vec2>& points);
-    // The colour darkened (below 1) or lightened by a factor, alpha kept.
-    static glm::vec4 shade(glm::vec4 colour, float factor);
+    // The color darkened (below 1) or lightened by a factor, alpha kept.
+    static glm::vec4 shade(glm::vec4 color, float factor);
     // A vertical gradient from `top` to `bottom` over the rows y0..y1.
     static Shade gradient(glm::vec4 top, glm::vec4 bottom, float y0, float y1);
 

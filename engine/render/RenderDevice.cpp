@@ -9,17 +9,12 @@ namespace skipper {
 
 namespace {
 
-std::string call(const char* name)
-{
-    return std::string("RenderDevice::") + name;
-}
+std::string call(const char* name) { return std::string("RenderDevice::") + name; }
 
-bool finiteMatrix(const glm::mat4& m)
-{
+bool finiteMatrix(const glm::mat4& m) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r]))
-                return false;
+            if (!std::isfinite(m[c][r])) return false;
     return true;
 }
 
@@ -27,12 +22,10 @@ bool finiteMatrix(const glm::mat4& m)
 
 RenderDevice::~RenderDevice() = default;
 
-uint32_t RenderDevice::uploadMesh(const MeshData& mesh)
-{
+uint32_t RenderDevice::uploadMesh(const MeshData& mesh) {
     mesh.validate();
     MeshRecord record;
-    for (size_t s = 0; s < mesh.subMeshCount(); ++s)
-        record.subMeshes.push_back(mesh.subMesh(s));
+    for (size_t s = 0; s < mesh.subMeshCount(); ++s) record.subMeshes.push_back(mesh.subMesh(s));
     record.triangles = static_cast<uint32_t>(mesh.triangleCount());
     const uint32_t id = nextMesh_;
     createMesh(id, mesh);
@@ -41,20 +34,15 @@ uint32_t RenderDevice::uploadMesh(const MeshData& mesh)
     return id;
 }
 
-void RenderDevice::releaseMesh(uint32_t mesh)
-{
+void RenderDevice::releaseMesh(uint32_t mesh) {
     meshRecord(mesh, "releaseMesh");
     destroyMesh(mesh);
     meshes_.erase(mesh);
 }
 
-bool RenderDevice::hasMesh(uint32_t mesh) const
-{
-    return meshes_.count(mesh) != 0;
-}
+bool RenderDevice::hasMesh(uint32_t mesh) const { return meshes_.count(mesh) != 0; }
 
-const RenderDevice::MeshRecord& RenderDevice::meshRecord(uint32_t id, const char* name) const
-{
+const RenderDevice::MeshRecord& RenderDevice::meshRecord(uint32_t id, const char* name) const {
     const auto it = meshes_.find(id);
     if (it == meshes_.end())
         throw std::invalid_argument(call(name) + ": no mesh with id " + std::to_string(id) +
@@ -62,31 +50,27 @@ const RenderDevice::MeshRecord& RenderDevice::meshRecord(uint32_t id, const char
     return it->second;
 }
 
-uint32_t RenderDevice::uploadTexture(const Image& image)
-{
+uint32_t RenderDevice::uploadTexture(const Image& image) {
     image.validate();
-    if (image.empty())
-        throw std::invalid_argument(call("uploadTexture") + ": the image has no pixels");
+    if (image.empty()) throw std::invalid_argument(call("uploadTexture") + ": the image has no pixels");
     const uint32_t id = createTexture(image);
     textures_.insert(id);
     return id;
 }
 
-void RenderDevice::releaseTexture(uint32_t texture)
-{
+void RenderDevice::releaseTexture(uint32_t texture) {
     if (!textures_.count(texture))
         throw std::invalid_argument(call("releaseTexture") + ": no texture with id " + std::to_string(texture));
     destroyTexture(texture);
     textures_.erase(texture);
 }
 
-uint32_t RenderDevice::createRenderTarget(int width, int height)
-{
+uint32_t RenderDevice::createRenderTarget(int width, int height) {
     const int limit = maxTargetSize();
     if (width <= 0 || height <= 0 || width > limit || height > limit)
         throw std::invalid_argument(call("createRenderTarget") + ": size " + std::to_string(width) + "x" +
-                                    std::to_string(height) + " is outside 1.." + std::to_string(limit) +
-                                    " on the " + backendName() + " backend");
+                                    std::to_string(height) + " is outside 1.." + std::to_string(limit) + " on the " +
+                                    backendName() + " backend");
     const uint32_t id = nextTarget_;
     createTarget(id, width, height);
     ++nextTarget_;
@@ -94,8 +78,7 @@ uint32_t RenderDevice::createRenderTarget(int width, int height)
     return id;
 }
 
-void RenderDevice::releaseRenderTarget(uint32_t target)
-{
+void RenderDevice::releaseRenderTarget(uint32_t target) {
     targetSize(target, "releaseRenderTarget");
     if (inView_ && view_.target == target)
         throw std::logic_error(call("releaseRenderTarget") + ": target " + std::to_string(target) +
@@ -104,8 +87,7 @@ void RenderDevice::releaseRenderTarget(uint32_t target)
     targets_.erase(target);
 }
 
-glm::ivec2 RenderDevice::targetSize(uint32_t target, const char* name) const
-{
+glm::ivec2 RenderDevice::targetSize(uint32_t target, const char* name) const {
     if (target == 0) {
         if (drawable_.x <= 0)
             throw std::logic_error(call(name) + ": the window's size is not known before the first beginFrame");
@@ -117,41 +99,32 @@ glm::ivec2 RenderDevice::targetSize(uint32_t target, const char* name) const
     return it->second;
 }
 
-RenderTargetInfo RenderDevice::renderTargetInfo(uint32_t target) const
-{
-    if (target == 0)
-        throw std::invalid_argument(call("renderTargetInfo") + ": 0 is the window, not a render target");
+RenderTargetInfo RenderDevice::renderTargetInfo(uint32_t target) const {
+    if (target == 0) throw std::invalid_argument(call("renderTargetInfo") + ": 0 is the window, not a render target");
     targetSize(target, "renderTargetInfo");
     return queryTarget(target);
 }
 
-uint32_t RenderDevice::targetTexture(uint32_t target) const
-{
-    if (target == 0)
-        throw std::invalid_argument(call("targetTexture") + ": 0 is the window, not a render target");
+uint32_t RenderDevice::targetTexture(uint32_t target) const {
+    if (target == 0) throw std::invalid_argument(call("targetTexture") + ": 0 is the window, not a render target");
     targetSize(target, "targetTexture");
     return nativeTargetTexture(target);
 }
 
-void RenderDevice::beginFrame(int drawableWidth, int drawableHeight)
-{
-    if (inFrame_)
-        throw std::logic_error(call("beginFrame") + ": the previous frame was not ended");
+void RenderDevice::beginFrame(int drawableWidth, int drawableHeight) {
+    if (inFrame_) throw std::logic_error(call("beginFrame") + ": the previous frame was not ended");
     if (drawableWidth <= 0 || drawableHeight <= 0)
-        throw std::invalid_argument(call("beginFrame") + ": drawable size " + std::to_string(drawableWidth) +
-                                    "x" + std::to_string(drawableHeight) + " is not positive");
+        throw std::invalid_argument(call("beginFrame") + ": drawable size " + std::to_string(drawableWidth) + "x" +
+                                    std::to_string(drawableHeight) + " is not positive");
     drawable_ = {drawableWidth, drawableHeight};
     inFrame_ = true;
     current_ = RenderStats{};
     frameStarted();
 }
 
-void RenderDevice::beginView(const ViewParams& params)
-{
-    if (!inFrame_)
-        throw std::logic_error(call("beginView") + ": called outside beginFrame/endFrame");
-    if (inView_)
-        throw std::logic_error(call("beginView") + ": the previous view was not ended");
+void RenderDevice::beginView(const ViewParams& params) {
+    if (!inFrame_) throw std::logic_error(call("beginView") + ": called outside beginFrame/endFrame");
+    if (inView_) throw std::logic_error(call("beginView") + ": the previous view was not ended");
     targetSize(params.target, "beginView");
     if (!finiteMatrix(params.view) || !finiteMatrix(params.projection))
         throw std::invalid_argument(call("beginView") + ": the view or projection matrix is not finite");
@@ -165,10 +138,8 @@ void RenderDevice::beginView(const ViewParams& params)
     inView_ = true;
 }
 
-void RenderDevice::draw(const DrawItem& item)
-{
-    if (!inView_)
-        throw std::logic_error(call("draw") + ": called outside beginView/endView");
+void RenderDevice::draw(const DrawItem& item) {
+    if (!inView_) throw std::logic_error(call("draw") + ": called outside beginView/endView");
     const MeshRecord& mesh = meshRecord(item.mesh, "draw");
     if (item.subMesh < -1 || item.subMesh >= int(mesh.subMeshes.size()))
         throw std::invalid_argument(call("draw") + ": mesh " + std::to_string(item.mesh) + " has " +
@@ -180,17 +151,13 @@ void RenderDevice::draw(const DrawItem& item)
     queue_.add(item);
 }
 
-void RenderDevice::drawSky(const SkyParams& sky)
-{
-    if (!inView_)
-        throw std::logic_error(call("drawSky") + ": called outside beginView/endView");
+void RenderDevice::drawSky(const SkyParams& sky) {
+    if (!inView_) throw std::logic_error(call("drawSky") + ": called outside beginView/endView");
     sky_ = sky;
 }
 
-void RenderDevice::drawSea(const SeaParams& sea)
-{
-    if (!inView_)
-        throw std::logic_error(call("drawSea") + ": called outside beginView/endView");
+void RenderDevice::drawSea(const SeaParams& sea) {
+    if (!inView_) throw std::logic_error(call("drawSea") + ": called outside beginView/endView");
     if (!(sea.extent > 0.0f) || !(sea.waveLength > 0.0f) || !std::isfinite(sea.time))
         throw std::invalid_argument(call("drawSea") + ": extent and wave length must be positive, time finite");
     if (sea.wakeCount < 0 || sea.wakeCount > SeaParams::kMaxWakes)
@@ -199,10 +166,8 @@ void RenderDevice::drawSea(const SeaParams& sea)
     sea_ = sea;
 }
 
-void RenderDevice::endView()
-{
-    if (!inView_)
-        throw std::logic_error(call("endView") + ": no view is open");
+void RenderDevice::endView() {
+    if (!inView_) throw std::logic_error(call("endView") + ": no view is open");
     inView_ = false;
     queue_.sort(view_.view);
 
@@ -213,8 +178,13 @@ void RenderDevice::endView()
     const int y0 = std::clamp(int(std::lround(v.y * float(size.y))), 0, size.y);
     const int x1 = std::clamp(int(std::lround((v.x + v.z) * float(size.x))), 0, size.x);
     const int y1 = std::clamp(int(std::lround((v.y + v.w) * float(size.y))), 0, size.y);
-    const ViewBatch batch{view_, size, glm::ivec4(x0, y0, x1 - x0, y1 - y0), queue_.items(),
-                          queue_.firstTransparent(), sky_ ? &*sky_ : nullptr, sea_ ? &*sea_ : nullptr};
+    const ViewBatch batch{view_,
+                          size,
+                          glm::ivec4(x0, y0, x1 - x0, y1 - y0),
+                          queue_.items(),
+                          queue_.firstTransparent(),
+                          sky_ ? &*sky_ : nullptr,
+                          sea_ ? &*sea_ : nullptr};
     ++current_.views;
     current_.skyDraws += sky_ ? 1 : 0;
     current_.seaDraws += sea_ ? 1 : 0;
@@ -223,26 +193,20 @@ void RenderDevice::endView()
         ++current_.drawCalls;
         current_.triangles += item.subMesh < 0 ? mesh.triangles : mesh.subMeshes[size_t(item.subMesh)].indexCount / 3;
     }
-    if (batch.pixelViewport.z > 0 && batch.pixelViewport.w > 0)
-        renderView(batch);
+    if (batch.pixelViewport.z > 0 && batch.pixelViewport.w > 0) renderView(batch);
 }
 
-void RenderDevice::endFrame()
-{
-    if (!inFrame_)
-        throw std::logic_error(call("endFrame") + ": no frame is open");
-    if (inView_)
-        throw std::logic_error(call("endFrame") + ": a view is still open");
+void RenderDevice::endFrame() {
+    if (!inFrame_) throw std::logic_error(call("endFrame") + ": no frame is open");
+    if (inView_) throw std::logic_error(call("endFrame") + ": a view is still open");
     frameFinished();
     inFrame_ = false;
     current_.frame = last_.frame + 1;
     last_ = current_;
 }
 
-Image RenderDevice::readPixels(uint32_t target)
-{
-    if (inView_)
-        throw std::logic_error(call("readPixels") + ": a view is still open");
+Image RenderDevice::readPixels(uint32_t target) {
+    if (inView_) throw std::logic_error(call("readPixels") + ": a view is still open");
     const glm::ivec2 size = targetSize(target, "readPixels");
     std::vector<uint8_t> rows = readTarget(target, size.x, size.y);
     const size_t stride = size_t(size.x) * 4;
@@ -258,13 +222,11 @@ Image RenderDevice::readPixels(uint32_t target)
     // GL's first row is the bottom one; pictures start at the top.
     for (int y = 0; y < size.y; ++y)
         std::copy_n(&rows[stride * size_t(size.y - 1 - y)], stride, &image.pixels[stride * size_t(y)]);
-    for (size_t i = 3; i < image.pixels.size(); i += 4)
-        image.pixels[i] = 255;
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return image;
 }
 
-RenderStats RenderDevice::stats() const
-{
+RenderStats RenderDevice::stats() const {
     RenderStats s = last_;
     s.meshes = meshes_.size();
     s.textures = textures_.size();
@@ -272,16 +234,12 @@ RenderStats RenderDevice::stats() const
     return s;
 }
 
-void RenderDevice::releaseAll()
-{
-    for (const auto& [id, record] : meshes_)
-        destroyMesh(id);
+void RenderDevice::releaseAll() {
+    for (const auto& [id, record] : meshes_) destroyMesh(id);
     meshes_.clear();
-    for (uint32_t id : textures_)
-        destroyTexture(id);
+    for (uint32_t id : textures_) destroyTexture(id);
     textures_.clear();
-    for (const auto& [id, size] : targets_)
-        destroyTarget(id);
+    for (const auto& [id, size] : targets_) destroyTarget(id);
     targets_.clear();
 }
 

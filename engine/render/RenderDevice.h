@@ -25,16 +25,16 @@
 
 namespace skipper {
 
-enum class ClearFlags { Nothing, DepthOnly, ColourAndDepth };
+enum class ClearFlags { Nothing, DepthOnly, ColorAndDepth };
 
 struct DirectionalLight {
     glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.75f, 0.55f));  // the way the light travels
-    glm::vec3 colour{0.92f, 0.89f, 0.82f};
-    glm::vec3 ambient{0.46f, 0.50f, 0.56f};  // bluish, as from the sky, so shaded sides keep their colour
+    glm::vec3 color{0.92f, 0.89f, 0.82f};
+    glm::vec3 ambient{0.46f, 0.50f, 0.56f};  // bluish, as from the sky, so shaded sides keep their color
 };
 
 struct Fog {
-    glm::vec3 colour{0.75f, 0.82f, 0.88f};
+    glm::vec3 color{0.75f, 0.82f, 0.88f};
     float start = 0.0f;
     float end = 0.0f;  // 0 (or not past start): no fog
 };
@@ -44,19 +44,19 @@ enum class RenderQuality { Low, High };
 
 // The sun's shadow map of a view: what the light sees, fitted around the camera's near view.
 struct ShadowParams {
-    bool enabled = false;              // drawn only with RenderQuality::High
-    glm::mat4 lightViewProj{1.0f};     // world to the shadow map's clip space
-    int mapSize = 2048;                // texels a side
-    float texelWorld = 0.1f;           // metres a texel covers (offsets the lookup off the surface)
+    bool enabled = false;           // drawn only with RenderQuality::High
+    glm::mat4 lightViewProj{1.0f};  // world to the shadow map's clip space
+    int mapSize = 2048;             // texels a side
+    float texelWorld = 0.1f;        // metres a texel covers (offsets the lookup off the surface)
 };
 
 struct ViewParams {
-    glm::mat4 view{1.0f};        // world to view (left-handed, looking along +z: glm::lookAtLH)
-    glm::mat4 projection{1.0f};  // glm::perspectiveLH
+    glm::mat4 view{1.0f};                        // world to view (left-handed, looking along +z: glm::lookAtLH)
+    glm::mat4 projection{1.0f};                  // glm::perspectiveLH
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions; origin bottom-left
-    glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f};
-    ClearFlags clear = ClearFlags::ColourAndDepth;
-    uint32_t target = 0;         // render target id, 0 for the window
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    ClearFlags clear = ClearFlags::ColorAndDepth;
+    uint32_t target = 0;  // render target id, 0 for the window
     DirectionalLight light;
     Fog fog;
     RenderQuality quality = RenderQuality::Low;
@@ -72,19 +72,19 @@ struct SkyParams {
 
 // An endless-looking sea following the camera, with waves moved in the vertex shader.
 struct SeaParams {
-    float time = 0.0f;     // seconds; the waves' phase
-    float level = 0.0f;    // world y of calm water
-    glm::vec3 deepColour{0.03f, 0.17f, 0.30f};
-    glm::vec3 shallowColour{0.10f, 0.42f, 0.50f};  // seen looking down into the water, and on crests
-    float waveHeight = 0.35f;   // amplitude of the largest wave
-    float waveLength = 18.0f;   // of the largest wave
-    float extent = 1200.0f;     // width of the square of water drawn around the camera
+    float time = 0.0f;   // seconds; the waves' phase
+    float level = 0.0f;  // world y of calm water
+    glm::vec3 deepColor{0.03f, 0.17f, 0.30f};
+    glm::vec3 shallowColor{0.10f, 0.42f, 0.50f};  // seen looking down into the water, and on crests
+    float waveHeight = 0.35f;                     // amplitude of the largest wave
+    float waveLength = 18.0f;                     // of the largest wave
+    float extent = 1200.0f;                       // width of the square of water drawn around the camera
     // Foam behind and at the bow of moving hulls (high quality only).
     struct Wake {
-        glm::vec2 position{0.0f};   // world x, z of the hull's middle
+        glm::vec2 position{0.0f};  // world x, z of the hull's middle
         glm::vec2 forward{0.0f, 1.0f};
-        float strength = 0.0f;      // 0 no foam .. 1 full
-        float length = 40.0f;       // of the hull
+        float strength = 0.0f;  // 0 no foam .. 1 full
+        float length = 40.0f;   // of the hull
         float beam = 12.0f;
     };
     static constexpr int kMaxWakes = 4;
@@ -92,26 +92,26 @@ struct SeaParams {
     int wakeCount = 0;
 };
 
-enum class ColourFormat { Unknown, Rgb565 };
+enum class ColorFormat { Unknown, Rgb565 };
 
 struct RenderTargetInfo {
     uint32_t id = 0;
     int width = 0;
     int height = 0;
-    ColourFormat colourFormat = ColourFormat::Unknown;
+    ColorFormat colorFormat = ColorFormat::Unknown;
     int redBits = 0, greenBits = 0, blueBits = 0;
     int depthBits = 0;
     int samples = 0;  // of the multisampled buffers drawn into (the texture is resolved)
 };
 
 struct RenderStats {
-    uint64_t frame = 0;         // frames finished
-    uint32_t views = 0;         // in the last finished frame
-    uint32_t drawCalls = 0;     // mesh draws in the last finished frame
-    uint64_t triangles = 0;     // of those draws
+    uint64_t frame = 0;      // frames finished
+    uint32_t views = 0;      // in the last finished frame
+    uint32_t drawCalls = 0;  // mesh draws in the last finished frame
+    uint64_t triangles = 0;  // of those draws
     uint32_t skyDraws = 0;
     uint32_t seaDraws = 0;
-    size_t meshes = 0;          // alive now
+    size_t meshes = 0;  // alive now
     size_t textures = 0;
     size_t renderTargets = 0;
 };
@@ -134,7 +134,7 @@ public:
     uint32_t uploadTexture(const Image& image);
     void releaseTexture(uint32_t texture);
 
-    // Render targets: width x height, RGB565 colour and 16-bit depth drawn with 2x multisampling,
+    // Render targets: width x height, RGB565 color and 16-bit depth drawn with 2x multisampling,
     // resolved at the end of each view into a texture.
     uint32_t createRenderTarget(int width, int height);
     void releaseRenderTarget(uint32_t target);
@@ -165,11 +165,11 @@ protected:
     // What a backend draws for one view; items are already sorted (see DrawQueue).
     struct ViewBatch {
         const ViewParams& params;
-        glm::ivec2 targetSize;        // pixels of the window or the target
-        glm::ivec4 pixelViewport;     // x, y, width, height in pixels, origin bottom-left
+        glm::ivec2 targetSize;     // pixels of the window or the target
+        glm::ivec4 pixelViewport;  // x, y, width, height in pixels, origin bottom-left
         const std::vector<DrawItem>& items;
         size_t firstTransparent;
-        const SkyParams* sky;         // null: none this view
+        const SkyParams* sky;  // null: none this view
         const SeaParams* sea;
     };
 

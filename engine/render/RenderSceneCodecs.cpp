@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
@@ -20,7 +19,6 @@ using nlohmann::json;
 using MeshPtr = std::shared_ptr<const Mesh>;
 using MaterialPtr = std::shared_ptr<Material>;
 using TargetPtr = std::shared_ptr<RenderTarget>;
-
 
 std::string joined(const std::vector<std::string>& names) {
     std::string s;
@@ -60,12 +58,12 @@ std::vector<float> numbers(const json& j, const std::string& key, size_t min, si
     return v;
 }
 
-glm::vec4 colour(const json& j, const std::string& key) {
-    auto v = numbers(j, key, 3, 4, "a colour [r, g, b, a]");
+glm::vec4 color(const json& j, const std::string& key) {
+    auto v = numbers(j, key, 3, 4, "a color [r, g, b, a]");
     return {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
 }
 
-json colourJson(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+json colorJson(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 // ---- meshes ----
 
@@ -94,8 +92,8 @@ MeshShape::Value readParameter(const Parameter& p, const json& v) {
             const size_t n = p.value.numbers.size();
             return {numbers(v, key, n, n, p.form.c_str()), {}};
         }
-        case Parameter::Kind::Colour: {
-            const glm::vec4 c = colour(v, key);
+        case Parameter::Kind::Color: {
+            const glm::vec4 c = color(v, key);
             return {{c.r, c.g, c.b, c.a}, {}};
         }
         case Parameter::Kind::Choice:
@@ -114,11 +112,13 @@ json writeParameter(const Parameter& p, const MeshShape::Value& v) {
             if (v.numbers.size() == 1) return int(v.numbers[0]);
             [[fallthrough]];
         case Parameter::Kind::Vector:
-        case Parameter::Kind::Colour: {
+        case Parameter::Kind::Color: {
             json a = json::array();
             for (float f : v.numbers) {
-                if (p.kind == Parameter::Kind::Whole) a.push_back(int(f));
-                else a.push_back(f);
+                if (p.kind == Parameter::Kind::Whole)
+                    a.push_back(int(f));
+                else
+                    a.push_back(f);
             }
             return a;
         }
@@ -134,7 +134,8 @@ Mesh::Shape readShape(const json& j) {
     } else if (j.is_object() && j.contains("shape") && j["shape"].is_string()) {
         kindName = j["shape"].get<std::string>();
     } else {
-        throw SceneValueError("expected a mesh: a shape name or {\"shape\": name, ...parameters}, found " + shownValue(j));
+        throw SceneValueError("expected a mesh: a shape name or {\"shape\": name, ...parameters}, found " +
+                              shownValue(j));
     }
     const MeshFactory::Definition* definition = MeshFactory::find(kindName);
     if (!definition)
@@ -195,8 +196,10 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
         return ctx.checking() ? nullptr : Material::named(name);
     }
     if (!j.is_object())
-        throw SceneValueError("expected a material: a palette name or {\"name\", \"color\", \"lit\", \"transparent\", \"order\"}, found " +
-                              shownValue(j));
+        throw SceneValueError(
+            "expected a material: a palette name or {\"name\", \"color\", \"lit\", \"transparent\", \"order\"}, "
+            "found " +
+            shownValue(j));
     Material m;  // every key left out takes its default, so a definition says all there is
     for (auto& [key, v] : j.items()) {
         if (key == "name") {
@@ -204,12 +207,16 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
                 throw SceneValueError("`name` expects a material name, found " + shownValue(v));
             m.name = v.get<std::string>();
         } else if (key == "color") {
-            glm::vec4 c = colour(v, key);
+            glm::vec4 c = color(v, key);
             m.color = {c.r, c.g, c.b, c.a};
-        } else if (key == "lit") m.lit = flag(v, key);
-        else if (key == "transparent") m.transparent = flag(v, key);
-        else if (key == "order") m.order = whole(v, key);
-        else throw SceneValueError("a material has no key `" + key + "` (name, color, lit, transparent, order)");
+        } else if (key == "lit")
+            m.lit = flag(v, key);
+        else if (key == "transparent")
+            m.transparent = flag(v, key);
+        else if (key == "order")
+            m.order = whole(v, key);
+        else
+            throw SceneValueError("a material has no key `" + key + "` (name, color, lit, transparent, order)");
     }
     if (ctx.checking()) return nullptr;
     MaterialPtr out = m.name.empty() ? std::make_shared<Material>() : Material::named(m.name);
@@ -224,7 +231,7 @@ json writeMaterial(const MaterialPtr& m, SceneWriteContext&) {
     if (!m->name.empty() && !m->defined) return m->name;
     json j = json::object();
     if (!m->name.empty()) j["name"] = m->name;
-    j["color"] = colourJson(m->color);
+    j["color"] = colorJson(m->color);
     j["lit"] = m->lit;
     j["transparent"] = m->transparent;
     j["order"] = m->order;
@@ -235,22 +242,28 @@ json writeMaterial(const MaterialPtr& m, SceneWriteContext&) {
 
 TargetPtr readTarget(const json& j, SceneReadContext& ctx) {
     if (j.is_null()) return nullptr;
-    if (!j.is_object()) throw SceneValueError("expected a render target {\"width\", \"height\", \"name\"} or null, found " + shownValue(j));
+    if (!j.is_object())
+        throw SceneValueError("expected a render target {\"width\", \"height\", \"name\"} or null, found " +
+                              shownValue(j));
     int width = 0, height = 0;
     std::string name;
     for (auto& [key, v] : j.items()) {
-        if (key == "width") width = whole(v, key);
-        else if (key == "height") height = whole(v, key);
+        if (key == "width")
+            width = whole(v, key);
+        else if (key == "height")
+            height = whole(v, key);
         else if (key == "name") {
             if (!v.is_string()) throw SceneValueError("`name` expects a string, found " + shownValue(v));
             name = v.get<std::string>();
-        } else throw SceneValueError("a render target has no key `" + key + "` (width, height, name)");
+        } else
+            throw SceneValueError("a render target has no key `" + key + "` (width, height, name)");
     }
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw SceneValueError("a render target needs a width and height of 1..16384, found " + shownValue(j));
     if (ctx.checking()) return nullptr;
     // Cameras that name the same target of the same size draw into one picture.
-    if (auto same = RenderTarget::findNamed(name); same && same->width() == width && same->height() == height) return same;
+    if (auto same = RenderTarget::findNamed(name); same && same->width() == width && same->height() == height)
+        return same;
     return RenderTarget::create(width, height, name);
 }
 

@@ -72,8 +72,6 @@ uint32_t RenderTarget::deviceTarget() {
     return deviceTarget_;
 }
 
-RenderTargetInfo RenderTarget::info() {
-    return Renderer::instance().device().renderTargetInfo(deviceTarget());
-}
+RenderTargetInfo RenderTarget::info() { return Renderer::instance().device().renderTargetInfo(deviceTarget()); }
 
 }  // namespace skipper

@@ -1,5 +1,5 @@
 #pragma once
-// An off-screen image that cameras draw into and a RawImage shows: width x height, RGB565 colour
+// An off-screen image that cameras draw into and a RawImage shows: width x height, RGB565 color
 // and a 16-bit depth buffer drawn with 2x multisampling, resolved into a texture after each view.
 //
 //   auto image = RenderTarget::create(640, 360);

@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -202,12 +202,12 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     p.target = target;
     switch (camera.clearFlags) {
         case CameraClear::Sky:
-            p.clear = ClearFlags::ColourAndDepth;
-            p.clearColour = sky ? rgba(sky->horizon) : glm::vec4(SkyParams{}.horizon, 1.0f);
+            p.clear = ClearFlags::ColorAndDepth;
+            p.clearColor = sky ? rgba(sky->horizon) : glm::vec4(SkyParams{}.horizon, 1.0f);
             break;
         case CameraClear::SolidColor:
-            p.clear = ClearFlags::ColourAndDepth;
-            p.clearColour = rgba(camera.clearColor);
+            p.clear = ClearFlags::ColorAndDepth;
+            p.clearColor = rgba(camera.clearColor);
             break;
         case CameraClear::DepthOnly: p.clear = ClearFlags::DepthOnly; break;
         case CameraClear::Nothing: p.clear = ClearFlags::Nothing; break;
@@ -215,7 +215,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     if (light) {
         const glm::vec3 dir = light->transform().forward();
         if (glm::length(dir) > 1e-6f) p.light.direction = glm::normalize(dir);
-        p.light.colour = rgb(light->color) * light->intensity;
+        p.light.color = rgb(light->color) * light->intensity;
         p.light.ambient = rgb(light->ambient);
     }
     p.quality = quality_;
@@ -225,7 +225,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
                              glm::normalize(p.light.direction), kShadowMapSize);
     }
     if (sky) {
-        p.fog.colour = rgb(sky->horizon);
+        p.fog.color = rgb(sky->horizon);
         p.fog.start = sky->fogStart;
         p.fog.end = sky->fogEnd;
     }
@@ -244,8 +244,8 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         SeaParams s;
         s.time = float(Time::time());
         s.level = sea->transform().position().y;
-        s.deepColour = rgb(sea->deepColor);
-        s.shallowColour = rgb(sea->shallowColor);
+        s.deepColor = rgb(sea->deepColor);
+        s.shallowColor = rgb(sea->shallowColor);
         s.waveHeight = sea->waveHeight;
         s.waveLength = sea->waveLength;
         s.extent = sea->extent;
@@ -292,8 +292,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
     {
         const Mesh& mesh = *r->mesh;
         const glm::mat4 model = r->transform().localToWorld();
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
+        const float scale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
         const float radius = mesh.boundingRadius() * scale;
         bool shadowOnly = false;
@@ -317,7 +317,7 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             item.mesh = id;
             item.subMesh = oneMaterial ? -1 : int(s);
             item.model = model;
-            item.colour = rgba(m.color);
+            item.color = rgba(m.color);
             item.transparent = m.transparent;
             item.order = m.order;
             item.lit = m.lit;
@@ -383,8 +383,8 @@ uint32_t Renderer::textureFor(const Picture& picture) {
     const PictureLibrary::Art* art = PictureLibrary::find(picture.name);
     if (!art) {
         if (unknownPictures_.insert(picture.name).second)
-            Log::warning("no picture named \"" + picture.name + "\"; drawing its colour only (pictures: " +
-                         PictureLibrary::namesText() + ")");
+            Log::warning("no picture named \"" + picture.name +
+                         "\"; drawing its color only (pictures: " + PictureLibrary::namesText() + ")");
         pictureTextures_[picture.name] = 0;
         return 0;
     }

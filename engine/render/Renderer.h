@@ -109,7 +109,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::unordered_map<std::string, uint32_t> pictureTextures_;  // on the current device
-    std::unordered_set<std::string> unknownPictures_;           // warned about once
+    std::unordered_set<std::string> unknownPictures_;            // warned about once
     std::unordered_set<std::string> undefinedMaterials_;
     std::unordered_set<std::string> drawFaults_;
     std::function<void()> afterDraw_;

@@ -11,16 +11,14 @@
 
 namespace skipper {
 
-void Screenshot::writePng(const std::string& path, const Image& image)
-{
+void Screenshot::writePng(const std::string& path, const Image& image) {
     image.validate();
-    if (image.empty())
-        throw std::invalid_argument("screenshot '" + path + "': the image has no pixels");
+    if (image.empty()) throw std::invalid_argument("screenshot '" + path + "': the image has no pixels");
     // Write beside the target, then rename: a failed or partial write never replaces a good file.
     const std::string partial = path + ".partial";
     errno = 0;
-    const int ok = stbi_write_png(partial.c_str(), image.width, image.height, image.channels,
-                                  image.pixels.data(), image.width * image.channels);
+    const int ok = stbi_write_png(partial.c_str(), image.width, image.height, image.channels, image.pixels.data(),
+                                  image.width * image.channels);
     if (!ok) {
         const int err = errno;
         std::remove(partial.c_str());

@@ -11,9 +11,9 @@ class SeaSurface : public Behaviour {
 public:
     Color deepColor{0.03f, 0.17f, 0.30f, 1.0f};
     Color shallowColor{0.10f, 0.42f, 0.50f, 1.0f};  // looking down into the water, and on crests
-    float waveHeight = 0.35f;  // amplitude of the largest wave
-    float waveLength = 18.0f;  // of the largest wave
-    float extent = 1200.0f;    // side of the square of water drawn around the camera
+    float waveHeight = 0.35f;                       // amplitude of the largest wave
+    float waveLength = 18.0f;                       // of the largest wave
+    float extent = 1200.0f;                         // side of the square of water drawn around the camera
 };
 
 }  // namespace skipper

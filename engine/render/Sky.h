@@ -1,6 +1,6 @@
 #pragma once
 // The sky behind cameras that clear to it: a gradient from the horizon up to the top, with a glow
-// toward the sun (the scene's Light), and distance fog in the horizon colour. The first enabled
+// toward the sun (the scene's Light), and distance fog in the horizon color. The first enabled
 // Sky of the loaded scenes counts; without one, cameras clear to a default sky and no fog.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
@@ -13,7 +13,7 @@ public:
     Color horizon{0.75f, 0.84f, 0.92f, 1.0f};
     float sunGlow = 1.0f;  // 0: none
     float fogStart = 0.0f;
-    float fogEnd = 0.0f;   // not past fogStart: no fog
+    float fogEnd = 0.0f;  // not past fogStart: no fog
 };
 
 }  // namespace skipper

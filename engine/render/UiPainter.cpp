@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_set>
 
-#include <glm/glm.hpp>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
+#include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/PictureLibrary.h"
@@ -52,13 +52,13 @@ bool parseHex(const std::string& s, glm::vec4& out) {
     return true;
 }
 
-bool namedColour(const std::string& name, glm::vec4& out) {
+bool namedColor(const std::string& name, glm::vec4& out) {
     static const std::pair<const char*, const char*> names[] = {
-        {"red", "#ff0000"},     {"green", "#008000"},  {"lime", "#00ff00"},      {"blue", "#0000ff"},
-        {"yellow", "#ffff00"},  {"orange", "#ffa500"}, {"white", "#ffffff"},     {"black", "#000000"},
-        {"grey", "#808080"},    {"gray", "#808080"},   {"cyan", "#00ffff"},      {"aqua", "#00ffff"},
-        {"magenta", "#ff00ff"}, {"fuchsia", "#ff00ff"}, {"brown", "#a52a2a"},    {"purple", "#800080"},
-        {"navy", "#000080"},    {"teal", "#008080"},   {"olive", "#808000"},     {"maroon", "#800000"},
+        {"red", "#ff0000"},     {"green", "#008000"},    {"lime", "#00ff00"},      {"blue", "#0000ff"},
+        {"yellow", "#ffff00"},  {"orange", "#ffa500"},   {"white", "#ffffff"},     {"black", "#000000"},
+        {"grey", "#808080"},    {"gray", "#808080"},     {"cyan", "#00ffff"},      {"aqua", "#00ffff"},
+        {"magenta", "#ff00ff"}, {"fuchsia", "#ff00ff"},  {"brown", "#a52a2a"},     {"purple", "#800080"},
+        {"navy", "#000080"},    {"teal", "#008080"},     {"olive", "#808000"},     {"maroon", "#800000"},
         {"silver", "#c0c0c0"},  {"darkblue", "#0000a0"}, {"lightblue", "#add8e6"},
     };
     for (auto& [n, hex] : names)
@@ -66,10 +66,10 @@ bool namedColour(const std::string& name, glm::vec4& out) {
     return false;
 }
 
-// Text without its markup, and the colour of every byte of it.
+// Text without its markup, and the color of every byte of it.
 struct StyledText {
     std::string plain;
-    std::vector<glm::vec4> colours;
+    std::vector<glm::vec4> colors;
 };
 
 StyledText parseMarkup(const std::string& text, const glm::vec4& base) {
@@ -85,8 +85,10 @@ StyledText parseMarkup(const std::string& text, const glm::vec4& base) {
                 if (tag.rfind("color=", 0) == 0) {
                     std::string v = tag.substr(6);
                     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
-                    if (parseHex(v, c) || namedColour(v, c)) stack.push_back({c.r, c.g, c.b, c.a * base.a});
-                    else known = false;
+                    if (parseHex(v, c) || namedColor(v, c))
+                        stack.push_back({c.r, c.g, c.b, c.a * base.a});
+                    else
+                        known = false;
                 } else if (tag == "/color") {
                     if (stack.size() > 1) stack.pop_back();
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
@@ -101,13 +103,15 @@ StyledText parseMarkup(const std::string& text, const glm::vec4& base) {
             }
         }
         out.plain += text[i];
-        out.colours.push_back(stack.back());
+        out.colors.push_back(stack.back());
         ++i;
     }
     return out;
 }
 
-size_t utf8Length(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
+size_t utf8Length(unsigned char c) {
+    return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+}
 
 // Maps points of an element's own frame (top-left origin, y down, in pixels before turning) to
 // the screen, and moves every vertex drawn since it was made.
@@ -145,8 +149,8 @@ struct UiPainter::Impl {
     }
 
     void image(ImDrawList* dl, uint32_t texture, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, ImU32 col) {
-        dl->AddImageQuad(ImTextureID(uintptr_t(texture)), {a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {uvA.x, uvA.y},
-                         {uvB.x, uvA.y}, {uvB.x, uvB.y}, {uvA.x, uvB.y}, col);
+        dl->AddImageQuad(ImTextureID(uintptr_t(texture)), {a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y},
+                         {uvA.x, uvA.y}, {uvB.x, uvA.y}, {uvB.x, uvB.y}, {uvA.x, uvB.y}, col);
     }
 
     // A picture nine-sliced over w x h: corners keep their size, edges stretch one way, the middle both.
@@ -159,14 +163,15 @@ struct UiPainter::Impl {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                    image(dl, texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, col);
+                    image(dl, texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                          col);
     }
 
     // Text laid out in a w x h box of the element's own frame.
     void text(ImDrawList* dl, const std::string& source, float size, TextAlignment align, float w, float h,
-              const glm::vec4& colour, bool wrap = true) {
+              const glm::vec4& color, bool wrap = true) {
         if (source.empty() || size <= 0) return;
-        const StyledText st = parseMarkup(source, colour);
+        const StyledText st = parseMarkup(source, color);
         ImFont* font = fontFor(size);
         const float scale = size / font->FontSize;
         const char* base = st.plain.c_str();
@@ -196,11 +201,11 @@ struct UiPainter::Impl {
             const float lw = font->CalcTextSizeA(size, FLT_MAX, 0, s, e).x;
             float x = a % 3 == 0 ? 0 : a % 3 == 1 ? (w - lw) * 0.5f : w - lw;
             const float y = y0 + lineH * float(l) + (lineH - size) * 0.5f;
-            // One call per run of one colour.
+            // One call per run of one color.
             for (const char* r = s; r < e;) {
-                const glm::vec4& c = st.colours[size_t(r - base)];
+                const glm::vec4& c = st.colors[size_t(r - base)];
                 const char* re = r;
-                while (re < e && st.colours[size_t(re - base)] == c) ++re;
+                while (re < e && st.colors[size_t(re - base)] == c) ++re;
                 dl->AddText(font, size, {x, y}, packed(c), r, re);
                 x += font->CalcTextSizeA(size, FLT_MAX, 0, r, re).x;
                 r = re;
@@ -254,7 +259,8 @@ struct UiPainter::Impl {
     void guiCommand(ImDrawList* dl, const GuiDrawCommand& c) {
         const float w = c.rect.width, h = c.rect.height;
         if (!(w > 0 && h > 0)) return;
-        const glm::mat3 frame = c.matrix * glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(c.rect.x, c.rect.y, 1));
+        const glm::mat3 frame =
+            c.matrix * glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(c.rect.x, c.rect.y, 1));
         Transformed t(dl, frame);
         const glm::vec4 tint = vec(c.color);
         const glm::vec4 back = tint * vec(c.backgroundColor);
@@ -266,26 +272,29 @@ struct UiPainter::Impl {
                 text(dl, c.text, fontSize, TextAlignment::UpperCenter, w, std::max(h, fontSize * 2), tint, false);
                 break;
             case GuiDrawCommand::Kind::Button: {
-                const glm::vec4 face = c.pressed ? glm::vec4(0.14f, 0.14f, 0.16f, 0.95f) : glm::vec4(0.30f, 0.31f, 0.34f, 0.92f);
+                const glm::vec4 face =
+                    c.pressed ? glm::vec4(0.14f, 0.14f, 0.16f, 0.95f) : glm::vec4(0.30f, 0.31f, 0.34f, 0.92f);
                 dl->AddRectFilled({0, 0}, {w, h}, packed(face * back), 3);
                 if (!c.pressed)
-                    dl->AddRectFilled({1, 1}, {w - 1, std::min(h * 0.5f, h - 1)}, packed(glm::vec4(1, 1, 1, 0.06f) * back), 3,
-                                      ImDrawFlags_RoundCornersTop);
-                dl->AddRect({0.5f, 0.5f}, {w - 0.5f, h - 0.5f}, packed(glm::vec4(0.62f, 0.64f, 0.70f, 0.85f) * back), 3);
+                    dl->AddRectFilled({1, 1}, {w - 1, std::min(h * 0.5f, h - 1)},
+                                      packed(glm::vec4(1, 1, 1, 0.06f) * back), 3, ImDrawFlags_RoundCornersTop);
+                dl->AddRect({0.5f, 0.5f}, {w - 0.5f, h - 0.5f}, packed(glm::vec4(0.62f, 0.64f, 0.70f, 0.85f) * back),
+                            3);
                 text(dl, c.text, fontSize, TextAlignment::MiddleCenter, w, h, tint, false);
                 break;
             }
             case GuiDrawCommand::Kind::Label:
                 text(dl, c.text, fontSize, TextAlignment::MiddleCenter, w, h, tint);
                 break;
-            case GuiDrawCommand::Kind::Fill:
-                dl->AddRectFilled({0, 0}, {w, h}, packed(tint * vec(c.fill)));
-                break;
+            case GuiDrawCommand::Kind::Fill: dl->AddRectFilled({0, 0}, {w, h}, packed(tint * vec(c.fill))); break;
             case GuiDrawCommand::Kind::Texture: {
                 Renderer& renderer = Renderer::instance();
                 bool bottomUp = false;
-                const uint32_t tex = c.picture.empty() ? renderer.textureFor(c.texture, &bottomUp) : renderer.textureFor(c.picture);
-                if (tex) image(dl, tex, {0, 0}, {w, h}, {0, bottomUp ? 1.0f : 0.0f}, {1, bottomUp ? 0.0f : 1.0f}, packed(tint));
+                const uint32_t tex =
+                    c.picture.empty() ? renderer.textureFor(c.texture, &bottomUp) : renderer.textureFor(c.picture);
+                if (tex)
+                    image(dl, tex, {0, 0}, {w, h}, {0, bottomUp ? 1.0f : 0.0f}, {1, bottomUp ? 0.0f : 1.0f},
+                          packed(tint));
                 break;
             }
         }

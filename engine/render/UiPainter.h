@@ -1,6 +1,6 @@
 #pragma once
 // Draws the UI over the 3D view through Dear ImGui: first the canvas (images with their pictures,
-// colours and fill, raw images, texts, buttons tinted by state), then the immediate-mode GUI's
+// colors and fill, raw images, texts, buttons tinted by state), then the immediate-mode GUI's
 // commands (boxes, buttons, textures), each turned by the GUI matrix it was drawn with. ImGui is
 // only the drawing layer here: input reaches the UI through the engine's own Input.
 //

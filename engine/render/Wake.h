@@ -10,9 +10,9 @@ namespace skipper {
 
 class Wake : public Behaviour {
 public:
-    float length = 40.0f;     // of the hull, along the object's +z
+    float length = 40.0f;  // of the hull, along the object's +z
     float beam = 12.0f;
-    float minSpeed = 3.0f;    // metres a second
+    float minSpeed = 3.0f;  // metres a second
     float fullSpeed = 18.0f;
 
     // 0 at or below minSpeed, rising smoothly to 1 at fullSpeed.

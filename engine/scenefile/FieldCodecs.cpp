@@ -39,7 +39,9 @@ struct PlainCodec {
         if (!(j.*Is)()) wrongKind(Form, j);
         r.store(j.get<T>());
     }
-    static Written write(const FieldInfo&, const void* v, SceneWriteContext&) { return json(*static_cast<const T*>(v)); }
+    static Written write(const FieldInfo&, const void* v, SceneWriteContext&) {
+        return json(*static_cast<const T*>(v));
+    }
 };
 constexpr char kBoolForm[] = "true or false";
 constexpr char kStringForm[] = "a string";
@@ -51,7 +53,9 @@ struct IntCodec {
         if (!j.is_number_integer()) wrongKind("a whole number", j);
         r.store(int(wholeValue(j, INT_MIN, INT_MAX)));
     }
-    static Written write(const FieldInfo&, const void* v, SceneWriteContext&) { return json(*static_cast<const int*>(v)); }
+    static Written write(const FieldInfo&, const void* v, SceneWriteContext&) {
+        return json(*static_cast<const int*>(v));
+    }
 };
 
 struct FloatCodec {
@@ -59,7 +63,9 @@ struct FloatCodec {
         if (!j.is_number()) wrongKind("a number", j);
         r.store(floatValue(j));  // checked while checking too, so the error has its place
     }
-    static Written write(const FieldInfo&, const void* v, SceneWriteContext&) { return FieldCodecs::number(*static_cast<const float*>(v)); }
+    static Written write(const FieldInfo&, const void* v, SceneWriteContext&) {
+        return FieldCodecs::number(*static_cast<const float*>(v));
+    }
 };
 
 struct Vec2Codec {
@@ -98,8 +104,8 @@ struct QuatCodec {
 
 struct ColorCodec {
     static void read(const Read& r, const json& j) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) wrongKind("a colour [r, g, b, a]", j);
-        auto v = numberList(j, j.size(), "a colour [r, g, b, a]");
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) wrongKind("a color [r, g, b, a]", j);
+        auto v = numberList(j, j.size(), "a color [r, g, b, a]");
         r.store(Color{v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f});
     }
     static Written write(const FieldInfo&, const void* v, SceneWriteContext&) {
@@ -176,7 +182,8 @@ struct ComponentRefCodec {
         std::string wantedName = refTypeName(r.f.refType);
         if (j.is_object()) {
             for (auto& [k, v] : j.items())
-                if (k != "object" && k != "component") throw SceneValueError("unknown key `" + k + "` in a component reference");
+                if (k != "object" && k != "component")
+                    throw SceneValueError("unknown key `" + k + "` in a component reference");
             if (!j.contains("object") || !j.contains("component") || !j["component"].is_string())
                 wrongKind("{\"object\": id, \"component\": \"Type\"}", j);
             id = j["object"];
@@ -188,7 +195,10 @@ struct ComponentRefCodec {
             wrongKind("an object id, {\"object\": id, \"component\": \"Type\"} or null", j);
         }
         if (!r.ctx.objectHasMatching(id, pred))
-            throw SceneValueError("object " + (id.is_string() ? id.get<std::string>() : id.is_number_integer() ? std::to_string(id.get<long long>()) : shownValue(id)) +
+            throw SceneValueError("object " +
+                                  (id.is_string()           ? id.get<std::string>()
+                                   : id.is_number_integer() ? std::to_string(id.get<long long>())
+                                                            : shownValue(id)) +
                                   " has no " + wantedName);
         if (!r.out) return;
         Handle<SceneObject> o = r.ctx.object(id);
@@ -212,8 +222,8 @@ struct CustomCodec {
     static void read(const Read& r, const json& j) {
         const SceneCodecs::Codec* codec = SceneCodecs::find(r.f.valueType);
         if (!codec)
-            throw SceneValueError("scene files cannot read values of type " + std::string(detail::prettyTypeName(r.f.valueType.name())) +
-                                  " (no codec registered)");
+            throw SceneValueError("scene files cannot read values of type " +
+                                  std::string(detail::prettyTypeName(r.f.valueType.name())) + " (no codec registered)");
         codec->decode(j, r.ctx, r.out);
     }
     static Written write(const FieldInfo& f, const void* v, SceneWriteContext& ctx) {
@@ -260,15 +270,17 @@ constexpr Codec codecOf() {
 
 // In the order of FieldKind.
 constexpr Codec kCodecs[] = {
-    codecOf<BoolCodec>(),  codecOf<IntCodec>(),  codecOf<FloatCodec>(), codecOf<StringCodec>(),    codecOf<Vec2Codec>(),
-    codecOf<Vec3Codec>(),  codecOf<QuatCodec>(), codecOf<ColorCodec>(), codecOf<RectCodec>(),      codecOf<EnumCodec>(),
-    codecOf<ObjectRefCodec>(), codecOf<ComponentRefCodec>(), codecOf<CustomCodec>(), codecOf<ArrayCodec>(),
+    codecOf<BoolCodec>(),   codecOf<IntCodec>(),   codecOf<FloatCodec>(),     codecOf<StringCodec>(),
+    codecOf<Vec2Codec>(),   codecOf<Vec3Codec>(),  codecOf<QuatCodec>(),      codecOf<ColorCodec>(),
+    codecOf<RectCodec>(),   codecOf<EnumCodec>(),  codecOf<ObjectRefCodec>(), codecOf<ComponentRefCodec>(),
+    codecOf<CustomCodec>(), codecOf<ArrayCodec>(),
 };
 static_assert(std::size(kCodecs) == size_t(FieldKind::Array) + 1, "one codec per field kind");
 
 }  // namespace
 
-void FieldCodecs::read(const FieldInfo& f, FieldKind kind, const json& j, FieldReadContext& ctx, void* out, const std::string& path) {
+void FieldCodecs::read(const FieldInfo& f, FieldKind kind, const json& j, FieldReadContext& ctx, void* out,
+                       const std::string& path) {
     kCodecs[size_t(kind)].read(Read{f, ctx, ctx.checking() ? nullptr : out, path}, j);
 }
 

@@ -44,7 +44,8 @@ public:
                      const std::string& path);
     // The value as a file holds it; nothing when no file could hold it (a Custom kind without a
     // codec): the field is left out and keeps its default on load.
-    static std::optional<nlohmann::json> write(const FieldInfo& f, FieldKind kind, const void* value, SceneWriteContext& ctx);
+    static std::optional<nlohmann::json> write(const FieldInfo& f, FieldKind kind, const void* value,
+                                               SceneWriteContext& ctx);
     // The object's first live component for which `pred` holds, or null.
     static Component* firstComponent(SceneObject& o, const std::function<bool(const TypeInfo&)>& pred);
     // A float written with as few digits as read back the same. Throws SceneValueError if not finite.

@@ -14,7 +14,8 @@ namespace skipper {
 class PlanReadContext final : public FieldReadContext {
 public:
     // `built`: the plan's objects as made, by index; null while checking.
-    PlanReadContext(const ScenePlan& plan, const std::vector<Handle<SceneObject>>* built) : plan_(plan), built_(built) {}
+    PlanReadContext(const ScenePlan& plan, const std::vector<Handle<SceneObject>>* built)
+        : plan_(plan), built_(built) {}
 
     bool checking() const override { return built_ == nullptr; }
     Handle<SceneObject> object(const nlohmann::json& id) override;

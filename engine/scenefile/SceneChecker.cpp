@@ -23,11 +23,11 @@ namespace {
 
 // Bounds of one load, so a hostile or broken file ends in a message instead of exhausting the
 // machine (SceneText bounds each file). The shipped scenes stay far below each of them.
-constexpr size_t kMaxFiles = 256;                   // files read, includes and prefabs
-constexpr std::uintmax_t kMaxBytes = 16u << 20;      // bytes of those files together
-constexpr size_t kMaxObjects = 20000;               // objects, every prefab copy counted
-constexpr size_t kMaxFileDepth = 32;                // files included or placed within one another
-constexpr size_t kMaxHierarchy = 1000;              // parents above an object
+constexpr size_t kMaxFiles = 256;                // files read, includes and prefabs
+constexpr std::uintmax_t kMaxBytes = 16u << 20;  // bytes of those files together
+constexpr size_t kMaxObjects = 20000;            // objects, every prefab copy counted
+constexpr size_t kMaxFileDepth = 32;             // files included or placed within one another
+constexpr size_t kMaxHierarchy = 1000;           // parents above an object
 
 const TypeInfo& transformType() { return TypeRegistry::ensure<Transform>(); }
 
@@ -69,7 +69,9 @@ struct SceneChecker::Impl {
         where_ = {};
         if (!doc.is_object()) fail("", "a scene file holds one object {\"objects\": [...]}, found " + shownValue(doc));
         for (auto& [k, v] : doc.items())
-            if (k != "objects" && k != "include") fail("/" + JsonLines::pointerKey(k), "unknown key `" + k + "` (a scene file holds \"include\" and \"objects\")");
+            if (k != "objects" && k != "include")
+                fail("/" + JsonLines::pointerKey(k),
+                     "unknown key `" + k + "` (a scene file holds \"include\" and \"objects\")");
         if (doc.contains("include")) {
             const json& inc = doc["include"];
             if (!inc.is_array()) fail("/include", "expected a list of file names, found " + shownValue(inc));
@@ -79,7 +81,8 @@ struct SceneChecker::Impl {
                 const std::string& name = inc[i].get_ref<const std::string&>();
                 fs::path path = folder / name;
                 fs::path canonical = confined(at, "include", name, path);
-                if (std::find(open.begin(), open.end(), canonical) != open.end()) fail(at, path.string() + " includes itself");
+                if (std::find(open.begin(), open.end(), canonical) != open.end())
+                    fail(at, path.string() + " includes itself");
                 size_t sub = readDocument(at, path, "included file", open);
                 open.push_back(canonical);
                 addDocument(*plan_.docs[sub], plan_.sources.size() - 1, path.parent_path(), open);
@@ -110,8 +113,8 @@ struct SceneChecker::Impl {
         int line = src.lines.lineOf(path);
         std::string where = where_.describe();
         const std::string& placed = plan_.spaces.at(space_);
-        throw SceneLoadError(src.name + (line ? ":" + std::to_string(line) : "") + ": " + (where.empty() ? "" : where + ": ") + what +
-                             (placed.empty() ? "" : " (" + placed + ")"));
+        throw SceneLoadError(src.name + (line ? ":" + std::to_string(line) : "") + ": " +
+                             (where.empty() ? "" : where + ": ") + what + (placed.empty() ? "" : " (" + placed + ")"));
     }
 
     std::string placeText(size_t source, const std::string& path) const {
@@ -122,19 +125,24 @@ struct SceneChecker::Impl {
 
     // The canonical path of a file a document names; refused outside the scene folders.
     fs::path confined(const std::string& at, const char* what, const std::string& name, const fs::path& path) const {
-        if (fs::path(name).is_absolute()) fail(at, std::string(what) + " \"" + name + "\" is refused: paths are relative to the scene folders");
+        if (fs::path(name).is_absolute())
+            fail(at, std::string(what) + " \"" + name + "\" is refused: paths are relative to the scene folders");
         fs::path canonical = canonicalOf(path);
         for (auto& r : roots_)
             if (within(canonical, r)) return canonical;
         std::string folders;
         for (auto& r : roots_) folders += (folders.empty() ? "" : ", ") + r.string();
-        fail(at, std::string(what) + " \"" + name + "\" is refused: " + canonical.string() + " lies outside the scene folders (" + folders + ")");
+        fail(at, std::string(what) + " \"" + name + "\" is refused: " + canonical.string() +
+                     " lies outside the scene folders (" + folders + ")");
     }
 
     // Reads and parses a file into the plan's documents (and sources); returns the document's index.
-    size_t readDocument(const std::string& at, const fs::path& path, const char* what, const std::vector<fs::path>& open) {
-        if (++filesRead_ > kMaxFiles) fail(at, "more than " + std::to_string(kMaxFiles) + " files read for one scene (includes and prefabs)");
-        if (open.size() >= kMaxFileDepth) fail(at, "files included or placed more than " + std::to_string(kMaxFileDepth) + " deep");
+    size_t readDocument(const std::string& at, const fs::path& path, const char* what,
+                        const std::vector<fs::path>& open) {
+        if (++filesRead_ > kMaxFiles)
+            fail(at, "more than " + std::to_string(kMaxFiles) + " files read for one scene (includes and prefabs)");
+        if (open.size() >= kMaxFileDepth)
+            fail(at, "files included or placed more than " + std::to_string(kMaxFileDepth) + " deep");
         std::string text;
         try {
             text = SceneText::read(path, what);
@@ -142,7 +150,8 @@ struct SceneChecker::Impl {
             fail(at, e.what());
         }
         if ((bytesRead_ += text.size()) > kMaxBytes)
-            fail(at, "more than " + std::to_string(kMaxBytes >> 20) + " MiB of files read for one scene (includes and prefabs)");
+            fail(at, "more than " + std::to_string(kMaxBytes >> 20) +
+                         " MiB of files read for one scene (includes and prefabs)");
         json sub = SceneText::parse(text, path.string());
         plan_.sources.push_back({path.string(), JsonLines(text)});
         plan_.docs.push_back(std::make_unique<json>(std::move(sub)));
@@ -151,7 +160,8 @@ struct SceneChecker::Impl {
 
     void readObject(size_t i, const json& j, std::vector<fs::path>& open) {
         if (plan_.objects.size() >= kMaxObjects)
-            fail("/objects/" + std::to_string(i), "more than " + std::to_string(kMaxObjects) + " objects in one scene (prefab copies counted)");
+            fail("/objects/" + std::to_string(i),
+                 "more than " + std::to_string(kMaxObjects) + " objects in one scene (prefab copies counted)");
         if (j.is_object() && j.contains("prefab")) return placePrefab(i, j, open);
         ScenePlan::Object& o = plan_.objects.emplace_back();
         o.path = "/objects/" + std::to_string(i);
@@ -192,7 +202,8 @@ struct SceneChecker::Impl {
             const auto& other = plan_.objects[it->second];
             where_.field = "id";
             std::string elsewhere = other.source == o.source ? "" : " in " + plan_.sources[other.source].name;
-            fail(o.path + "/id", "duplicate id " + std::to_string(o.id) + " (also object \"" + other.name + "\"" + elsewhere + ")");
+            fail(o.path + "/id",
+                 "duplicate id " + std::to_string(o.id) + " (also object \"" + other.name + "\"" + elsewhere + ")");
         }
     }
 
@@ -212,20 +223,28 @@ struct SceneChecker::Impl {
             field(path, "parent", [&] {
                 const json& p = j["parent"];
                 long long id = 0;
-                if (p.is_string() && ScenePlan::splitPath(p.get_ref<const std::string&>(), id, o.parentPath)) o.parent = id;
-                else if (p.is_number_integer()) o.parent = wholeValue(p, LLONG_MIN, LLONG_MAX);
-                else wrongKind("an object id, \"id/Child/...\" or null", p);
+                if (p.is_string() && ScenePlan::splitPath(p.get_ref<const std::string&>(), id, o.parentPath))
+                    o.parent = id;
+                else if (p.is_number_integer())
+                    o.parent = wholeValue(p, LLONG_MIN, LLONG_MAX);
+                else
+                    wrongKind("an object id, \"id/Child/...\" or null", p);
             });
         if (j.contains("transform")) readTransform(o, j["transform"], path);
     }
 
     void readTransform(ScenePlan::Object& o, const json& t, const std::string& objPath) {
         std::string path = objPath + "/transform";
-        if (!t.is_object()) field(objPath, "transform", [&] { wrongKind("{\"position\", \"rotation\", \"scale\"}", t); });
+        if (!t.is_object())
+            field(objPath, "transform", [&] { wrongKind("{\"position\", \"rotation\", \"scale\"}", t); });
         for (auto& [k, v] : t.items()) {
-            glm::vec3* target = k == "position" ? &o.position : k == "rotation" ? &o.rotation : k == "scale" ? &o.scale : nullptr;
+            glm::vec3* target = k == "position"   ? &o.position
+                                : k == "rotation" ? &o.rotation
+                                : k == "scale"    ? &o.scale
+                                                  : nullptr;
             where_.field = "transform." + k;
-            if (!target) fail(path + "/" + JsonLines::pointerKey(k), "unknown key `" + k + "` (position, rotation, scale)");
+            if (!target)
+                fail(path + "/" + JsonLines::pointerKey(k), "unknown key `" + k + "` (position, rotation, scale)");
             try {
                 auto n = numberList(v, 3, "[x, y, z]");
                 *target = {n[0], n[1], n[2]};
@@ -238,14 +257,17 @@ struct SceneChecker::Impl {
 
     void readComponent(size_t object, size_t index, const json& j) {
         const std::string path = plan_.objects[object].path + "/components/" + std::to_string(index);
-        if (!j.is_object()) fail(path, "expected a component {\"type\": ..., \"fields\": {...}}, found " + shownValue(j));
+        if (!j.is_object())
+            fail(path, "expected a component {\"type\": ..., \"fields\": {...}}, found " + shownValue(j));
         for (auto& [k, v] : j.items())
-            if (k != "type" && k != "enabled" && k != "fields") fail(path + "/" + JsonLines::pointerKey(k), "unknown key `" + k + "` in a component");
+            if (k != "type" && k != "enabled" && k != "fields")
+                fail(path + "/" + JsonLines::pointerKey(k), "unknown key `" + k + "` in a component");
         if (!j.contains("type") || !j["type"].is_string()) fail(path, "the component has no \"type\" name");
         std::string name = j["type"].get<std::string>();
         const TypeInfo* t = TypeRegistry::find(name);
         if (!t || !t->isComponent) fail(path + "/type", "unknown component type \"" + name + "\"");
-        if (t == &transformType()) fail(path + "/type", "every object has its Transform already; give it as \"transform\"");
+        if (t == &transformType())
+            fail(path + "/type", "every object has its Transform already; give it as \"transform\"");
         if (!t->factory) fail(path + "/type", "component type " + name + " cannot be created from a scene file");
         ScenePlan::Component c;
         c.type = t;
@@ -262,7 +284,8 @@ struct SceneChecker::Impl {
             }
             c.enabled = j["enabled"].get<bool>();
         }
-        if (j.contains("fields") && !j["fields"].is_object()) fail(path + "/fields", "expected an object of field values, found " + shownValue(j["fields"]));
+        if (j.contains("fields") && !j["fields"].is_object())
+            fail(path + "/fields", "expected an object of field values, found " + shownValue(j["fields"]));
         if (j.contains("fields"))
             for (auto& [k, v] : j["fields"].items()) {
                 const FieldInfo* f = t->findField(k);
@@ -287,11 +310,13 @@ struct SceneChecker::Impl {
     void placePrefab(size_t i, const json& j, std::vector<fs::path>& open) {
         const std::string path = "/objects/" + std::to_string(i);
         where_ = {"object at index " + std::to_string(i), nullptr, ""};
-        static const std::set<std::string> keys{"id", "prefab", "name", "tag", "active", "parent", "transform", "fields"};
+        static const std::set<std::string> keys{"id",     "prefab", "name",      "tag",
+                                                "active", "parent", "transform", "fields"};
         for (auto& [k, v] : j.items())
             if (!keys.count(k))
-                fail(path + "/" + JsonLines::pointerKey(k), "unknown key `" + k + "` in a prefab entry" +
-                                                     (k == "components" ? " (it changes the prefab's fields through \"fields\")" : ""));
+                fail(path + "/" + JsonLines::pointerKey(k),
+                     "unknown key `" + k + "` in a prefab entry" +
+                         (k == "components" ? " (it changes the prefab's fields through \"fields\")" : ""));
         if (!j["prefab"].is_string()) field(path, "prefab", [&] { wrongKind("a prefab file name", j["prefab"]); });
         const std::string& name = j["prefab"].get_ref<const std::string&>();
         // Where it is placed, read now: the prefab's own objects come next.
@@ -309,17 +334,20 @@ struct SceneChecker::Impl {
             entry.id = wholeValue(j["id"], LLONG_MIN, LLONG_MAX);
         });
         where_.object = ScenePlan::describe(entry) + " (prefab " + name + ")";
-        if (j.contains("fields") && !j["fields"].is_object()) field(path, "fields", [&] { wrongKind("an object of overrides", j["fields"]); });
+        if (j.contains("fields") && !j["fields"].is_object())
+            field(path, "fields", [&] { wrongKind("an object of overrides", j["fields"]); });
 
         const auto [file, canonical] = findPrefab(path + "/prefab", name);
-        if (std::find(open.begin(), open.end(), canonical) != open.end()) fail(path + "/prefab", "prefab " + name + " places itself");
+        if (std::find(open.begin(), open.end(), canonical) != open.end())
+            fail(path + "/prefab", "prefab " + name + " places itself");
         Prefab prefab = loadPrefab(path + "/prefab", file, canonical, open);
 
         const size_t placingSource = source_, placingSpace = space_;
         const Where placingWhere = where_;
         const size_t space = plan_.spaces.size();
         const std::string& outer = plan_.spaces[placingSpace];
-        plan_.spaces.push_back("prefab " + name + " placed at " + placeText(placingSource, path) + (outer.empty() ? "" : "; " + outer));
+        plan_.spaces.push_back("prefab " + name + " placed at " + placeText(placingSource, path) +
+                               (outer.empty() ? "" : "; " + outer));
         const size_t first = plan_.objects.size();
         source_ = prefab.source;
         space_ = space;
@@ -338,8 +366,10 @@ struct SceneChecker::Impl {
                 source_ = prefab.source;
                 space_ = space;
                 where_ = {};
-                fail("/objects", "a prefab has one root object; " + ScenePlan::describe(plan_.objects[*root]) + " and " + ScenePlan::describe(o) + " have no parent");
-            } else root = k;
+                fail("/objects", "a prefab has one root object; " + ScenePlan::describe(plan_.objects[*root]) +
+                                     " and " + ScenePlan::describe(o) + " have no parent");
+            } else
+                root = k;
         }
         source_ = prefab.source;
         space_ = space;
@@ -359,7 +389,8 @@ struct SceneChecker::Impl {
         where_.object = ScenePlan::describe(r) + " (prefab " + name + ")";
         readHeader(r, j, path);
         if (j.contains("fields"))
-            for (auto& [k, v] : j["fields"].items()) override(*root, first, k, v, path + "/fields/" + JsonLines::pointerKey(k));
+            for (auto& [k, v] : j["fields"].items())
+                override(*root, first, k, v, path + "/fields/" + JsonLines::pointerKey(k));
         where_ = {};
     }
 
@@ -367,7 +398,8 @@ struct SceneChecker::Impl {
     std::pair<fs::path, fs::path> findPrefab(const std::string& at, const std::string& name) const {
         const fs::path rel = fs::path(name).lexically_normal();
         if (name.empty() || rel.is_absolute() || (!rel.empty() && *rel.begin() == ".."))
-            fail(at, "prefab \"" + name + "\" is refused: prefab paths are relative to the scene folders and stay inside them");
+            fail(at, "prefab \"" + name +
+                         "\" is refused: prefab paths are relative to the scene folders and stay inside them");
         for (auto& r : roots_) {
             fs::path p = r / name;
             std::error_code ec;
@@ -378,7 +410,8 @@ struct SceneChecker::Impl {
         fail(at, "no prefab " + name + " in the scene folders (" + folders + ")");
     }
 
-    Prefab loadPrefab(const std::string& at, const fs::path& file, const fs::path& canonical, const std::vector<fs::path>& open) {
+    Prefab loadPrefab(const std::string& at, const fs::path& file, const fs::path& canonical,
+                      const std::vector<fs::path>& open) {
         if (auto it = prefabs_.find(canonical); it != prefabs_.end()) return it->second;
         const size_t placingSource = source_;
         Prefab p;
@@ -391,8 +424,10 @@ struct SceneChecker::Impl {
         if (!doc.is_object() || !doc.contains("objects"))
             fail("", "a prefab file holds one object {\"objects\": [...]}, found " + shownValue(doc));
         for (auto& [k, v] : doc.items())
-            if (k != "objects") fail("/" + JsonLines::pointerKey(k), "unknown key `" + k + "` (a prefab file holds \"objects\")");
-        if (!doc["objects"].is_array()) fail("/objects", "expected an array of objects, found " + shownValue(doc["objects"]));
+            if (k != "objects")
+                fail("/" + JsonLines::pointerKey(k), "unknown key `" + k + "` (a prefab file holds \"objects\")");
+        if (!doc["objects"].is_array())
+            fail("/objects", "expected an array of objects, found " + shownValue(doc["objects"]));
         source_ = placingSource;
         where_ = placingWhere;
         prefabs_[canonical] = p;
@@ -406,8 +441,10 @@ struct SceneChecker::Impl {
         size_t colon = std::string::npos;
         for (size_t c = 0; c < key.size(); ++c)
             if (key[c] == ':') {
-                if (c + 1 < key.size() && key[c + 1] == ':') ++c;
-                else if (c > 0 && key[c - 1] == ':') continue;
+                if (c + 1 < key.size() && key[c + 1] == ':')
+                    ++c;
+                else if (c > 0 && key[c - 1] == ':')
+                    continue;
                 else {
                     colon = c;
                     break;
@@ -435,7 +472,8 @@ struct SceneChecker::Impl {
         ScenePlan::Object& target = plan_.objects[at];
         auto comp = std::find_if(target.components.begin(), target.components.end(),
                                  [&](const ScenePlan::Component& c) { return c.type->name == typeName; });
-        if (comp == target.components.end()) fail(path, ScenePlan::describe(target) + " has no " + typeName + " component");
+        if (comp == target.components.end())
+            fail(path, ScenePlan::describe(target) + " has no " + typeName + " component");
         const FieldInfo* f = comp->type->findField(fieldName);
         if (!f) fail(path, typeName + " has no field `" + fieldName + "`");
         std::erase_if(comp->values, [&](const ScenePlan::Value& old) { return old.field == f; });
@@ -491,8 +529,10 @@ struct SceneChecker::Impl {
                     source_ = o.source;
                     space_ = o.space;
                     where_ = {ScenePlan::describe(o), nullptr, "parent"};
-                    fail(o.path + "/parent", chain.size() > kMaxHierarchy ? "more than " + std::to_string(kMaxHierarchy) + " parents above the object"
-                                                                          : "the parents form a cycle");
+                    fail(o.path + "/parent",
+                         chain.size() > kMaxHierarchy
+                             ? "more than " + std::to_string(kMaxHierarchy) + " parents above the object"
+                             : "the parents form a cycle");
                 }
                 chain.push_back(*at);
                 at = plan_.objects[*at].parentIndex;
@@ -554,7 +594,8 @@ struct SceneChecker::Impl {
     Where where_;
 };
 
-SceneChecker::SceneChecker(ScenePlan& plan, std::vector<fs::path> roots) : impl_(std::make_unique<Impl>(plan, std::move(roots))) {}
+SceneChecker::SceneChecker(ScenePlan& plan, std::vector<fs::path> roots)
+    : impl_(std::make_unique<Impl>(plan, std::move(roots))) {}
 
 SceneChecker::~SceneChecker() = default;
 

@@ -69,7 +69,8 @@ void SceneFile::placeScene(const std::string& sceneName, const std::string& rela
 }
 
 std::optional<fs::path> SceneFile::locate(const std::string& sceneName) {
-    if (sceneName.empty() || sceneName.find_first_of("/\\") != std::string::npos || sceneName[0] == '.') return std::nullopt;
+    if (sceneName.empty() || sceneName.find_first_of("/\\") != std::string::npos || sceneName[0] == '.')
+        return std::nullopt;
     for (const fs::path& dir : searchPath()) {
         fs::path p = dir / fileOf(sceneName);
         std::error_code ec;
@@ -104,7 +105,9 @@ std::vector<Handle<SceneObject>> SceneFile::addText(const std::string& text, con
 
 json SceneFile::save(const std::vector<Handle<SceneObject>>& roots) { return SceneWriter().write(rootsOf(roots)); }
 
-std::string SceneFile::saveText(const std::vector<Handle<SceneObject>>& roots) { return SceneStyle::text(SceneStyle::ordered(save(roots))); }
+std::string SceneFile::saveText(const std::vector<Handle<SceneObject>>& roots) {
+    return SceneStyle::text(SceneStyle::ordered(save(roots)));
+}
 
 void SceneFile::saveFile(const fs::path& path, const std::vector<Handle<SceneObject>>& roots) {
     std::string text = saveText(roots);

@@ -50,7 +50,8 @@ public:
     // Builds a file's or a text's objects into the world as it is (nothing is replaced) and
     // returns its root objects. Throws SceneLoadError, leaving nothing of it.
     static std::vector<Handle<SceneObject>> addFile(const std::filesystem::path& path);
-    static std::vector<Handle<SceneObject>> addText(const std::string& json, const std::string& sourceName = "scene text");
+    static std::vector<Handle<SceneObject>> addText(const std::string& json,
+                                                    const std::string& sourceName = "scene text");
 
     // Writes objects and their subtrees (every loaded object when empty). References to objects
     // outside what is written become null.
@@ -67,12 +68,13 @@ public:
     template <class T>
     static void registerCodec(std::string kind, std::function<T(const nlohmann::json&, SceneReadContext&)> decode,
                               std::function<nlohmann::json(const T&, SceneWriteContext&)> encode) {
-        registerErasedCodec(typeid(T), std::move(kind),
-                            [decode](const nlohmann::json& j, SceneReadContext& ctx, void* out) {
-                                T value = decode(j, ctx);
-                                if (!ctx.checking()) *static_cast<T*>(out) = std::move(value);
-                            },
-                            [encode](const void* in, SceneWriteContext& ctx) { return encode(*static_cast<const T*>(in), ctx); });
+        registerErasedCodec(
+            typeid(T), std::move(kind),
+            [decode](const nlohmann::json& j, SceneReadContext& ctx, void* out) {
+                T value = decode(j, ctx);
+                if (!ctx.checking()) *static_cast<T*>(out) = std::move(value);
+            },
+            [encode](const void* in, SceneWriteContext& ctx) { return encode(*static_cast<const T*>(in), ctx); });
     }
     // The kind name of a registered codec, or nothing.
     static std::optional<std::string> codecKind(std::type_index type);

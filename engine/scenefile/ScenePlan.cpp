@@ -15,8 +15,7 @@ size_t ScenePlan::childNamed(const std::vector<size_t>& children, size_t parent,
     std::optional<size_t> found;
     for (size_t c : children) {
         if (objects[c].name != name) continue;
-        if (found)
-            throw SceneValueError(describe(objects[parent]) + " has more than one child named \"" + name + "\"");
+        if (found) throw SceneValueError(describe(objects[parent]) + " has more than one child named \"" + name + "\"");
         found = c;
     }
     if (!found) throw SceneValueError(describe(objects[parent]) + " has no child named \"" + name + "\"");

@@ -36,13 +36,13 @@ struct ScenePlan {
         std::vector<Value> values;
     };
     struct Object {
-        long long id = 0;   // as written, in `space`
-        size_t space = 0;   // the id space of its id and its parent
+        long long id = 0;  // as written, in `space`
+        size_t space = 0;  // the id space of its id and its parent
         std::string name, tag = "Untagged";
         bool active = true;
         std::optional<long long> parent;
         std::vector<std::string> parentPath;  // child names below `parent` ("4100/Apron")
-        std::optional<size_t> parentIndex;  // the parent's index in `objects`, once resolved
+        std::optional<size_t> parentIndex;    // the parent's index in `objects`, once resolved
         glm::vec3 position{0}, rotation{0}, scale{1};
         std::vector<Component> components;
         size_t source = 0;  // index into sources

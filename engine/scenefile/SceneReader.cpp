@@ -72,7 +72,8 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
             built.push_back(h);
         }
         for (size_t i = 0; i < plan.objects.size(); ++i) {
-            if (auto p = plan.objects[i].parentIndex) built[i]->setParent(built[*p], false);
+            if (auto p = plan.objects[i].parentIndex)
+                built[i]->setParent(built[*p], false);
             else {
                 if (parent) built[i]->setParent(parent, false);
                 roots.push_back(built[i]);
@@ -93,7 +94,9 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
                 Component* comp = comps[i][c];
                 for (auto& v : plan.objects[i].components[c].values) {
                     const FieldInfo& f = *v.field;
-                    reader.setField(v.path, v.space, "field `" + f.name + "` of " + comp->typeInfo().name + " on '" + plan.objects[i].name + "'");
+                    reader.setField(
+                        v.path, v.space,
+                        "field `" + f.name + "` of " + comp->typeInfo().name + " on '" + plan.objects[i].name + "'");
                     FieldCodecs::read(f, f.kind, *v.value, reader, f.address(comp), v.path);
                 }
             }

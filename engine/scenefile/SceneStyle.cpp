@@ -58,8 +58,9 @@ void write(std::string& out, const ordered_json& j, size_t indent, size_t lead) 
     out += "\n" + std::string(indent, ' ') + (j.is_array() ? "]" : "}");
 }
 
-constexpr std::array<std::string_view, 17> kKeyOrder = {"include", "objects", "id", "prefab", "name", "tag", "active", "parent", "transform",
-                                                        "position", "rotation", "scale", "type", "enabled", "fields", "components", "object"};
+constexpr std::array<std::string_view, 17> kKeyOrder = {
+    "include",  "objects",  "id",    "prefab", "name",    "tag",    "active",     "parent", "transform",
+    "position", "rotation", "scale", "type",   "enabled", "fields", "components", "object"};
 
 size_t rank(const std::string& key) {
     auto it = std::find(kKeyOrder.begin(), kKeyOrder.end(), key);
@@ -83,7 +84,8 @@ ordered_json SceneStyle::ordered(const json& doc) {
     if (!doc.is_object()) return ordered_json(doc);
     std::vector<std::string> keys;
     for (auto& [k, v] : doc.items()) keys.push_back(k);
-    std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
     ordered_json o = ordered_json::object();
     for (auto& k : keys) o[k] = ordered(doc.at(k));
     return o;

@@ -18,14 +18,17 @@ void checkNesting(const std::string& text, const std::string& source) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > SceneText::kMaxNesting)
                 throw SceneLoadError(source + ":" + std::to_string(JsonLines::lineAtOffset(text, i)) +
-                                     ": values nested deeper than " + std::to_string(SceneText::kMaxNesting) + " levels");
+                                     ": values nested deeper than " + std::to_string(SceneText::kMaxNesting) +
+                                     " levels");
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -51,7 +54,8 @@ nlohmann::json SceneText::parse(const std::string& text, const std::string& sour
         int line = 0;
         if (auto q = what.find('\''); q != std::string::npos) {
             std::string token = what.substr(q + 1, what.rfind('\'') - q - 1);
-            if (auto at = text.find(token); !token.empty() && at != std::string::npos) line = JsonLines::lineAtOffset(text, at);
+            if (auto at = text.find(token); !token.empty() && at != std::string::npos)
+                line = JsonLines::lineAtOffset(text, at);
         }
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw SceneLoadError(source + (line ? ":" + std::to_string(line) : "") + ": invalid JSON: " + what);
@@ -65,7 +69,8 @@ std::string SceneText::read(const fs::path& path, const std::string& what) {
     if (!fs::is_regular_file(status)) throw SceneLoadError(what + " " + path.string() + " is not a regular file");
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kMaxFileBytes)
-        throw SceneLoadError(what + " " + path.string() + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        throw SceneLoadError(what + " " + path.string() + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                             " MiB");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneLoadError("cannot read " + what + " " + path.string());
     std::string text(size, '\0');

@@ -11,7 +11,7 @@ namespace skipper {
 class SceneText {
 public:
     static constexpr int kMaxNesting = 1000;                   // levels of JSON arrays and objects
-    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;   // one file
+    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;  // one file
 
     // A regular file of at most kMaxFileBytes. Throws SceneLoadError naming `what` and the path.
     static std::string read(const std::filesystem::path& path, const std::string& what = "scene file");

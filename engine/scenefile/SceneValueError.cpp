@@ -32,7 +32,6 @@ float floatValue(const nlohmann::json& j) {
     return float(d);
 }
 
-
 void wrongKind(const char* wanted, const nlohmann::json& j) {
     throw SceneValueError(std::string("expected ") + wanted + ", found " + shownValue(j));
 }

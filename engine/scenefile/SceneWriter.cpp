@@ -9,7 +9,6 @@ namespace skipper {
 
 using nlohmann::json;
 
-
 json SceneWriter::idOf(const Handle<SceneObject>& h) {
     const SceneObject* o = h.get();
     if (!o || o->destroyPending()) return nullptr;
@@ -48,7 +47,9 @@ json SceneWriter::object(const SceneObject& o) {
     j["parent"] = parent == ids_.end() ? json(nullptr) : json(parent->second);
     const Transform& t = o.transform();
     glm::vec3 p = t.localPosition(), e = t.localEulerAngles(), s = t.localScale();
-    j["transform"] = {{"position", FieldCodecs::numbers({p.x, p.y, p.z})}, {"rotation", FieldCodecs::numbers({e.x, e.y, e.z})}, {"scale", FieldCodecs::numbers({s.x, s.y, s.z})}};
+    j["transform"] = {{"position", FieldCodecs::numbers({p.x, p.y, p.z})},
+                      {"rotation", FieldCodecs::numbers({e.x, e.y, e.z})},
+                      {"scale", FieldCodecs::numbers({s.x, s.y, s.z})}};
     json comps = json::array();
     for (auto& c : o.components()) {
         if (c.get() == &o.transform() || c->destroyPending()) continue;

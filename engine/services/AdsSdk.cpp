@@ -65,7 +65,8 @@ void AdsSdk::initialize(const std::string& gameId, bool testMode) {
     s.initialized = true;
     s.gameId = gameId;
     s.provider->initialize(gameId, testMode);
-    Log::info("adverts: " + std::string(s.provider->name()) + " provider initialised" + (testMode ? " in test mode" : ""));
+    Log::info("adverts: " + std::string(s.provider->name()) + " provider initialised" +
+              (testMode ? " in test mode" : ""));
 }
 
 bool AdsSdk::isInitialized() { return service().initialized; }

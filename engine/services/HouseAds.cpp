@@ -71,8 +71,10 @@ void HouseAds::frame(float realDelta) {
     if (!initialized_) return;
     for (const Placement& p : catalogue().placements) {
         auto it = loading_.find(p.id);
-        if (it == loading_.end()) loading_[p.id] = loadTime();
-        else it->second -= realDelta;
+        if (it == loading_.end())
+            loading_[p.id] = loadTime();
+        else
+            it->second -= realDelta;
     }
     if (!showing_) return;
     showing_->elapsed += realDelta;
@@ -108,12 +110,16 @@ void HouseAds::drawCover() {
 
     const int left = int(std::ceil(secondsLeft()));
     std::string countdown;
-    if (!showing_->placement.rewarded) countdown = "Back to the game in " + std::to_string(left);
-    else if (left > 0) countdown = "Reward in " + std::to_string(left) + " s";
-    else countdown = "Reward earned - close to collect it";
+    if (!showing_->placement.rewarded)
+        countdown = "Back to the game in " + std::to_string(left);
+    else if (left > 0)
+        countdown = "Reward in " + std::to_string(left) + " s";
+    else
+        countdown = "Reward earned - close to collect it";
     Gui::label({W * 0.1f, H * 0.82f, W * 0.8f, H * 0.1f}, countdown, 28 * u);
 
-    if (showing_->placement.rewarded && Gui::button(closeButtonRect(Screen::width(), Screen::height()), "Close", 26 * u))
+    if (showing_->placement.rewarded &&
+        Gui::button(closeButtonRect(Screen::width(), Screen::height()), "Close", 26 * u))
         end(showing_->elapsed >= showing_->placement.seconds ? ShowResult::Finished : ShowResult::Skipped);
 }
 

@@ -39,14 +39,15 @@ PermissionService& service() {
 void PermissionBridge::requestPermissions(const std::vector<std::string>& permissions, PermissionCallbacks callbacks) {
     PermissionService& s = service();
     const unsigned gen = s.generation;
-    s.backend->request(permissions, [&s, gen, callbacks](const std::string& permission, PermissionBackend::Answer answer) {
-        const auto& cb = answer == PermissionBackend::Answer::Granted  ? callbacks.granted
-                         : answer == PermissionBackend::Answer::Denied ? callbacks.denied
-                                                                       : callbacks.deniedForever;
-        if (!cb) return;
-        std::lock_guard<std::mutex> g(s.lock);
-        s.posted.emplace_back(gen, [cb, permission] { cb(permission); });
-    });
+    s.backend->request(permissions,
+                       [&s, gen, callbacks](const std::string& permission, PermissionBackend::Answer answer) {
+                           const auto& cb = answer == PermissionBackend::Answer::Granted  ? callbacks.granted
+                                            : answer == PermissionBackend::Answer::Denied ? callbacks.denied
+                                                                                          : callbacks.deniedForever;
+                           if (!cb) return;
+                           std::lock_guard<std::mutex> g(s.lock);
+                           s.posted.emplace_back(gen, [cb, permission] { cb(permission); });
+                       });
 }
 
 bool PermissionBridge::isGranted(const std::string& permission) { return service().backend->isGranted(permission); }

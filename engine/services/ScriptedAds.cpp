@@ -22,7 +22,9 @@ void ScriptedAds::show(const std::string& placementId, std::function<void()> sta
 }
 
 void ScriptedAds::frame(float) {
-    const ShowResult result = mode_ == Mode::Finish ? ShowResult::Finished : mode_ == Mode::Skip ? ShowResult::Skipped : ShowResult::Failed;
+    const ShowResult result = mode_ == Mode::Finish ? ShowResult::Finished
+                              : mode_ == Mode::Skip ? ShowResult::Skipped
+                                                    : ShowResult::Failed;
     auto now = std::move(ending_);
     ending_.clear();
     for (auto& done : now) done(result);

@@ -93,7 +93,8 @@ struct CanvasSystem::Impl {
         p.target = bubble(p.pressed, handlesPointer);
         p.dragTarget = bubble(p.pressed, [](const SceneObject& o) { return hasHandler<IDragHandler>(o); });
         pointers[id] = p;
-        deliver<IPointerHandler>(p.target.get(), "onPointerDown", &IPointerHandler::onPointerDown, event(id, p, {0, 0}));
+        deliver<IPointerHandler>(p.target.get(), "onPointerDown", &IPointerHandler::onPointerDown,
+                                 event(id, p, {0, 0}));
     }
 
     void move(int id, glm::vec2 at) {
@@ -108,7 +109,8 @@ struct CanvasSystem::Impl {
             glm::vec2 d = at - p.pressPosition;
             p.lastDrag = at;
             if (p.target && p.target != p.dragTarget) {
-                deliver<IPointerHandler>(p.target.get(), "onPointerUp", &IPointerHandler::onPointerUp, event(id, p, {0, 0}));
+                deliver<IPointerHandler>(p.target.get(), "onPointerUp", &IPointerHandler::onPointerUp,
+                                         event(id, p, {0, 0}));
                 p.clickable = false;
             }
             deliver<IDragHandler>(p.dragTarget.get(), "onBeginDrag", &IDragHandler::onBeginDrag, event(id, p, d));
@@ -127,7 +129,8 @@ struct CanvasSystem::Impl {
         Pointer p = it->second;
         pointers.erase(it);
         if (p.dragging)
-            deliver<IDragHandler>(p.dragTarget.get(), "onEndDrag", &IDragHandler::onEndDrag, event(id, p, p.position - p.lastDrag));
+            deliver<IDragHandler>(p.dragTarget.get(), "onEndDrag", &IDragHandler::onEndDrag,
+                                  event(id, p, p.position - p.lastDrag));
         if (!p.clickable) return;
         deliver<IPointerHandler>(p.target.get(), "onPointerUp", &IPointerHandler::onPointerUp, event(id, p, {0, 0}));
         if (canceled || !p.target) return;
@@ -260,7 +263,8 @@ std::vector<CanvasDrawItem> CanvasSystem::drawItems() const {
                 shown = img->visibleRect();
                 const Rect& r = layout.rect;
                 if (r.width > 0 && r.height > 0)
-                    item.uv = {(shown.x - r.x) / r.width, (shown.y - r.y) / r.height, shown.width / r.width, shown.height / r.height};
+                    item.uv = {(shown.x - r.x) / r.width, (shown.y - r.y) / r.height, shown.width / r.width,
+                               shown.height / r.height};
             } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
                 item.kind = CanvasDrawItem::Kind::RawImage;
                 item.texture = raw->texture;

@@ -37,7 +37,7 @@ struct CanvasDrawItem {
     Handle<SceneObject> object;
     std::array<glm::vec2, 4> corners{};  // bottom-left, top-left, top-right, bottom-right
     Rect uv{0, 0, 1, 1};                 // part of the picture or texture shown (fill, uvRect)
-    Color color;                         // the graphic's colour times its button's tint
+    Color color;                         // the graphic's color times its button's tint
     Picture picture;
     Texture texture;
     std::string text;

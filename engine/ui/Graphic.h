@@ -1,5 +1,5 @@
 #pragma once
-// The visible UI elements (Image, RawImage, Text): a colour, and whether touches stop at them.
+// The visible UI elements (Image, RawImage, Text): a color, and whether touches stop at them.
 // Only active, enabled graphics that are touch-sensitive count for hit testing; touch-insensitive
 // ones let touches through to whatever lies below.
 #include "engine/core/Behaviour.h"

@@ -46,7 +46,8 @@ struct GuiState final : Subsystem {
         for (const Touch& t : Input::touches()) {
             seen.push_back(t.fingerId);
             if (t.phase == TouchPhase::Began || !pointers.count(t.fingerId))
-                pointers[t.fingerId] = {t.phase == TouchPhase::Began ? t.position : t.position - t.deltaPosition, t.position};
+                pointers[t.fingerId] = {t.phase == TouchPhase::Began ? t.position : t.position - t.deltaPosition,
+                                        t.position};
             GuiPointer& p = pointers[t.fingerId];
             p.position = t.position;
             // A canceled touch never clicks.

@@ -1,8 +1,8 @@
 #pragma once
 // The immediate-mode GUI of the onGui pass. GUI space is screen pixels with the origin at the
 // top-left and y down; a positive rotation turns clockwise on screen. The GUI matrix maps what is
-// drawn to the screen; the colour tints everything drawn, the background colour boxes and buttons.
-// Each frame starts with the identity matrix and white colours.
+// drawn to the screen; the color tints everything drawn, the background color boxes and buttons.
+// Each frame starts with the identity matrix and white colors.
 //
 // It works headless: buttons answer this frame's pointer input (mouse and touches). Everything
 // drawn is recorded as commands, in order, for the renderer and for tests.
@@ -31,16 +31,16 @@ namespace skipper {
 struct GuiDrawCommand {
     enum class Kind { Box, Button, Texture, Label, Fill };
     Kind kind = Kind::Box;
-    Rect rect;                       // GUI space, before the matrix
-    glm::mat3 matrix{1};             // the GUI matrix when it was drawn
-    Color color;                     // the GUI colour
-    Color backgroundColor;           // boxes and buttons
-    std::string text;                // a box's title, a button's label, a label's text
-    float fontSize = 0;              // pixels; 0: the GUI's own size
-    Color fill;                      // a fill's colour (times the GUI colour)
-    Picture picture;                 // drawTexture with a picture
-    Texture texture;                 // drawTexture with a texture
-    bool pressed = false;            // a button held down by a pointer that went down on it
+    Rect rect;              // GUI space, before the matrix
+    glm::mat3 matrix{1};    // the GUI matrix when it was drawn
+    Color color;            // the GUI color
+    Color backgroundColor;  // boxes and buttons
+    std::string text;       // a box's title, a button's label, a label's text
+    float fontSize = 0;     // pixels; 0: the GUI's own size
+    Color fill;             // a fill's color (times the GUI color)
+    Picture picture;        // drawTexture with a picture
+    Texture texture;        // drawTexture with a texture
+    bool pressed = false;   // a button held down by a pointer that went down on it
 };
 
 class Gui {
@@ -49,9 +49,9 @@ public:
     static void box(const Rect& rect, const std::string& title, float fontSize = 0);
     // True on the frame a pointer that went down inside the rectangle is released inside it.
     static bool button(const Rect& rect, const std::string& label, float fontSize = 0);
-    // Text centred in the rectangle, in the GUI colour.
+    // Text centred in the rectangle, in the GUI color.
     static void label(const Rect& rect, const std::string& text, float fontSize = 0);
-    // The rectangle filled with a colour (times the GUI colour).
+    // The rectangle filled with a color (times the GUI color).
     static void fill(const Rect& rect, Color color);
     // Stretched to fill the rectangle; an empty picture or texture draws nothing.
     static void drawTexture(const Rect& rect, const Texture& texture);

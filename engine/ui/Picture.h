@@ -1,6 +1,6 @@
 #pragma once
 // A picture by name ("wheel", "star", "buttonBlue"): the renderer draws each name procedurally.
-// An empty name is no picture: the element draws its colour only.
+// An empty name is no picture: the element draws its color only.
 #include <string>
 
 namespace skipper {

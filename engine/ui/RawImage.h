@@ -1,5 +1,5 @@
 #pragma once
-// A texture on the canvas (an off-screen camera image, a named picture), tinted by its colour.
+// A texture on the canvas (an off-screen camera image, a named picture), tinted by its color.
 #include "engine/core/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Texture.h"

@@ -14,7 +14,8 @@ bool SceneEvent::Call::operator==(const Call& o) const {
 
 bool SceneEvent::operator==(const SceneEvent& o) const { return calls == o.calls; }
 
-void SceneEvent::addCall(Handle<SceneObject> target, std::string component, std::string operation, OpArgument argument) {
+void SceneEvent::addCall(Handle<SceneObject> target, std::string component, std::string operation,
+                         OpArgument argument) {
     calls.push_back({target, std::move(component), std::move(operation), std::move(argument)});
 }
 
@@ -46,7 +47,8 @@ void SceneEvent::invoke(const Component* owner) const {
         if (!target) {
             Engine::guarded(owner, hook.c_str(), [&] {
                 if (!call.target) throw ReferenceFault("the target object of a bound call to " + hook + " is gone");
-                throw ReferenceFault(call.target->describe() + " has no " + call.component + " for a bound call to " + hook);
+                throw ReferenceFault(call.target->describe() + " has no " + call.component + " for a bound call to " +
+                                     hook);
             });
             continue;
         }

@@ -20,7 +20,7 @@ public:
         Handle<SceneObject> target;
         std::string component;  // registered type name; a subtype on the target matches too
         std::string operation;
-        OpArgument argument;    // std::monostate: no argument
+        OpArgument argument;  // std::monostate: no argument
         bool operator==(const Call& o) const;
     };
 

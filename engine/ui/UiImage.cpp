@@ -14,9 +14,15 @@ Rect UiImage::visibleRect() const {
     switch (fillDirection) {
         case FillDirection::None: break;
         case FillDirection::LeftToRight: r.width *= f; break;
-        case FillDirection::RightToLeft: r.x += r.width * (1 - f); r.width *= f; break;
+        case FillDirection::RightToLeft:
+            r.x += r.width * (1 - f);
+            r.width *= f;
+            break;
         case FillDirection::BottomToTop: r.height *= f; break;
-        case FillDirection::TopToBottom: r.y += r.height * (1 - f); r.height *= f; break;
+        case FillDirection::TopToBottom:
+            r.y += r.height * (1 - f);
+            r.height *= f;
+            break;
     }
     return r;
 }
@@ -27,6 +33,7 @@ SKIPPER_TYPE(skipper::UiImage, "Image") {
     using skipper::UiImage;
     type.base<skipper::Graphic>();
     type.field("picture", &UiImage::picture);
-    type.field("fillDirection", &UiImage::fillDirection, {"None", "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+    type.field("fillDirection", &UiImage::fillDirection,
+               {"None", "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
     type.field("fillAmount", &UiImage::fillAmount);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A picture on the canvas, tinted by its colour. With a fill direction, only the fillAmount part
+// A picture on the canvas, tinted by its color. With a fill direction, only the fillAmount part
 // of the rectangle shows (progress bars, upgrade bars). Scene files call this type "Image"; the C++
 // name keeps it apart from the pixel buffer skipper::Image of the renderer.
 #include "engine/core/Rect.h"

@@ -49,8 +49,11 @@ UiLayout UiLayout::of(const SceneObject& o) {
         return {{0, 0, size.x, size.y}, uiScale(glm::vec2(canvas->scaleFactor()))};
     }
     UiLayout parent;
-    if (auto p = o.parent()) parent = of(*p);
-    else parent = {{0, 0, float(Screen::width()), float(Screen::height())}, glm::mat3(1)};  // not on a canvas: plain pixels
+    if (auto p = o.parent())
+        parent = of(*p);
+    else
+        parent = {{0, 0, float(Screen::width()), float(Screen::height())},
+                  glm::mat3(1)};  // not on a canvas: plain pixels
     auto rt = o.findComponent<RectTransform>();
     if (!rt) return parent;
 

@@ -14,10 +14,10 @@ namespace skipper {
 namespace {
 using nlohmann::json;
 
-
 std::string nameOrEmpty(const json& j, const char* kind) {
     if (j.is_null()) return {};
-    if (!j.is_string()) throw SceneValueError(std::string("expected ") + kind + " name or null, found " + shownValue(j));
+    if (!j.is_string())
+        throw SceneValueError(std::string("expected ") + kind + " name or null, found " + shownValue(j));
     return j.get<std::string>();
 }
 
@@ -35,7 +35,8 @@ const char* argumentWords(ArgKind k) {
 
 OpArgument readArgument(const OperationInfo& op, const json* a, SceneReadContext& ctx) {
     auto wrong = [&]() -> OpArgument {
-        throw SceneValueError("operation " + op.name + " takes " + argumentWords(op.arg) + ", found " + (a ? shownValue(*a) : "none"));
+        throw SceneValueError("operation " + op.name + " takes " + argumentWords(op.arg) + ", found " +
+                              (a ? shownValue(*a) : "none"));
     };
     if (op.arg == ArgKind::None) return a && !a->is_null() ? wrong() : OpArgument{};
     if (!a) return wrong();
@@ -53,18 +54,26 @@ OpArgument readArgument(const OperationInfo& op, const json* a, SceneReadContext
 
 SceneEvent readEvent(const json& j, SceneReadContext& ctx) {
     if (!j.is_array())
-        throw SceneValueError("expected a list of bound calls [{\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}], found " + shownValue(j));
+        throw SceneValueError(
+            "expected a list of bound calls [{\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}], "
+            "found " +
+            shownValue(j));
     SceneEvent event;
     for (size_t i = 0; i < j.size(); ++i) {
         const json& c = j[i];
         try {
-            if (!c.is_object()) throw SceneValueError("expected {\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}, found " + shownValue(c));
+            if (!c.is_object())
+                throw SceneValueError(
+                    "expected {\"target\": id, \"component\": \"Type\", \"operation\": \"Name\"}, found " +
+                    shownValue(c));
             for (auto& [k, v] : c.items())
                 if (k != "target" && k != "component" && k != "operation" && k != "argument")
                     throw SceneValueError("unknown key `" + k + "` (target, component, operation, argument)");
             if (!c.contains("target")) throw SceneValueError("the call has no \"target\"");
-            if (!c.contains("component") || !c["component"].is_string()) throw SceneValueError("the call has no \"component\" type name");
-            if (!c.contains("operation") || !c["operation"].is_string()) throw SceneValueError("the call has no \"operation\" name");
+            if (!c.contains("component") || !c["component"].is_string())
+                throw SceneValueError("the call has no \"component\" type name");
+            if (!c.contains("operation") || !c["operation"].is_string())
+                throw SceneValueError("the call has no \"operation\" name");
             Handle<SceneObject> target = ctx.object(c["target"]);
             const TypeInfo& type = ctx.componentType(c["component"].get<std::string>());
             if (!c["target"].is_null() && !ctx.objectHas(c["target"], type))
@@ -88,8 +97,10 @@ json writeEvent(const SceneEvent& e, SceneWriteContext& ctx) {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, Handle<SceneObject>>) j["argument"] = ctx.idOf(v);
-                else if constexpr (!std::is_same_v<V, std::monostate>) j["argument"] = v;
+                if constexpr (std::is_same_v<V, Handle<SceneObject>>)
+                    j["argument"] = ctx.idOf(v);
+                else if constexpr (!std::is_same_v<V, std::monostate>)
+                    j["argument"] = v;
             },
             c.argument);
         out.push_back(std::move(j));
@@ -103,7 +114,10 @@ json writeEvent(const SceneEvent& e, SceneWriteContext& ctx) {
         [](const Picture& p, SceneWriteContext&) { return p.empty() ? json(nullptr) : json(p.name); });
     // Off-screen images are made at run time; only named textures are written.
     SceneFile::registerCodec<Texture>(
-        "texture", [](const json& j, SceneReadContext&) { return Texture{nameOrEmpty(j, "a texture"), 0}; },
+        "texture",
+        [](const json& j, SceneReadContext&) {
+            return Texture{nameOrEmpty(j, "a texture"), 0};
+        },
         [](const Texture& t, SceneWriteContext&) { return t.name.empty() ? json(nullptr) : json(t.name); });
     SceneFile::registerCodec<SceneEvent>("scene event", readEvent, writeEvent);
     return true;

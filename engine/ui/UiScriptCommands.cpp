@@ -81,13 +81,15 @@ OpArgument parseArgument(const Line& l, ArgKind kind, const std::vector<std::str
         case ArgKind::Int: {
             int v = 0;
             auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), v);
-            if (ec != std::errc() || p != a.data() + a.size()) InputScript::fail(l, "operation " + w[2] + " takes a whole number, found \"" + a + "\"");
+            if (ec != std::errc() || p != a.data() + a.size())
+                InputScript::fail(l, "operation " + w[2] + " takes a whole number, found \"" + a + "\"");
             return v;
         }
         case ArgKind::Float: {
             float v = 0;
             auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), v);
-            if (ec != std::errc() || p != a.data() + a.size()) InputScript::fail(l, "operation " + w[2] + " takes a number, found \"" + a + "\"");
+            if (ec != std::errc() || p != a.data() + a.size())
+                InputScript::fail(l, "operation " + w[2] + " takes a number, found \"" + a + "\"");
             return v;
         }
         case ArgKind::String: return a;
@@ -107,47 +109,47 @@ const OperationInfo& operationOf(const Line& l, const std::vector<std::string>& 
 }
 
 void addCommands() {
-    InputScript::addCommand(
-        "click", {1, -1,
-                  [](const Line& l, InputScript::Context& ctx) {
-                      std::string name = words(l).at(0);
-                      SceneObject& o = activeObject(l, name);
-                      auto button = o.getComponent<Button>();
-                      if (!button) failure(l, "\"" + name + "\" has no Button");
-                      UiLayout layout = UiLayout::of(o);
-                      const Rect& r = layout.rect;
-                      glm::vec2 centre = glm::vec2(layout.toScreen * glm::vec3(r.x + r.width / 2, r.y + r.height / 2, 1));
-                      // Down at the next frame, up at the one after; the next line runs after both.
-                      ctx.input.touchDown(kClickFinger, centre);
-                      ctx.input.queueAt(1, [centre](InputState& s) { s.touchUp(kClickFinger, centre); });
-                      return 2;
-                  },
-                  [](const Line& l) { wordsBetween(l, 1, 1, "click OBJECT"); }});
+    InputScript::addCommand("click",
+                            {1, -1,
+                             [](const Line& l, InputScript::Context& ctx) {
+                                 std::string name = words(l).at(0);
+                                 SceneObject& o = activeObject(l, name);
+                                 auto button = o.getComponent<Button>();
+                                 if (!button) failure(l, "\"" + name + "\" has no Button");
+                                 UiLayout layout = UiLayout::of(o);
+                                 const Rect& r = layout.rect;
+                                 glm::vec2 centre =
+                                     glm::vec2(layout.toScreen * glm::vec3(r.x + r.width / 2, r.y + r.height / 2, 1));
+                                 // Down at the next frame, up at the one after; the next line runs after both.
+                                 ctx.input.touchDown(kClickFinger, centre);
+                                 ctx.input.queueAt(1, [centre](InputState& s) { s.touchUp(kClickFinger, centre); });
+                                 return 2;
+                             },
+                             [](const Line& l) { wordsBetween(l, 1, 1, "click OBJECT"); }});
 
-    InputScript::addCommand(
-        "call", {3, -1,
-                 [](const Line& l, InputScript::Context&) {
-                     auto w = words(l);
-                     const TypeInfo* type = nullptr;
-                     const OperationInfo& op = operationOf(l, w, type);
-                     SceneObject& o = activeObject(l, w[0]);
-                     Component* target = nullptr;
-                     for (auto& c : o.components())
-                         if (!c->destroyPending() && c->typeInfo().isA(*type)) {
-                             target = c.get();
-                             break;
-                         }
-                     if (!target) failure(l, "\"" + w[0] + "\" has no " + type->name);
-                     OpArgument arg = parseArgument(l, op.arg, w, true);
-                     const std::string hook = type->name + "." + op.name;
-                     Engine::guarded(target, hook.c_str(), [&] { op.invoke(*target, arg); });
-                     return 0;
-                 },
-                 [](const Line& l) {
-                     auto w = wordsBetween(l, 3, 4, "call OBJECT TYPE OPERATION [ARG]");
-                     const TypeInfo* type = nullptr;
-                     parseArgument(l, operationOf(l, w, type).arg, w, false);
-                 }});
+    InputScript::addCommand("call", {3, -1,
+                                     [](const Line& l, InputScript::Context&) {
+                                         auto w = words(l);
+                                         const TypeInfo* type = nullptr;
+                                         const OperationInfo& op = operationOf(l, w, type);
+                                         SceneObject& o = activeObject(l, w[0]);
+                                         Component* target = nullptr;
+                                         for (auto& c : o.components())
+                                             if (!c->destroyPending() && c->typeInfo().isA(*type)) {
+                                                 target = c.get();
+                                                 break;
+                                             }
+                                         if (!target) failure(l, "\"" + w[0] + "\" has no " + type->name);
+                                         OpArgument arg = parseArgument(l, op.arg, w, true);
+                                         const std::string hook = type->name + "." + op.name;
+                                         Engine::guarded(target, hook.c_str(), [&] { op.invoke(*target, arg); });
+                                         return 0;
+                                     },
+                                     [](const Line& l) {
+                                         auto w = wordsBetween(l, 3, 4, "call OBJECT TYPE OPERATION [ARG]");
+                                         const TypeInfo* type = nullptr;
+                                         parseArgument(l, operationOf(l, w, type).arg, w, false);
+                                     }});
 
     InputScript::addCommand(
         "drag", {4, 4,
@@ -167,26 +169,29 @@ void addCommands() {
                  }});
 
     InputScript::addCommand(
-        "expect active", {2, -1,
-                          [](const Line& l, InputScript::Context&) {
-                              auto w = words(l);
-                              bool want = w[1] == "true";
-                              bool exists = false, active = false;
-                              for (SceneObject* o : Scene::objects()) {
-                                  if (o->name() != w[0] || o->destroyPending()) continue;
-                                  exists = true;
-                                  active = active || o->activeInHierarchy();
-                              }
-                              if (!exists) failure(l, "expected \"" + w[0] + "\" to be " + w[1] + ", but there is no object of that name");
-                              if (active != want)
-                                  failure(l, "expected \"" + w[0] + "\" to be " + (want ? "active" : "inactive") + ", found it " +
-                                                 (active ? "active" : "inactive"));
-                              return 0;
-                          },
-                          [](const Line& l) {
-                              auto w = wordsBetween(l, 2, 2, "expect active OBJECT true|false");
-                              if (w[1] != "true" && w[1] != "false") InputScript::fail(l, "expected true or false, found \"" + w[1] + "\"");
-                          }});
+        "expect active",
+        {2, -1,
+         [](const Line& l, InputScript::Context&) {
+             auto w = words(l);
+             bool want = w[1] == "true";
+             bool exists = false, active = false;
+             for (SceneObject* o : Scene::objects()) {
+                 if (o->name() != w[0] || o->destroyPending()) continue;
+                 exists = true;
+                 active = active || o->activeInHierarchy();
+             }
+             if (!exists)
+                 failure(l, "expected \"" + w[0] + "\" to be " + w[1] + ", but there is no object of that name");
+             if (active != want)
+                 failure(l, "expected \"" + w[0] + "\" to be " + (want ? "active" : "inactive") + ", found it " +
+                                (active ? "active" : "inactive"));
+             return 0;
+         },
+         [](const Line& l) {
+             auto w = wordsBetween(l, 2, 2, "expect active OBJECT true|false");
+             if (w[1] != "true" && w[1] != "false")
+                 InputScript::fail(l, "expected true or false, found \"" + w[1] + "\"");
+         }});
 }
 
 [[maybe_unused]] const bool kAdded = (addCommands(), true);

@@ -105,9 +105,9 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
 
     bool driven(int wheel) const {
         switch (car.drive) {
-        case Drive::Front: return wheel < 2;
-        case Drive::Rear: return wheel >= 2;
-        case Drive::All: return true;
+            case Drive::Front: return wheel < 2;
+            case Drive::Rear: return wheel >= 2;
+            case Drive::All: return true;
         }
         return true;
     }
@@ -136,7 +136,8 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
         if (car.readsDriver()) {
             throttle = std::max(VehicleInput::throttle(), Input::getKey(Key::W) ? 1.0f : 0.0f);
             brake = std::max(VehicleInput::brake(), Input::getKey(Key::S) ? 1.0f : 0.0f);
-            steerInput = VehicleInput::steering() + (Input::getKey(Key::D) ? 1.0f : 0.0f) - (Input::getKey(Key::A) ? 1.0f : 0.0f);
+            steerInput = VehicleInput::steering() + (Input::getKey(Key::D) ? 1.0f : 0.0f) -
+                         (Input::getKey(Key::A) ? 1.0f : 0.0f);
             steerInput = std::clamp(steerInput, -1.0f, 1.0f);
         }
         float maxStep = std::max(0.0f, car.steerSpeed) * dt;
@@ -147,11 +148,15 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
 
         float accel = 0, decel = 0;  // m/s^2: signed push along forward, and braking
         if (throttle > 0 && brake <= 0) {
-            if (v < -0.5f) decel = car.brakeDeceleration * throttle;  // rolling back: stop first
-            else accel = car.acceleration * throttle * taper(car.topSpeed - v);
+            if (v < -0.5f)
+                decel = car.brakeDeceleration * throttle;  // rolling back: stop first
+            else
+                accel = car.acceleration * throttle * taper(car.topSpeed - v);
         } else if (brake > 0 && throttle <= 0) {
-            if (v > 0.5f) decel = car.brakeDeceleration * brake;
-            else accel = -car.acceleration * brake * taper(car.reverseSpeed + v);
+            if (v > 0.5f)
+                decel = car.brakeDeceleration * brake;
+            else
+                accel = -car.acceleration * brake * taper(car.reverseSpeed + v);
         } else if (brake > 0) {
             decel = car.brakeDeceleration * brake;
         } else if (std::abs(v) < 0.5f) {
@@ -234,7 +239,8 @@ float CarController::forwardSpeed() const {
 int CarController::wheelsOnGround() const {
     if (!impl_ || !impl_->vehicle || !impl_->acting) return 0;
     int n = 0;
-    for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i) n += impl_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i)
+        n += impl_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
     return n;
 }
 

@@ -38,26 +38,26 @@ public:
     ~CarController() override;
 
     bool engineRunning = false;
-    float handBrakeInput = 0;   // 0..1
+    float handBrakeInput = 0;  // 0..1
     bool isDriverControl = true;
 
     enum class Drive { Front, Rear, All };
     Drive drive = Drive::All;
-    float topSpeed = 8.0f;            // m/s
-    float reverseSpeed = 3.0f;        // m/s
-    float acceleration = 5.0f;        // m/s^2 at full throttle
-    float brakeDeceleration = 8.0f;   // m/s^2 at full brake
-    float coastDeceleration = 1.5f;   // m/s^2 with no pedal
+    float topSpeed = 8.0f;                // m/s
+    float reverseSpeed = 3.0f;            // m/s
+    float acceleration = 5.0f;            // m/s^2 at full throttle
+    float brakeDeceleration = 8.0f;       // m/s^2 at full brake
+    float coastDeceleration = 1.5f;       // m/s^2 with no pedal
     float handBrakeDeceleration = 12.0f;  // m/s^2 at hand brake 1 (and the parking brake)
-    float maxSteerAngle = 30.0f;      // degrees
-    float steerSpeed = 2.5f;          // full locks per second
-    float grip = 1.2f;                // friction slip of the tyres
+    float maxSteerAngle = 30.0f;          // degrees
+    float steerSpeed = 2.5f;              // full locks per second
+    float grip = 1.2f;                    // friction slip of the tyres
 
     float wheelRadius = 0.35f;
-    float wheelHalfTrack = 0.8f;      // x of the wheels
-    float frontAxle = 1.3f;           // z of the front wheels
-    float rearAxle = -1.3f;           // z of the rear wheels
-    float connectionHeight = 0.6f;    // y where the suspension is mounted
+    float wheelHalfTrack = 0.8f;    // x of the wheels
+    float frontAxle = 1.3f;         // z of the front wheels
+    float rearAxle = -1.3f;         // z of the rear wheels
+    float connectionHeight = 0.6f;  // y where the suspension is mounted
     float suspensionRestLength = 0.3f;
     float suspensionStiffness = 40.0f;
     float dampingCompression = 4.0f;

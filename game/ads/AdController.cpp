@@ -76,7 +76,9 @@ void AdController::ShowRewardedAdInternal(ResultCallback callback) {
     if (!AdsSdk::isReady(RewardedVideoAd())) return;
     cachedCallback = std::move(callback);
     skipper::ShowAdCallbacks callbacks;
-    callbacks.finishCallback = [self = skipper::Handle<AdController>(this)](ShowResult result) { self->HandleShowResult(result); };
+    callbacks.finishCallback = [self = skipper::Handle<AdController>(this)](ShowResult result) {
+        self->HandleShowResult(result);
+    };
     const skipper::PlacementContent content = AdsSdk::getPlacementContent(RewardedVideoAd());
     if (!content.showAd) return;
     AdsSdk::show(content, callbacks);
@@ -85,8 +87,10 @@ void AdController::ShowRewardedAdInternal(ResultCallback callback) {
 // The requester is taken out before it is called, so a requester that fails, or that asks for the
 // next video from inside its callback, never leaves a stale requester behind for a later result.
 void AdController::HandleShowResult(ShowResult result) {
-    if (result == ShowResult::Failed) skipper::Log::error("Video failed to show");
-    else if (result == ShowResult::Skipped) skipper::Log::warning("The player skipped the video - DO NOT REWARD!");
+    if (result == ShowResult::Failed)
+        skipper::Log::error("Video failed to show");
+    else if (result == ShowResult::Skipped)
+        skipper::Log::warning("The player skipped the video - DO NOT REWARD!");
     ResultCallback requester = std::move(cachedCallback);
     cachedCallback = nullptr;
     if (requester) requester(result);

@@ -24,12 +24,12 @@ skipper::Image AdvertPictures::vessel(int index) {
     const float W = kWidth, H = kHeight;
     // A card with round corners, so its outline shows on any background.
     auto card = [&](glm::vec2 q) { return P::roundedBox(q, {W / 2, H / 2}, {W / 2, H / 2}, 18); };
-    p.fill(card,
-           P::gradient({0.42f, 0.62f, 0.88f, 1}, {0.82f, 0.89f, 0.95f, 1}, 0, kWaterline));
+    p.fill(card, P::gradient({0.42f, 0.62f, 0.88f, 1}, {0.82f, 0.89f, 0.95f, 1}, 0, kWaterline));
 
     const float length = 300 + 60 * float(index), x0 = W / 2 - length / 2, x1 = W / 2 + length / 2;
     const float deck = kWaterline - 34 - 4 * float(index);
-    const std::vector<glm::vec2> hull{{x0, deck}, {x1 + 22, deck - 8}, {x1 - 12, kWaterline + 14}, {x0 + 8, kWaterline + 14}};
+    const std::vector<glm::vec2> hull{
+        {x0, deck}, {x1 + 22, deck - 8}, {x1 - 12, kWaterline + 14}, {x0 + 8, kWaterline + 14}};
     auto hullShape = [&](glm::vec2 q) { return P::polygon(q, hull); };
     p.fill(hullShape, Livery::kNavy);
     p.fill([&](glm::vec2 q) { return std::max(hullShape(q), q.y - (deck + 7)); }, Livery::kWhite);
@@ -56,18 +56,26 @@ skipper::Image AdvertPictures::vessel(int index) {
     }
 
     // The sea in front of the hull, with a bow wave.
-    p.fill([&](glm::vec2 q) { return std::max(card(q), kWaterline + 2 - q.y); }, P::gradient({0.10f, 0.38f, 0.58f, 1}, {0.04f, 0.20f, 0.34f, 1}, kWaterline, H));
-    p.fill([&](glm::vec2 q) { return P::segment(q, {x1 - 30, kWaterline + 3}, {x1 + 18, kWaterline + 2}, 2.5f); },
-           glm::vec4(1, 1, 1, 0.85f));
-    p.fill([&](glm::vec2 q) { return P::segment(q, {x0 - 30, kWaterline + 5}, {x0 + 20, kWaterline + 4}, 2); },
-           glm::vec4(1, 1, 1, 0.6f));
+    p.fill([&](glm::vec2 q) { return std::max(card(q), kWaterline + 2 - q.y); },
+           P::gradient({0.10f, 0.38f, 0.58f, 1}, {0.04f, 0.20f, 0.34f, 1}, kWaterline, H));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::segment(q, {x1 - 30, kWaterline + 3}, {x1 + 18, kWaterline + 2}, 2.5f);
+        },
+        glm::vec4(1, 1, 1, 0.85f));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::segment(q, {x0 - 30, kWaterline + 5}, {x0 + 20, kWaterline + 4}, 2);
+        },
+        glm::vec4(1, 1, 1, 0.6f));
     return p.image();
 }
 
 namespace {
 const bool registered = [] {
     for (int i = 0; i < 3; ++i)
-        skipper::PictureLibrary::define("advert_vessel_" + std::to_string(i), [i] { return AdvertPictures::vessel(i); });
+        skipper::PictureLibrary::define("advert_vessel_" + std::to_string(i),
+                                        [i] { return AdvertPictures::vessel(i); });
     return true;
 }();
 }  // namespace

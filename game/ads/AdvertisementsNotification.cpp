@@ -26,7 +26,8 @@ void AdvertisementsNotification::onGui() {
 
 }  // namespace Packages::Advertisements
 
-SKIPPER_TYPE(Packages::Advertisements::AdvertisementsNotification, "Packages::Advertisements::AdvertisementsNotification") {
+SKIPPER_TYPE(Packages::Advertisements::AdvertisementsNotification,
+             "Packages::Advertisements::AdvertisementsNotification") {
     using Packages::Advertisements::AdvertisementsNotification;
     type.base<skipper::Behaviour>();
     type.field("templateUsage", &AdvertisementsNotification::templateUsage);

@@ -14,7 +14,7 @@ class AdvertisementsNotification;
 
 class TemplateUsage : public skipper::Behaviour {
 public:
-    skipper::Handle<RewardButton> rewardButton;  // set in the scene
+    skipper::Handle<RewardButton> rewardButton;                              // set in the scene
     std::vector<skipper::Handle<AdvertisementsNotification>> notifications;  // alive, oldest first
 
     void onGui() override;

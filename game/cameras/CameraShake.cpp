@@ -16,7 +16,8 @@ void CameraShake::onFrame() {
     const float sx = noiseSmallX->Update();
     const float by = noiseBigY->Update();
     const float sy = noiseSmallY->Update();
-    myTransform->setPosition(initPos + glm::vec3(bx * bigRadius + sx * smallRadius, by * bigRadius + sy * smallRadius, 0));
+    myTransform->setPosition(initPos +
+                             glm::vec3(bx * bigRadius + sx * smallRadius, by * bigRadius + sy * smallRadius, 0));
 }
 
 SKIPPER_TYPE(CameraShake, "CameraShake") {

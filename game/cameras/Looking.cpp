@@ -26,7 +26,8 @@ void Looking::CameraGoPosition() {
     glide = {};
 }
 
-skipper::Routine Looking::PrevView(skipper::Handle<skipper::Transform> currentPos, skipper::Handle<skipper::Transform> targetPos) {
+skipper::Routine Looking::PrevView(skipper::Handle<skipper::Transform> currentPos,
+                                   skipper::Handle<skipper::Transform> targetPos) {
     float startEase = 0;
     for (;;) {
         const glm::vec3 gap = targetPos->position() - currentPos->position();

@@ -19,7 +19,8 @@ public:
     void onStart() override;
 
 private:
-    skipper::Routine PrevView(skipper::Handle<skipper::Transform> currentPos, skipper::Handle<skipper::Transform> targetPos);
+    skipper::Routine PrevView(skipper::Handle<skipper::Transform> currentPos,
+                              skipper::Handle<skipper::Transform> targetPos);
 
     skipper::Handle<skipper::Transform> camera_currentTransform;
     skipper::RoutineHandle glide;

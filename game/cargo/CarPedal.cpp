@@ -30,8 +30,10 @@ void CarPedal::onPointerUp(const skipper::PointerEvent&) {
 void CarPedal::press(bool down) {
     held_ = down;
     const float v = down ? 1.0f : 0.0f;
-    if (pedal == Pedal::Accelerator) VehicleInput::setThrottle(v);
-    else VehicleInput::setBrake(v);
+    if (pedal == Pedal::Accelerator)
+        VehicleInput::setThrottle(v);
+    else
+        VehicleInput::setBrake(v);
 }
 
 SKIPPER_TYPE(CarPedal, "CarPedal") {

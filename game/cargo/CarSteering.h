@@ -10,7 +10,7 @@
 
 class CarSteering : public skipper::Behaviour, public skipper::IPointerHandler, public skipper::IDragHandler {
 public:
-    float maxAngle = 90;  // the picture's turn at full lock, degrees
+    float maxAngle = 90;                      // the picture's turn at full lock, degrees
     skipper::Handle<skipper::UiImage> image;  // on the same object when unset
 
     float steering() const { return steering_; }

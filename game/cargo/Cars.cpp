@@ -58,15 +58,22 @@ void Cars::onTriggerStay(skipper::Collider& other) {
     if (!other.owner().compareTag(SceneNames::kTagFerrysDots)) return;
     using LevelStage::at;
     // The groups in order, each reading the stage afresh; within a group at most one applies.
-    if (at(LVL, 1) || at(LVL, 6)) handOver(1, 1, 0, true);
-    else if (at(LVL, 1, 1) || at(LVL, 6, 1)) handOver(2, 2, 1, true);
-    else if (at(LVL, 1, 2) || at(LVL, 6, 2)) finish(1, 2, false);
+    if (at(LVL, 1) || at(LVL, 6))
+        handOver(1, 1, 0, true);
+    else if (at(LVL, 1, 1) || at(LVL, 6, 1))
+        handOver(2, 2, 1, true);
+    else if (at(LVL, 1, 2) || at(LVL, 6, 2))
+        finish(1, 2, false);
     if (at(LVL, 2) || at(LVL, 7)) finish(2, 0, true);
-    if (at(LVL, 3) || at(LVL, 8)) handOver(9, 1, 0, false);
-    else if (at(LVL, 3, 1) || at(LVL, 8, 1)) finish(3, 1, false);
+    if (at(LVL, 3) || at(LVL, 8))
+        handOver(9, 1, 0, false);
+    else if (at(LVL, 3, 1) || at(LVL, 8, 1))
+        finish(3, 1, false);
     if (at(LVL, 4) || at(LVL, 9)) handOver(13, 1, 0, false);
-    if (at(LVL, 4, 1) || at(LVL, 9, 1)) handOver(14, 2, 1, false);
-    else if (at(LVL, 4, 2) || at(LVL, 9, 2)) finish(4, 2, false);
+    if (at(LVL, 4, 1) || at(LVL, 9, 1))
+        handOver(14, 2, 1, false);
+    else if (at(LVL, 4, 2) || at(LVL, 9, 2))
+        finish(4, 2, false);
     if (at(LVL, 5) || at(LVL, 10)) handOver(17, 1, 0, false);
     if (at(LVL, 5, 1) || at(LVL, 10, 1)) handOver(18, 2, 1, false);
     if (at(LVL, 5, 2) || at(LVL, 10, 2)) finish(3, 2, false);

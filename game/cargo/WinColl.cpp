@@ -30,11 +30,16 @@ Handle<Brev::GameManager> levelController() {
 // The cars a level shows at its first docking, by table index.
 std::vector<int> levelCars(float stage) {
     switch (LevelStage::wholeLevel(stage)) {
-        case 1: case 6: return {0, 1, 2};
-        case 2: case 7: return {4};
-        case 3: case 8: return {8, 9};
-        case 4: case 9: return {12, 13, 14};
-        case 5: case 10: return {16, 17, 18};
+        case 1:
+        case 6: return {0, 1, 2};
+        case 2:
+        case 7: return {4};
+        case 3:
+        case 8: return {8, 9};
+        case 4:
+        case 9: return {12, 13, 14};
+        case 5:
+        case 10: return {16, 17, 18};
         default: return {};
     }
 }
@@ -54,8 +59,10 @@ void WinColl::onStart() {
 }
 
 void WinColl::onFrame() {
-    if (WinCount >= 80) WinCount = 100;
-    else if (WinCount <= 0) WinCount = 0;
+    if (WinCount >= 80)
+        WinCount = 100;
+    else if (WinCount <= 0)
+        WinCount = 0;
     CrashTimer -= skipper::Time::deltaTime();
     Winpercent->text = "Accuracy: " + std::to_string(WinCount);
     strelka->transform().lookAt(forST);

@@ -63,7 +63,7 @@ private:
     }
 
     void* target_ = nullptr;
-    alignas(void*) unsigned char method_[sizeof(void (Probe::*)())] = {};
+    alignas(void*) unsigned char method_[sizeof(void(Probe::*)())] = {};
     Thunk thunk_ = nullptr;
 };
 

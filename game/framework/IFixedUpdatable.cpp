@@ -2,4 +2,6 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-SKIPPER_TYPE(Packages::TimeManagement::IFixedUpdatable, "Packages::TimeManagement::IFixedUpdatable") { type.interfaceType(); }
+SKIPPER_TYPE(Packages::TimeManagement::IFixedUpdatable, "Packages::TimeManagement::IFixedUpdatable") {
+    type.interfaceType();
+}

@@ -2,4 +2,6 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-SKIPPER_TYPE(Packages::TimeManagement::ILateUpdatable, "Packages::TimeManagement::ILateUpdatable") { type.interfaceType(); }
+SKIPPER_TYPE(Packages::TimeManagement::ILateUpdatable, "Packages::TimeManagement::ILateUpdatable") {
+    type.interfaceType();
+}

@@ -2,7 +2,8 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-SKIPPER_TYPE(Packages::LifetimeManagement::ILifetimeConstructable, "Packages::LifetimeManagement::ILifetimeConstructable") {
+SKIPPER_TYPE(Packages::LifetimeManagement::ILifetimeConstructable,
+             "Packages::LifetimeManagement::ILifetimeConstructable") {
     type.interfaceType();
     type.interfaces<Packages::LifetimeManagement::ILifetimeBase>();
 }

@@ -2,7 +2,8 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-SKIPPER_TYPE(Packages::LifetimeManagement::ILifetimeInitializable, "Packages::LifetimeManagement::ILifetimeInitializable") {
+SKIPPER_TYPE(Packages::LifetimeManagement::ILifetimeInitializable,
+             "Packages::LifetimeManagement::ILifetimeInitializable") {
     type.interfaceType();
     type.interfaces<Packages::LifetimeManagement::ILifetimeBase>();
 }

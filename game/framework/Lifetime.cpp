@@ -61,9 +61,10 @@ bool Lifetime::Contains(const TypeList& array, const TypeList& candidates) {
 
 void Lifetime::ScanTypes() {
     availableTypes.emplace();
-    const TypeList lifetimeInterfaces = {
-        &skipper::TypeRegistry::ensure<ILifetime>(), &skipper::TypeRegistry::ensure<ILifetimeConstructable>(),
-        &skipper::TypeRegistry::ensure<ILifetimeInitializable>(), &skipper::TypeRegistry::ensure<ILifetimeDisposable>()};
+    const TypeList lifetimeInterfaces = {&skipper::TypeRegistry::ensure<ILifetime>(),
+                                         &skipper::TypeRegistry::ensure<ILifetimeConstructable>(),
+                                         &skipper::TypeRegistry::ensure<ILifetimeInitializable>(),
+                                         &skipper::TypeRegistry::ensure<ILifetimeDisposable>()};
 
     // Every type that implements a lifetime interface, each followed by its interfaces not yet listed.
     TypeList list;
@@ -132,7 +133,8 @@ void Lifetime::notify(FrameworkObject& object, Moment moment, CacheChange change
     if (change == CacheChange::Add) {
         n.cache.push_back(StrongReference::to(&object, where));
     } else if (change == CacheChange::Remove) {
-        auto it = std::find_if(n.cache.begin(), n.cache.end(), [&](const StrongReference& r) { return r.refersTo(&object); });
+        auto it =
+            std::find_if(n.cache.begin(), n.cache.end(), [&](const StrongReference& r) { return r.refersTo(&object); });
         if (it != n.cache.end()) {
             released = it->release();
             n.cache.erase(it);

@@ -17,8 +17,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "game/framework/DelegateTree.h"
 #include "game/framework/Delegate.h"
+#include "game/framework/DelegateTree.h"
 #include "game/framework/ILifetimeConstructable.h"
 #include "game/framework/ILifetimeDisposable.h"
 #include "game/framework/ILifetimeInitializable.h"

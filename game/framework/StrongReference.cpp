@@ -25,8 +25,7 @@ StrongReference StrongReference::to(FrameworkObject* object, const char* where) 
     if (r.engineId_.generation == 0) {
         r.hold_ = object->weak_from_this().lock();
         if (!r.hold_)
-            throw std::invalid_argument(std::string(where) + ": " +
-                                        skipper::detail::prettyTypeName(r.type_->name()) +
+            throw std::invalid_argument(std::string(where) + ": " + skipper::detail::prettyTypeName(r.type_->name()) +
                                         " is neither owned by a std::shared_ptr nor an engine component, so it "
                                         "cannot be held; create it with std::make_shared");
     }

@@ -121,7 +121,8 @@ void TimeManager::runPass(Register<I>& reg) {
                 called = e.ref.get();
                 // A destroyed engine object cannot be called; the call fails as a use of it would.
                 if (!e.ref.alive())
-                    throw skipper::ReferenceFault("registered " + e.ref.describe() + " was destroyed without unregistering");
+                    throw skipper::ReferenceFault("registered " + e.ref.describe() +
+                                                  " was destroyed without unregistering");
                 uint64_t before = reg.changes;
                 calling_ = called;
                 (e.target->*Call)();
@@ -153,7 +154,9 @@ void TimeManager::runPass(Register<I>& reg) {
 }
 
 void TimeManager::AddUpdatable(IUpdatable* u) { add(&TimeManager::updatables, u, "TimeManager::AddUpdatable"); }
-void TimeManager::RemoveUpdatable(IUpdatable* u) { remove(&TimeManager::updatables, u, "TimeManager::RemoveUpdatable"); }
+void TimeManager::RemoveUpdatable(IUpdatable* u) {
+    remove(&TimeManager::updatables, u, "TimeManager::RemoveUpdatable");
+}
 void TimeManager::AddFixedUpdatable(IFixedUpdatable* u) {
     add(&TimeManager::fixedUpdatables, u, "TimeManager::AddFixedUpdatable");
 }
@@ -171,8 +174,10 @@ void TimeManager::RemoveLateUpdatable(ILateUpdatable* u) {
 
 void TimeManager::AddUpdateCallback(Callback callback, bool allowDoubling) {
     if (!Instance()) return;
-    if (allowDoubling) UpdateCallback.Subscribe(callback);
-    else UpdateCallback.SubscribeOnce(callback);
+    if (allowDoubling)
+        UpdateCallback.Subscribe(callback);
+    else
+        UpdateCallback.SubscribeOnce(callback);
 }
 
 void TimeManager::RemoveUpdateCallback(Callback callback) {

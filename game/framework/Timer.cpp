@@ -21,9 +21,7 @@ Timer::Timer(Key, float duration, bool realtime) {
     this->realtime = realtime;
 }
 
-float Timer::now() const {
-    return float(realtime ? skipper::Time::unscaledTime() : skipper::Time::time());
-}
+float Timer::now() const { return float(realtime ? skipper::Time::unscaledTime() : skipper::Time::time()); }
 
 void Timer::Start() {
     auto self = shared_from_this();  // a Started subscriber may drop the caller's reference
@@ -57,8 +55,10 @@ void Timer::OnUpdate() {
 void Timer::RecalculateTimings() {
     if (startTime < 0) return;
     float left = endTime - now();
-    if (left < 0) left = 0;
-    else if (left > duration) left = duration;
+    if (left < 0)
+        left = 0;
+    else if (left > duration)
+        left = duration;
     timeLeft = left;
     // A zero-length span is over as soon as it is looked at (0 / 0 would never reach 1).
     progress = duration == 0 ? 1.0f : 1.0f - timeLeft / duration;

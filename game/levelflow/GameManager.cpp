@@ -46,8 +46,9 @@ void GameManager::Win() {
                             ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kMoney), kWinMoney));
     scoresOnCurrentLevel = skipper::Random::range(0, kScoreEnd);
     Time::setTimeScale(0);
-    PreferenceStore::setInt(ProgressKeys::kScores,
-                            ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kScores), scoresOnCurrentLevel));
+    PreferenceStore::setInt(
+        ProgressKeys::kScores,
+        ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kScores), scoresOnCurrentLevel));
     popupWin->setActive(true);
 
     const int stars = starsForScore(scoresOnCurrentLevel);

@@ -24,7 +24,7 @@ public:
     int scoresOnCurrentLevel = 0;  // this level's win score
     skipper::Handle<skipper::SceneObject> popupPause;
     skipper::Handle<skipper::SceneObject> popupWin;
-    skipper::Handle<skipper::SceneObject> popupLose;  // the continue operations hide it again
+    skipper::Handle<skipper::SceneObject> popupLose;              // the continue operations hide it again
     std::vector<skipper::Handle<skipper::SceneObject>> starsOn;   // three lit stars, first star first
     std::vector<skipper::Handle<skipper::SceneObject>> starsOff;  // three unlit stars, same order
 

@@ -18,8 +18,8 @@ class LevelBtn : public skipper::Behaviour {
 public:
     int nLevel = 0;  // the level this button starts
     skipper::Handle<skipper::Text> text;
-    skipper::Picture imgBtn;        // an unlocked level's button picture
-    skipper::Picture imgBtnLocked;  // a locked level's
+    skipper::Picture imgBtn;                                         // an unlocked level's button picture
+    skipper::Picture imgBtnLocked;                                   // a locked level's
     std::vector<skipper::Handle<skipper::SceneObject>> stars;        // three lit stars, first first
     std::vector<skipper::Handle<skipper::SceneObject>> starsLocked;  // the three empty slots
     skipper::Handle<skipper::SceneObject> imageBlock;                // the lock overlay

@@ -30,10 +30,10 @@ inline int saturatingAdd(int a, int b) {
 }
 
 // ---- money and the shop ----
-inline constexpr char kMoney[] = "money";  // its presence is the shop's first-run mark
+inline constexpr char kMoney[] = "money";              // its presence is the shop's first-run mark
 inline constexpr char kAmazonMoney[] = "AmazonMoney";  // 1 once the starting grant is made or unnecessary
 inline constexpr char kCurrentMission[] = "currentmission";
-inline constexpr char kSelectedVessel[] = "selectedhelicopter";  // 0, 1 or 2
+inline constexpr char kSelectedVessel[] = "selectedhelicopter";     // 0, 1 or 2
 inline constexpr char kVesselBoughtPrefix[] = "helicopterbought_";  // only its presence counts
 inline std::string vesselBought(int vessel) { return composed(kVesselBoughtPrefix, vessel); }
 inline constexpr char kUpgradePrefix[] = "upgrade_";
@@ -47,7 +47,7 @@ inline std::string upgradeMax(int vessel, int upgradeIndex) {
 }
 
 // ---- the menu's sound switch ----
-inline constexpr char kSound[] = "sound";  // the listener is on at menu start exactly when this holds 1
+inline constexpr char kSound[] = "sound";        // the listener is on at menu start exactly when this holds 1
 inline constexpr char kSoundSwitch[] = "pause";  // 1 sound on, 0 sound off
 
 // ---- settings ----

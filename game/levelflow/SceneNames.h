@@ -30,26 +30,26 @@ inline constexpr char kFerry[] = "Ferry";            // carries the ferry's WinC
 inline constexpr char kBerthPrefix[] = "Prichal";    // followed by the berth number 1 to 5
 inline std::string berth(int n) { return numbered(kBerthPrefix, n); }
 inline constexpr char kWheelController[] = "WHEELCONTROLLER";
-inline constexpr char kTelegraphPivot[] = "pivot";   // the UI element turned to show the telegraph lever
-inline constexpr char kMainCamera[] = "Main Camera"; // the menu's audio listener
-inline constexpr char kShipPunch1[] = "ShipPunch1";  // hull impact sounds
+inline constexpr char kTelegraphPivot[] = "pivot";    // the UI element turned to show the telegraph lever
+inline constexpr char kMainCamera[] = "Main Camera";  // the menu's audio listener
+inline constexpr char kShipPunch1[] = "ShipPunch1";   // hull impact sounds
 inline constexpr char kShipPunch2[] = "ShipPunch2";
 
 // ---- objects of the bay and the cargo interface (not looked up by the game; named for players' scripts) ----
 inline constexpr char kQuayPrefix[] = "Quay";  // followed by the berth number: the land side of a berth
 inline std::string quay(int n) { return numbered(kQuayPrefix, n); }
-inline constexpr char kBerthDetector[] = "Detector";        // bow/stern detector, a child of each berth
+inline constexpr char kBerthDetector[] = "Detector";  // bow/stern detector, a child of each berth
 inline constexpr char kWaterVolume[] = "WaterVolume";
-inline constexpr char kCarStartPrefix[] = "CarStart";     // followed by the car's table index
+inline constexpr char kCarStartPrefix[] = "CarStart";  // followed by the car's table index
 inline std::string carStart(int index) { return numbered(kCarStartPrefix, index); }
 inline constexpr char kParkingMarker[] = "ParkingMarker";  // on the ferry's deck
 inline constexpr char kBowMark[] = "BowMark";
 inline constexpr char kSternMark[] = "SternMark";
-inline constexpr char kArrow[] = "Arrow";                  // the ferry's pointer to the active berth
-inline constexpr char kRampControls[] = "RampControls";    // both ramp buttons
+inline constexpr char kArrow[] = "Arrow";                // the ferry's pointer to the active berth
+inline constexpr char kRampControls[] = "RampControls";  // both ramp buttons
 inline constexpr char kRampFrontButton[] = "BtnRampFront";
 inline constexpr char kRampBackButton[] = "BtnRampBack";
-inline constexpr char kRampLockShade[] = "LockShade";      // a child of each ramp button
+inline constexpr char kRampLockShade[] = "LockShade";  // a child of each ramp button
 inline constexpr char kAccuracyPanel[] = "Accur";
 inline constexpr char kRampHintText[] = "RampHintText";
 inline constexpr char kFerryCrashPanel[] = "CrashBack";
@@ -57,7 +57,7 @@ inline constexpr char kCarCrashPanel[] = "CrushCarBack";
 inline constexpr char kCarGas[] = "Gaz";
 inline constexpr char kCarBrake[] = "Brake";
 inline constexpr char kCarWheel[] = "Wheel";
-inline constexpr char kContinueButton[] = "BtnContinue";      // the free continue
+inline constexpr char kContinueButton[] = "BtnContinue";  // the free continue
 inline constexpr char kPaidContinueButton[] = "BtnAmazonCont";
 
 // ---- objects created by an Instance accessor that found nothing ----

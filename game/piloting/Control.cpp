@@ -84,11 +84,16 @@ glm::vec2 Control::GetRelativeTouchPosition(int i) const {
 void Control::UpdateMouse() {
     glm::vec2 m = Input::mousePosition();
     glm::vec2 p{m.x, float(screenHeight) - m.y};
-    if (!RectContains(ControlRect, p)) mouseState = MouseState::Out;
-    else if (Input::getMouseButtonDown(0)) mouseState = MouseState::Down;
-    else if (Input::getMouseButtonUp(0)) mouseState = MouseState::Up;
-    else if (Input::getMouseButton(0)) mouseState = MouseState::Stay;
-    else mouseState = MouseState::Hover;
+    if (!RectContains(ControlRect, p))
+        mouseState = MouseState::Out;
+    else if (Input::getMouseButtonDown(0))
+        mouseState = MouseState::Down;
+    else if (Input::getMouseButtonUp(0))
+        mouseState = MouseState::Up;
+    else if (Input::getMouseButton(0))
+        mouseState = MouseState::Stay;
+    else
+        mouseState = MouseState::Hover;
 }
 
 SKIPPER_TYPE(Control, "Control") {

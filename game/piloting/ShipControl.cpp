@@ -38,8 +38,8 @@ void ShipControl::onStart() {
     anim = model->getComponent<skipper::AnimationPlayer>();
     WHL = skipper::Scene::find(SceneNames::kWheelController);
     rb = getComponent<skipper::RigidBody>();
-    for (const char* clip : {SceneNames::kClipFrontUp, SceneNames::kClipFrontDown, SceneNames::kClipBackUp,
-                             SceneNames::kClipBackDown})
+    for (const char* clip :
+         {SceneNames::kClipFrontUp, SceneNames::kClipFrontDown, SceneNames::kClipBackUp, SceneNames::kClipBackDown})
         anim->setSpeed(clip, kRampClipSpeed);
 }
 
@@ -48,11 +48,15 @@ void ShipControl::onFrame() {
     TimerBackRump -= dt;
 
     const float moving = glm::length(rb->velocity());
-    if (Input::getKey(SceneNames::kKeyTurnLeft) && moving > kKeyTurnSpeed) rb->addTorque({0, -tspeed * dt, 0});
-    else if (Input::getKey(SceneNames::kKeyTurnRight) && moving > kKeyTurnSpeed) rb->addTorque({0, tspeed * dt, 0});
+    if (Input::getKey(SceneNames::kKeyTurnLeft) && moving > kKeyTurnSpeed)
+        rb->addTorque({0, -tspeed * dt, 0});
+    else if (Input::getKey(SceneNames::kKeyTurnRight) && moving > kKeyTurnSpeed)
+        rb->addTorque({0, tspeed * dt, 0});
 
-    if (Input::getKey(SceneNames::kKeyAhead)) rb->addRelativeForce({0, 0, speed * dt});
-    else if (Input::getKey(SceneNames::kKeyAstern)) rb->addRelativeForce({0, 0, (speed / -1.5f) * dt});
+    if (Input::getKey(SceneNames::kKeyAhead))
+        rb->addRelativeForce({0, 0, speed * dt});
+    else if (Input::getKey(SceneNames::kKeyAstern))
+        rb->addRelativeForce({0, 0, (speed / -1.5f) * dt});
 
     // A heavy engine answers slowly: a first-order lag of 0.1 per second toward the order.
     const float order = engine->GetEngine();

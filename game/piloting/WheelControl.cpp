@@ -14,8 +14,10 @@ using skipper::Time;
 
 void WheelControl::Angle(float value) {
     // Spelled out rather than std::clamp, which has no answer for a negative maxAngle.
-    if (value < -maxAngle) value = -maxAngle;
-    else if (value > maxAngle) value = maxAngle;
+    if (value < -maxAngle)
+        value = -maxAngle;
+    else if (value > maxAngle)
+        value = maxAngle;
     angle = value;
 }
 
@@ -36,7 +38,8 @@ void WheelControl::onFrame() {
     const float h = float(Screen::height());
     if (mouseState == MouseState::Stay) {
         glm::vec2 m = Input::mousePosition();
-        Turn({m.x, h - m.y}, glm::vec2(Input::getAxis(SceneNames::kAxisMouseX), Input::getAxis(SceneNames::kAxisMouseY)) * 5.0f);
+        Turn({m.x, h - m.y},
+             glm::vec2(Input::getAxis(SceneNames::kAxisMouseX), Input::getAxis(SceneNames::kAxisMouseY)) * 5.0f);
     } else if (touchCount() > 0) {
         const skipper::Touch& t = GetTouch(0);
         Turn({t.position.x, h - t.position.y}, t.deltaPosition);
@@ -48,10 +51,14 @@ void WheelControl::onFrame() {
 
 void WheelControl::Turn(glm::vec2 p, glm::vec2 d) {
     glm::vec2 c = Centre();
-    if (p.y > c.y) Angle(angle - d.x);  // below the centre, moving right turns it back
-    else Angle(angle + d.x);
-    if (p.x < c.x) Angle(angle + d.y);  // left of the centre, moving up turns it on
-    else Angle(angle - d.y);
+    if (p.y > c.y)
+        Angle(angle - d.x);  // below the centre, moving right turns it back
+    else
+        Angle(angle + d.x);
+    if (p.x < c.x)
+        Angle(angle + d.y);  // left of the centre, moving up turns it on
+    else
+        Angle(angle - d.y);
 }
 
 void WheelControl::onGui() {

@@ -1,5 +1,5 @@
 #pragma once
-// One look of the level (a time of day, a weather): when its object is switched on it recolours
+// One look of the level (a time of day, a weather): when its object is switched on it recolors
 // the scene's sky, sun and sea. Its children are the look's own decorations.
 #include <glm/vec3.hpp>
 

@@ -14,7 +14,7 @@ namespace Packages::Tools {
 
 class CanvasCamera : public skipper::Behaviour {
 public:
-    float scale = 0.5f;      // of the screen's resolution
+    float scale = 0.5f;  // of the screen's resolution
     float targetDPI = 300;
     std::vector<skipper::Handle<skipper::Camera>> connectedCameras;
 

@@ -19,16 +19,15 @@ namespace {
 constexpr CarStyle kStyles[] = {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van};
 
 // A wheel on the x axis centred at `centre`: the hub is `width` wide, the tyre a little narrower.
-void addWheel(MeshBuilder& b, const glm::vec3& centre, float radius, float width, int segments)
-{
+void addWheel(MeshBuilder& b, const glm::vec3& centre, float radius, float width, int segments) {
     const glm::mat4 saved = b.transform();
     // The frustum is built along y; turn it onto x.
     b.setTransform(saved * glm::translate(glm::mat4(1.0f), centre) *
                    glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     const float tyreWidth = width * 0.86f;
-    b.setColour(kTyre);
+    b.setColor(kTyre);
     b.addFrustum(glm::vec3(0.0f, -tyreWidth * 0.5f, 0.0f), radius, radius, tyreWidth, segments);
-    b.setColour(kHub);
+    b.setColor(kHub);
     b.addFrustum(glm::vec3(0.0f, -width * 0.5f, 0.0f), radius * 0.58f, radius * 0.58f, width, segments);
     b.setTransform(saved);
 }
@@ -36,16 +35,15 @@ void addWheel(MeshBuilder& b, const glm::vec3& centre, float radius, float width
 // Each style's body, in metres; see carDimensions for the public part.
 struct CarShape {
     CarDimensions dims;
-    float clearance;     // underside of the body
-    float beltY;         // top of the lower body, bottom of the windows
+    float clearance;              // underside of the body
+    float beltY;                  // top of the lower body, bottom of the windows
     float cabinRear, cabinFront;  // cabin base along z
     float roofRear, roofFront;    // roof along z
-    bool openBed;        // pickup: the cabin is short and the bed behind it is open
-    bool panelledRear;   // van: no side windows behind the front doors
+    bool openBed;                 // pickup: the cabin is short and the bed behind it is open
+    bool panelledRear;            // van: no side windows behind the front doors
 };
 
-CarShape carShape(CarStyle style)
-{
+CarShape carShape(CarStyle style) {
     auto dims = [](float length, float width, float height, float wheelRadius, float wheelBase) {
         CarDimensions d;
         d.length = length;
@@ -58,23 +56,22 @@ CarShape carShape(CarStyle style)
         return d;
     };
     switch (style) {
-    case CarStyle::Sedan:
-        return {dims(4.5f, 1.8f, 1.45f, 0.32f, 2.7f), 0.22f, 0.88f, -1.45f, 0.80f, -0.95f, 0.20f, false, false};
-    case CarStyle::Hatchback:
-        return {dims(3.9f, 1.75f, 1.5f, 0.30f, 2.45f), 0.20f, 0.90f, -1.85f, 0.70f, -1.75f, 0.05f, false, false};
-    case CarStyle::Suv:
-        return {dims(4.7f, 1.9f, 1.8f, 0.38f, 2.8f), 0.32f, 1.10f, -2.25f, 0.80f, -2.15f, 0.15f, false, false};
-    case CarStyle::Pickup:
-        return {dims(5.3f, 1.95f, 1.85f, 0.40f, 3.3f), 0.35f, 1.15f, -0.55f, 0.95f, -0.50f, 0.45f, true, false};
-    case CarStyle::Van:
-        return {dims(4.9f, 1.95f, 2.0f, 0.34f, 3.0f), 0.25f, 1.00f, -2.40f, 1.25f, -2.35f, 0.60f, false, true};
+        case CarStyle::Sedan:
+            return {dims(4.5f, 1.8f, 1.45f, 0.32f, 2.7f), 0.22f, 0.88f, -1.45f, 0.80f, -0.95f, 0.20f, false, false};
+        case CarStyle::Hatchback:
+            return {dims(3.9f, 1.75f, 1.5f, 0.30f, 2.45f), 0.20f, 0.90f, -1.85f, 0.70f, -1.75f, 0.05f, false, false};
+        case CarStyle::Suv:
+            return {dims(4.7f, 1.9f, 1.8f, 0.38f, 2.8f), 0.32f, 1.10f, -2.25f, 0.80f, -2.15f, 0.15f, false, false};
+        case CarStyle::Pickup:
+            return {dims(5.3f, 1.95f, 1.85f, 0.40f, 3.3f), 0.35f, 1.15f, -0.55f, 0.95f, -0.50f, 0.45f, true, false};
+        case CarStyle::Van:
+            return {dims(4.9f, 1.95f, 2.0f, 0.34f, 3.0f), 0.25f, 1.00f, -2.40f, 1.25f, -2.35f, 0.60f, false, true};
     }
     throw std::invalid_argument("CarMesh::car: unknown car style " + std::to_string(int(style)));
 }
 
-MeshBuilder::BlockCorners taperedBlock(float halfWidthBottom, float halfWidthTop, float y0, float y1,
-                                       float zBottom0, float zBottom1, float zTop0, float zTop1)
-{
+MeshBuilder::BlockCorners taperedBlock(float halfWidthBottom, float halfWidthTop, float y0, float y1, float zBottom0,
+                                       float zBottom1, float zTop0, float zTop1) {
     return {glm::vec3(-halfWidthBottom, y0, zBottom0), glm::vec3(halfWidthBottom, y0, zBottom0),
             glm::vec3(halfWidthBottom, y0, zBottom1),  glm::vec3(-halfWidthBottom, y0, zBottom1),
             glm::vec3(-halfWidthTop, y1, zTop0),       glm::vec3(halfWidthTop, y1, zTop0),
@@ -83,25 +80,20 @@ MeshBuilder::BlockCorners taperedBlock(float halfWidthBottom, float halfWidthTop
 
 }  // namespace
 
-CarDimensions CarMesh::dimensions(CarStyle style)
-{
-    return carShape(style).dims;
-}
+CarDimensions CarMesh::dimensions(CarStyle style) { return carShape(style).dims; }
 
-const char* CarMesh::styleName(CarStyle style)
-{
+const char* CarMesh::styleName(CarStyle style) {
     switch (style) {
-    case CarStyle::Sedan: return "sedan";
-    case CarStyle::Hatchback: return "hatchback";
-    case CarStyle::Suv: return "suv";
-    case CarStyle::Pickup: return "pickup";
-    case CarStyle::Van: return "van";
+        case CarStyle::Sedan: return "sedan";
+        case CarStyle::Hatchback: return "hatchback";
+        case CarStyle::Suv: return "suv";
+        case CarStyle::Pickup: return "pickup";
+        case CarStyle::Van: return "van";
     }
     return "unknown";
 }
 
-MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels)
-{
+MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels) {
     const CarShape s = carShape(style);
     const CarDimensions& d = s.dims;
     const float halfL = d.length * 0.5f;
@@ -111,7 +103,7 @@ MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels)
     MeshBuilder b(std::string("car.") + styleName(style));
 
     // Paint: the lower body (tucked in at the top, its ends sloping back), the roof.
-    b.setColour(paint);
+    b.setColor(paint);
     const float bumper = 0.12f;
     if (s.openBed) {
         // Front part up to the cab's back, then the bed: floor, sides and tailgate.
@@ -124,8 +116,9 @@ MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels)
         b.addBox(glm::vec3(0.0f, (s.clearance + bedFloor) * 0.5f, (bedRear + bedFront) * 0.5f),
                  glm::vec3(2.0f * bodyHalfW, bedFloor - s.clearance, bedFront - bedRear));
         for (float side : {-1.0f, 1.0f})
-            b.addBox(glm::vec3(side * (bodyHalfW - wall * 0.5f), (bedFloor + s.beltY) * 0.5f, (bedRear + bedFront) * 0.5f),
-                     glm::vec3(wall, s.beltY - bedFloor, bedFront - bedRear), MeshBuilder::AllFaces & ~MeshBuilder::MinY);
+            b.addBox(
+                glm::vec3(side * (bodyHalfW - wall * 0.5f), (bedFloor + s.beltY) * 0.5f, (bedRear + bedFront) * 0.5f),
+                glm::vec3(wall, s.beltY - bedFloor, bedFront - bedRear), MeshBuilder::AllFaces & ~MeshBuilder::MinY);
         b.addBox(glm::vec3(0.0f, (bedFloor + s.beltY) * 0.5f, bedRear + wall * 0.5f),
                  glm::vec3(2.0f * bodyHalfW - 2.0f * wall, s.beltY - bedFloor, wall),
                  MeshBuilder::AllFaces & ~MeshBuilder::MinY);
@@ -135,29 +128,30 @@ MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels)
     }
     const float cabinHalfW = bodyHalfW - 0.06f;
     const float roofHalfW = cabinHalfW - (s.panelledRear ? 0.04f : 0.14f);
-    const auto cabin = taperedBlock(cabinHalfW, roofHalfW, s.beltY, d.height, s.cabinRear, s.cabinFront,
-                                    s.roofRear, s.roofFront);
+    const auto cabin =
+        taperedBlock(cabinHalfW, roofHalfW, s.beltY, d.height, s.cabinRear, s.cabinFront, s.roofRear, s.roofFront);
     if (s.panelledRear) {
         // A van's load space is painted all round; only the cab has windows. The two halves meet
         // at an upright plane, whose faces stay out.
         const float split = s.cabinFront - 1.3f;
         const auto load = taperedBlock(cabinHalfW, roofHalfW, s.beltY, d.height, s.cabinRear, split, s.roofRear, split);
-        const auto cab = taperedBlock(cabinHalfW, roofHalfW, s.beltY, d.height, split, s.cabinFront, split, s.roofFront);
+        const auto cab =
+            taperedBlock(cabinHalfW, roofHalfW, s.beltY, d.height, split, s.cabinFront, split, s.roofFront);
         b.addBlock(load, MeshBuilder::AllFaces & ~MeshBuilder::MinY & ~MeshBuilder::MaxZ);
         b.addBlock(cab, MeshBuilder::MaxY);
         b.nextSubMesh();
-        b.setColour(kGlass);
+        b.setColor(kGlass);
         b.addBlock(cab, MeshBuilder::MaxZ | MeshBuilder::MinX | MeshBuilder::MaxX);
     } else {
         b.addBlock(cabin, MeshBuilder::MaxY);
         b.nextSubMesh();
-        b.setColour(kGlass);
+        b.setColor(kGlass);
         b.addBlock(cabin, MeshBuilder::MinZ | MeshBuilder::MaxZ | MeshBuilder::MinX | MeshBuilder::MaxX);
     }
     b.nextSubMesh();
 
     // Trim: bumpers, lights, wheels.
-    b.setColour(kTrim);
+    b.setColor(kTrim);
     const float bumperY = s.clearance + 0.12f;
     for (float z : {halfL - bumper * 0.5f, -halfL + bumper * 0.5f})
         b.addBox(glm::vec3(0.0f, bumperY, z), glm::vec3(2.0f * bodyHalfW - 0.06f, 0.2f, bumper));
@@ -168,9 +162,9 @@ MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels)
     // A pickup's tail lights sit on the upright tailgate instead.
     const float rearLightZ = s.openBed ? -(halfL - bumper * 0.5f) : -lightZ;
     for (float side : {-1.0f, 1.0f}) {
-        b.setColour(kHeadlight);
+        b.setColor(kHeadlight);
         b.addBox(glm::vec3(side * (bodyHalfW - 0.28f), lightY, lightZ), glm::vec3(0.34f, 0.12f, 0.06f));
-        b.setColour(kTaillight);
+        b.setColor(kTaillight);
         b.addBox(glm::vec3(side * (bodyHalfW - 0.2f), lightY, rearLightZ), glm::vec3(0.24f, 0.14f, 0.06f));
     }
     if (withWheels) {
@@ -181,8 +175,7 @@ MeshData CarMesh::build(CarStyle style, const glm::vec4& paint, bool withWheels)
     return b.finish();
 }
 
-MeshData CarMesh::wheel(float radius, float width, int segments)
-{
+MeshData CarMesh::wheel(float radius, float width, int segments) {
     MeshFactory::requirePositive("CarMesh::wheel", "radius", radius);
     MeshFactory::requirePositive("CarMesh::wheel", "width", width);
     MeshFactory::requireAtLeast("CarMesh::wheel", "segments", segments, 3);
@@ -191,17 +184,17 @@ MeshData CarMesh::wheel(float radius, float width, int segments)
     return b.finish();
 }
 
-std::shared_ptr<const skipper::Mesh> CarMesh::shared(CarStyle style, const glm::vec4& paint, bool wheels)
-{
-    return skipper::Mesh::procedural(
-        MeshFactory::shape("car").setChoice("style", styleName(style)).setColour("paint", paint).setFlag("wheels", wheels));
+std::shared_ptr<const skipper::Mesh> CarMesh::shared(CarStyle style, const glm::vec4& paint, bool wheels) {
+    return skipper::Mesh::procedural(MeshFactory::shape("car")
+                                         .setChoice("style", styleName(style))
+                                         .setColor("paint", paint)
+                                         .setFlag("wheels", wheels));
 }
 
 namespace {
 using P = MeshFactory::Parameter;
 
-CarStyle styleNamed(const std::string& name)
-{
+CarStyle styleNamed(const std::string& name) {
     for (CarStyle s : kStyles)
         if (name == CarMesh::styleName(s)) return s;
     throw std::invalid_argument("CarMesh::car: unknown car style \"" + name + "\"");
@@ -210,13 +203,14 @@ CarStyle styleNamed(const std::string& name)
 const bool registered = [] {
     std::vector<std::string> styles;
     for (CarStyle s : kStyles) styles.push_back(CarMesh::styleName(s));
-    MeshFactory::define({"car",
-                         {P::choice("style", styles, "sedan"), P::colour("paint", {0.8f, 0.1f, 0.1f, 1.0f}),
-                          P::flag("wheels", true)},
-                         [](const skipper::MeshShape& s) {
-                             return CarMesh::build(styleNamed(s.choice("style")), s.colour("paint"), s.flag("wheels"));
-                         }});
-    MeshFactory::define({"wheel", {P::number("radius", 0.35f), P::number("width", 0.22f), P::whole("segments", 20, 3, 512)},
+    MeshFactory::define(
+        {"car",
+         {P::choice("style", styles, "sedan"), P::color("paint", {0.8f, 0.1f, 0.1f, 1.0f}), P::flag("wheels", true)},
+         [](const skipper::MeshShape& s) {
+             return CarMesh::build(styleNamed(s.choice("style")), s.color("paint"), s.flag("wheels"));
+         }});
+    MeshFactory::define({"wheel",
+                         {P::number("radius", 0.35f), P::number("width", 0.22f), P::whole("segments", 20, 3, 512)},
                          [](const skipper::MeshShape& s) {
                              return CarMesh::wheel(s.number("radius"), s.number("width"), s.whole("segments"));
                          }});

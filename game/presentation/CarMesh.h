@@ -13,13 +13,13 @@ enum class CarStyle { Sedan, Hatchback, Suv, Pickup, Van };
 
 // Measurements of a car shape, for placing wheels and colliders to match the picture.
 struct CarDimensions {
-    float length = 0.0f;       // z, bumper to bumper
-    float width = 0.0f;        // x, outside of the wheels
-    float height = 0.0f;       // y, ground to roof
+    float length = 0.0f;  // z, bumper to bumper
+    float width = 0.0f;   // x, outside of the wheels
+    float height = 0.0f;  // y, ground to roof
     float wheelRadius = 0.0f;
     float wheelWidth = 0.0f;
-    float wheelBase = 0.0f;    // z distance between the axles, centred on the origin
-    float track = 0.0f;        // x distance between the wheel centres
+    float wheelBase = 0.0f;  // z distance between the axles, centred on the origin
+    float track = 0.0f;      // x distance between the wheel centres
 };
 
 class CarMesh {

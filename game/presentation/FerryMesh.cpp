@@ -17,8 +17,7 @@ using namespace Livery;
 namespace {
 
 // A polygon of coplanar points, convex, fanned from its first point and facing `outward`.
-void addConvexPolygon(MeshBuilder& b, const std::vector<glm::vec3>& points, const glm::vec3& outward)
-{
+void addConvexPolygon(MeshBuilder& b, const std::vector<glm::vec3>& points, const glm::vec3& outward) {
     for (size_t i = 1; i + 1 < points.size(); ++i) {
         const glm::vec3 n = glm::cross(points[i] - points[0], points[i + 1] - points[0]);
         if (glm::dot(n, outward) >= 0.0f)
@@ -28,36 +27,25 @@ void addConvexPolygon(MeshBuilder& b, const std::vector<glm::vec3>& points, cons
     }
 }
 
+float bulwarkThickness(const FerryDimensions& d) { return std::max(0.08f, d.beam * 0.012f); }
 
-float bulwarkThickness(const FerryDimensions& d)
-{
-    return std::max(0.08f, d.beam * 0.012f);
-}
-
-float superstructureWidth(const FerryDimensions& d)
-{
-    return d.beam * 0.2f;
-}
+float superstructureWidth(const FerryDimensions& d) { return d.beam * 0.2f; }
 
 // The superstructure's outer face, just inside the starboard bulwark.
-float superstructureOuterX(const FerryDimensions& d)
-{
-    return d.beam * 0.5f - bulwarkThickness(d) - 0.05f;
-}
+float superstructureOuterX(const FerryDimensions& d) { return d.beam * 0.5f - bulwarkThickness(d) - 0.05f; }
 
 // One cross-section of the hull, starboard half, from the deck edge down to the keel.
 struct HullStation {
     float z;
     float deckHalf;
-    float sheerHalf;   // where the white sheer band meets the navy topsides
+    float sheerHalf;  // where the white sheer band meets the navy topsides
     float waterHalf;
     float chineHalf;
     float chineY;
     float keelY;
 };
 
-std::vector<HullStation> hullStations(const FerryDimensions& d)
-{
+std::vector<HullStation> hullStations(const FerryDimensions& d) {
     const int count = 15;
     std::vector<HullStation> stations;
     for (int i = 0; i < count; ++i) {
@@ -80,11 +68,10 @@ std::vector<HullStation> hullStations(const FerryDimensions& d)
 
 struct HullEdge {
     glm::vec2 top, bottom;  // (x, y) on the starboard side
-    glm::vec4 colour;
+    glm::vec4 color;
 };
 
-std::vector<HullEdge> hullEdges(const HullStation& s, float freeboard)
-{
+std::vector<HullEdge> hullEdges(const HullStation& s, float freeboard) {
     const float sheerY = freeboard - std::min(0.35f, freeboard * 0.2f);
     return {
         {{s.deckHalf, freeboard}, {s.sheerHalf, sheerY}, kWhite},
@@ -94,14 +81,13 @@ std::vector<HullEdge> hullEdges(const HullStation& s, float freeboard)
     };
 }
 
-void buildHullShell(MeshBuilder& b, const FerryDimensions& d, const std::vector<HullStation>& stations)
-{
+void buildHullShell(MeshBuilder& b, const FerryDimensions& d, const std::vector<HullStation>& stations) {
     for (size_t k = 0; k + 1 < stations.size(); ++k) {
         const auto e0 = hullEdges(stations[k], d.freeboard);
         const auto e1 = hullEdges(stations[k + 1], d.freeboard);
         const float z0 = stations[k].z, z1 = stations[k + 1].z;
         for (size_t j = 0; j < e0.size(); ++j) {
-            b.setColour(e0[j].colour);
+            b.setColor(e0[j].color);
             for (float side : {1.0f, -1.0f}) {
                 const glm::vec3 a(side * e0[j].top.x, e0[j].top.y, z0);
                 const glm::vec3 c(side * e0[j].bottom.x, e0[j].bottom.y, z0);
@@ -118,20 +104,22 @@ void buildHullShell(MeshBuilder& b, const FerryDimensions& d, const std::vector<
         const glm::vec3 outward(0.0f, 0.0f, s->z > 0.0f ? 1.0f : -1.0f);
         const auto edges = hullEdges(*s, d.freeboard);
         auto at = [&](glm::vec2 p, float side) { return glm::vec3(side * p.x, p.y, s->z); };
-        b.setColour(kNavy);
-        addConvexPolygon(b, {at(edges[0].top, 1), at(edges[1].top, 1), at(edges[1].bottom, 1),
-                             at(edges[1].bottom, -1), at(edges[1].top, -1), at(edges[0].top, -1)},
+        b.setColor(kNavy);
+        addConvexPolygon(b,
+                         {at(edges[0].top, 1), at(edges[1].top, 1), at(edges[1].bottom, 1), at(edges[1].bottom, -1),
+                          at(edges[1].top, -1), at(edges[0].top, -1)},
                          outward);
-        b.setColour(kAntifouling);
-        addConvexPolygon(b, {at(edges[2].top, 1), at(edges[2].bottom, 1), at(edges[3].bottom, 1),
-                             at(edges[2].bottom, -1), at(edges[2].top, -1)},
+        b.setColor(kAntifouling);
+        addConvexPolygon(b,
+                         {at(edges[2].top, 1), at(edges[2].bottom, 1), at(edges[3].bottom, 1), at(edges[2].bottom, -1),
+                          at(edges[2].top, -1)},
                          outward);
     }
 
     // Bulwarks along both sides; the ends stay open for the cars.
     const float wallHeight = std::min(1.0f, d.freeboard * 0.5f);
     const float wallThickness = bulwarkThickness(d);
-    b.setColour(kWhite);
+    b.setColor(kWhite);
     for (size_t k = 0; k + 1 < stations.size(); ++k) {
         const HullStation& s0 = stations[k];
         const HullStation& s1 = stations[k + 1];
@@ -152,21 +140,18 @@ void buildHullShell(MeshBuilder& b, const FerryDimensions& d, const std::vector<
     }
 }
 
-void buildCarDeck(MeshBuilder& b, const FerryDimensions& d, const std::vector<HullStation>& stations,
-                  float laneEndX)
-{
-    b.setColour(kDeck);
+void buildCarDeck(MeshBuilder& b, const FerryDimensions& d, const std::vector<HullStation>& stations, float laneEndX) {
+    b.setColor(kDeck);
     for (size_t k = 0; k + 1 < stations.size(); ++k) {
         const HullStation& s0 = stations[k];
         const HullStation& s1 = stations[k + 1];
         const float y = d.freeboard;
         b.addQuadFacing(glm::vec3(-s0.deckHalf, y, s0.z), glm::vec3(s0.deckHalf, y, s0.z),
-                        glm::vec3(s1.deckHalf, y, s1.z), glm::vec3(-s1.deckHalf, y, s1.z),
-                        glm::vec3(0.0f, 1.0f, 0.0f));
+                        glm::vec3(s1.deckHalf, y, s1.z), glm::vec3(-s1.deckHalf, y, s1.z), glm::vec3(0.0f, 1.0f, 0.0f));
     }
     // Dashed lines dividing the deck between the port bulwark and the superstructure into lanes
     // of equal width, as near 2.8 m as whole lanes allow.
-    b.setColour(kLaneYellow);
+    b.setColor(kLaneYellow);
     const float laneStartX = -d.beam * 0.5f + bulwarkThickness(d);
     const float freeWidth = laneEndX - laneStartX;
     const int lanes = std::max(1, int(std::lround(freeWidth / 2.8f)));
@@ -181,8 +166,7 @@ void buildCarDeck(MeshBuilder& b, const FerryDimensions& d, const std::vector<Hu
     }
 }
 
-void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
-{
+void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d) {
     const float width = superstructureWidth(d);
     const float outerX = superstructureOuterX(d);
     const float innerX = outerX - width;
@@ -196,10 +180,10 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
     for (int deck = 0; deck < d.decks; ++deck) {
         const float floor = base + storey * float(deck);
         const float half = halfLength * (1.0f - 0.12f * float(deck));
-        b.setColour(kWhite);
+        b.setColor(kWhite);
         b.addBox(glm::vec3(centreX, floor + storey * 0.5f, 0.0f), glm::vec3(width, storey, 2.0f * half),
                  MeshBuilder::AllFaces & ~MeshBuilder::MinY);
-        b.setColour(kWindow);
+        b.setColor(kWindow);
         b.addBox(glm::vec3(centreX, floor + storey * 0.67f, 0.0f),
                  glm::vec3(width + 0.06f, storey * 0.25f, 2.0f * half - 1.2f),
                  MeshBuilder::AllFaces & ~MeshBuilder::MinY & ~MeshBuilder::MaxY);
@@ -212,16 +196,16 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
     const float bridgeCentreX = (outerX + bridgeInner) * 0.5f;
     const float bridgeWidth = outerX - bridgeInner;
     const float bridgeHalfLength = d.length * 0.07f;
-    b.setColour(kWhite);
+    b.setColor(kWhite);
     b.addBox(glm::vec3(bridgeCentreX, roof + bridgeHeight * 0.5f, 0.0f),
              glm::vec3(bridgeWidth, bridgeHeight, 2.0f * bridgeHalfLength));
-    b.setColour(kWindow);
+    b.setColor(kWindow);
     b.addBox(glm::vec3(bridgeCentreX, roof + bridgeHeight * 0.62f, 0.0f),
              glm::vec3(bridgeWidth + 0.06f, bridgeHeight * 0.32f, 2.0f * bridgeHalfLength + 0.06f),
              MeshBuilder::AllFaces & ~MeshBuilder::MinY & ~MeshBuilder::MaxY);
 
     // Mast on the wheelhouse.
-    b.setColour(kWhite);
+    b.setColor(kWhite);
     const float bridgeTop = roof + bridgeHeight;
     b.addFrustum(glm::vec3(bridgeCentreX, bridgeTop, 0.0f), 0.09f, 0.06f, storey, 8, false, true);
 
@@ -232,15 +216,15 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
     for (int k = 0; k < d.funnels; ++k) {
         const float along = d.funnels == 1 ? 0.0f : (float(k) - 0.5f) * funnelRadius * 2.6f;
         const glm::vec3 funnelBase(centreX, roof, -topHalf * 0.55f + along);
-        b.setColour(kFunnel);
+        b.setColor(kFunnel);
         b.addFrustum(funnelBase, funnelRadius, funnelRadius * 0.9f, funnelHeight * 0.8f, 16, false, false);
-        b.setColour(kSoot);
-        b.addFrustum(funnelBase + glm::vec3(0.0f, funnelHeight * 0.8f, 0.0f), funnelRadius * 0.9f,
-                     funnelRadius * 0.88f, funnelHeight * 0.2f, 16, false, true);
+        b.setColor(kSoot);
+        b.addFrustum(funnelBase + glm::vec3(0.0f, funnelHeight * 0.8f, 0.0f), funnelRadius * 0.9f, funnelRadius * 0.88f,
+                     funnelHeight * 0.2f, 16, false, true);
     }
 
     // Lifeboats on the deckhouse roof, fore and aft of the wheelhouse.
-    b.setColour(kLifeboat);
+    b.setColor(kLifeboat);
     for (float z : {topHalf * 0.6f, -topHalf * 0.95f + 1.6f})
         b.addBox(glm::vec3(centreX, roof + 0.4f, z), glm::vec3(width * 0.45f, 0.8f, 2.8f),
                  MeshBuilder::AllFaces & ~MeshBuilder::MinY);
@@ -248,8 +232,7 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d)
 
 }  // namespace
 
-MeshData FerryMesh::build(const FerryDimensions& d)
-{
+MeshData FerryMesh::build(const FerryDimensions& d) {
     MeshFactory::requirePositive("FerryMesh::ferryHull", "length", d.length);
     MeshFactory::requirePositive("FerryMesh::ferryHull", "beam", d.beam);
     MeshFactory::requirePositive("FerryMesh::ferryHull", "freeboard", d.freeboard);
@@ -266,8 +249,7 @@ MeshData FerryMesh::build(const FerryDimensions& d)
     return b.finish();
 }
 
-float FerryMesh::height(const FerryDimensions& d)
-{
+float FerryMesh::height(const FerryDimensions& d) {
     const float storey = std::max(2.4f, d.beam * 0.22f);
     // Deck, deckhouse storeys, wheelhouse, mast.
     return d.freeboard + storey * float(d.decks) + storey * 0.8f + storey;
@@ -275,14 +257,13 @@ float FerryMesh::height(const FerryDimensions& d)
 
 namespace {
 using P = MeshFactory::Parameter;
-const bool registered = (MeshFactory::define({"ferry",
-                                              {P::number("length", 40), P::number("beam", 12),
-                                               P::number("freeboard", 2), P::number("draft", 2),
-                                               P::whole("decks", 1, 1, 3), P::whole("funnels", 1, 1, 2)},
-                                              [](const skipper::MeshShape& s) {
-                                                  return FerryMesh::build({s.number("length"), s.number("beam"),
-                                                                           s.number("freeboard"), s.number("draft"),
-                                                                           s.whole("decks"), s.whole("funnels")});
-                                              }}),
-                         true);
+const bool registered =
+    (MeshFactory::define({"ferry",
+                          {P::number("length", 40), P::number("beam", 12), P::number("freeboard", 2),
+                           P::number("draft", 2), P::whole("decks", 1, 1, 3), P::whole("funnels", 1, 1, 2)},
+                          [](const skipper::MeshShape& s) {
+                              return FerryMesh::build({s.number("length"), s.number("beam"), s.number("freeboard"),
+                                                       s.number("draft"), s.whole("decks"), s.whole("funnels")});
+                          }}),
+     true);
 }  // namespace

@@ -1,16 +1,16 @@
 #pragma once
 // The ferry's procedural mesh, registered as the shape "ferry" ({"shape": "ferry", "length": 40,
 // "beam": 12, "freeboard": 2, "draft": 2, "decks": 1, "funnels": 1}); the vessels tell themselves
-// apart by length, deckhouse storeys, funnels and hull colour.
+// apart by length, deckhouse storeys, funnels and hull color.
 #include "engine/render/MeshData.h"
 
 struct FerryDimensions {
-    float length = 40.0f;      // z
-    float beam = 12.0f;        // x, widest at the deck edge
-    float freeboard = 2.0f;    // the car deck's height above the waterline (y = 0)
-    float draft = 2.0f;        // the keel's depth below the waterline
-    int decks = 1;             // storeys of the deckhouse under the wheelhouse, 1 to 3
-    int funnels = 1;           // 1, or 2 one behind the other
+    float length = 40.0f;    // z
+    float beam = 12.0f;      // x, widest at the deck edge
+    float freeboard = 2.0f;  // the car deck's height above the waterline (y = 0)
+    float draft = 2.0f;      // the keel's depth below the waterline
+    int decks = 1;           // storeys of the deckhouse under the wheelhouse, 1 to 3
+    int funnels = 1;         // 1, or 2 one behind the other
 };
 
 class FerryMesh {

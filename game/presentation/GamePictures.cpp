@@ -47,16 +47,25 @@ Image GamePictures::lock() {
     P p(128);
     const glm::vec4 metal(0.55f, 0.58f, 0.63f, 1), body(0.98f, 0.76f, 0.20f, 1);
     // The shackle: the upper half of a ring, with straight legs into the body.
-    p.fill([&](glm::vec2 q) {
-        float ring = std::abs(glm::length(q - glm::vec2(64, 48)) - 26) - 8;
-        float upper = std::max(ring, q.y - 48);
-        float legs = std::min(P::segment(q, {38, 48}, {38, 66}, 8), P::segment(q, {90, 48}, {90, 66}, 8));
-        return std::min(upper, legs);
-    }, metal);
+    p.fill(
+        [&](glm::vec2 q) {
+            float ring = std::abs(glm::length(q - glm::vec2(64, 48)) - 26) - 8;
+            float upper = std::max(ring, q.y - 48);
+            float legs = std::min(P::segment(q, {38, 48}, {38, 66}, 8), P::segment(q, {90, 48}, {90, 66}, 8));
+            return std::min(upper, legs);
+        },
+        metal);
     p.fill([&](glm::vec2 q) { return P::roundedBox(q, {64, 88}, {42, 34}, 10); }, P::shade(body, 0.75f));
-    p.fill([&](glm::vec2 q) { return P::roundedBox(q, {64, 86}, {39, 31}, 8); }, P::gradient(body, P::shade(body, 0.88f), 56, 118));
-    p.fill([&](glm::vec2 q) { return std::min(P::circle(q, {64, 82}, 9), P::segment(q, {64, 84}, {64, 104}, 4)); },
-           glm::vec4(0.25f, 0.18f, 0.06f, 1));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::roundedBox(q, {64, 86}, {39, 31}, 8);
+        },
+        P::gradient(body, P::shade(body, 0.88f), 56, 118));
+    p.fill(
+        [&](glm::vec2 q) {
+            return std::min(P::circle(q, {64, 82}, 9), P::segment(q, {64, 84}, {64, 104}, 4));
+        },
+        glm::vec4(0.25f, 0.18f, 0.06f, 1));
     return p.image();
 }
 
@@ -83,9 +92,11 @@ Image GamePictures::wheel() {
     // degrees, so without it a wheel turned 90 degrees reads as centred.
     const glm::vec4 red(0.85f, 0.12f, 0.10f, 1);
     p.fill([&](glm::vec2 q) { return P::segment(q, c + glm::vec2(0, -100), c + glm::vec2(0, -118), 8.5f); }, red);
-    p.fill([&](glm::vec2 q) {
-        return std::max({std::abs(glm::length(q - c) - 86) - 12, std::abs(q.x - c.x) - 14, q.y - c.y + 60});
-    }, red);
+    p.fill(
+        [&](glm::vec2 q) {
+            return std::max({std::abs(glm::length(q - c) - 86) - 12, std::abs(q.x - c.x) - 14, q.y - c.y + 60});
+        },
+        red);
     return p.image();
 }
 
@@ -94,7 +105,11 @@ Image GamePictures::lever() {
     p.fill([&](glm::vec2 q) { return P::segment(q, {64, 40}, {64, 120}, 8); }, glm::vec4(0.35f, 0.36f, 0.40f, 1));
     p.fill([&](glm::vec2 q) { return P::segment(q, {64, 40}, {64, 118}, 5); }, glm::vec4(0.70f, 0.72f, 0.76f, 1));
     p.fill([&](glm::vec2 q) { return P::circle(q, {64, 30}, 24); }, glm::vec4(0.55f, 0.06f, 0.06f, 1));
-    p.fill([&](glm::vec2 q) { return P::circle(q, {64, 30}, 21); }, P::gradient({0.95f, 0.25f, 0.2f, 1}, {0.70f, 0.08f, 0.06f, 1}, 10, 50));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::circle(q, {64, 30}, 21);
+        },
+        P::gradient({0.95f, 0.25f, 0.2f, 1}, {0.70f, 0.08f, 0.06f, 1}, 10, 50));
     p.fill([&](glm::vec2 q) { return P::circle(q, {56, 22}, 6); }, glm::vec4(1, 1, 1, 0.45f));
     return p.image();
 }
@@ -111,17 +126,21 @@ Image GamePictures::sound(bool on) {
     speaker(p);
     if (on) {
         for (float r : {20.0f, 38.0f}) {
-            p.fill([&, r](glm::vec2 q) {
-                float ring = std::abs(glm::length(q - glm::vec2(68, 64)) - r) - 4.5f;
-                // Only the part facing right, an arc of about 100 degrees.
-                glm::vec2 d = glm::normalize(q - glm::vec2(68, 64));
-                return std::max(ring, (0.62f - d.x) * 40.0f);
-            }, glm::vec4(1, 1, 1, 1));
+            p.fill(
+                [&, r](glm::vec2 q) {
+                    float ring = std::abs(glm::length(q - glm::vec2(68, 64)) - r) - 4.5f;
+                    // Only the part facing right, an arc of about 100 degrees.
+                    glm::vec2 d = glm::normalize(q - glm::vec2(68, 64));
+                    return std::max(ring, (0.62f - d.x) * 40.0f);
+                },
+                glm::vec4(1, 1, 1, 1));
         }
     } else {
-        p.fill([&](glm::vec2 q) {
-            return std::min(P::segment(q, {82, 46}, {114, 82}, 5), P::segment(q, {82, 82}, {114, 46}, 5));
-        }, glm::vec4(1, 1, 1, 1));
+        p.fill(
+            [&](glm::vec2 q) {
+                return std::min(P::segment(q, {82, 46}, {114, 82}, 5), P::segment(q, {82, 82}, {114, 46}, 5));
+            },
+            glm::vec4(1, 1, 1, 1));
     }
     return p.image();
 }
@@ -130,7 +149,8 @@ Image GamePictures::coin() {
     P p(128);
     const glm::vec2 c(64, 64);
     p.fill([&](glm::vec2 q) { return P::circle(q, c, 60); }, glm::vec4(0.78f, 0.50f, 0.05f, 1));
-    p.fill([&](glm::vec2 q) { return P::circle(q, c, 55); }, P::gradient({1.0f, 0.90f, 0.40f, 1}, {0.96f, 0.66f, 0.10f, 1}, 10, 118));
+    p.fill([&](glm::vec2 q) { return P::circle(q, c, 55); },
+           P::gradient({1.0f, 0.90f, 0.40f, 1}, {0.96f, 0.66f, 0.10f, 1}, 10, 118));
     p.fill([&](glm::vec2 q) { return std::abs(P::circle(q, c, 43)) - 2.5f; }, glm::vec4(0.85f, 0.56f, 0.08f, 1));
     const auto s = starPoints(c + glm::vec2(0, 3), 30, 13);
     p.fill([&](glm::vec2 q) { return P::polygon(q, s); }, glm::vec4(0.88f, 0.60f, 0.10f, 1));
@@ -145,7 +165,11 @@ Image GamePictures::telegraph() {
     const glm::vec4 brass(0.86f, 0.66f, 0.28f, 1), face(0.13f, 0.17f, 0.24f, 1);
     p.fill([&](glm::vec2 q) { return P::roundedBox(q, c, {94, 145}, 22); }, P::shade(brass, 0.7f));
     p.fill([&](glm::vec2 q) { return P::roundedBox(q, c, {90, 141}, 19); }, brass);
-    p.fill([&](glm::vec2 q) { return P::roundedBox(q, c, {84, 135}, 15); }, P::gradient(P::shade(face, 1.25f), face, 12, 282));
+    p.fill(
+        [&](glm::vec2 q) {
+            return P::roundedBox(q, c, {84, 135}, 15);
+        },
+        P::gradient(P::shade(face, 1.25f), face, 12, 282));
     auto sector = [&](float from, float to, float r0, float r1) {
         return [=](glm::vec2 q) {
             glm::vec2 d = q - pivot;
@@ -171,8 +195,18 @@ Image GamePictures::telegraph() {
 
 namespace {
 const bool registered = [] {
-    PictureLibrary::define("button_blue", [] { return PictureLibrary::button({0.22f, 0.56f, 0.93f, 1}); }, 36);
-    PictureLibrary::define("button_green", [] { return PictureLibrary::button({0.30f, 0.76f, 0.32f, 1}); }, 36);
+    PictureLibrary::define(
+        "button_blue",
+        [] {
+            return PictureLibrary::button({0.22f, 0.56f, 0.93f, 1});
+        },
+        36);
+    PictureLibrary::define(
+        "button_green",
+        [] {
+            return PictureLibrary::button({0.30f, 0.76f, 0.32f, 1});
+        },
+        36);
     PictureLibrary::define("star_on", [] { return GamePictures::star(true); });
     PictureLibrary::define("star_off", [] { return GamePictures::star(false); });
     PictureLibrary::define("lock", &GamePictures::lock);

@@ -2,8 +2,8 @@
 // The game's own UI pictures, registered with the picture library by these names: "button_blue",
 // "button_green", "star_on", "star_off", "lock", "wheel", "lever", "telegraph", "arrow",
 // "sound_on", "sound_off", "coin" (and other spellings: "star", "starLit", "buttonBlue",
-// "soundOn"...). The arrow and the sound icons are white so an element's colour tints them; the
-// others carry their own colours.
+// "soundOn"...). The arrow and the sound icons are white so an element's color tints them; the
+// others carry their own colors.
 #include "engine/render/Image.h"
 
 class GamePictures {

@@ -10,7 +10,7 @@
 
 class GraphicsQuality final : public skipper::Subsystem {
 public:
-    static constexpr double kWarmUpSeconds = 0.5;   // first frames of a scene upload and build
+    static constexpr double kWarmUpSeconds = 0.5;  // first frames of a scene upload and build
     static constexpr double kSampleSeconds = 3.0;
     static constexpr double kHighFrameSeconds = 1.0 / 50.0;
 

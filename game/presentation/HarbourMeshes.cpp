@@ -11,8 +11,7 @@ using skipper::MeshData;
 using skipper::MeshFactory;
 using namespace Livery;
 
-MeshData HarbourMeshes::quay(const glm::vec3& size)
-{
+MeshData HarbourMeshes::quay(const glm::vec3& size) {
     MeshFactory::requirePositive("HarbourMeshes::quay", "size.x", size.x);
     MeshFactory::requirePositive("HarbourMeshes::quay", "size.y", size.y);
     MeshFactory::requirePositive("HarbourMeshes::quay", "size.z", size.z);
@@ -23,22 +22,22 @@ MeshData HarbourMeshes::quay(const glm::vec3& size)
     const float stripe = std::min(0.4f, size.z * 0.1f);
     MeshBuilder b("quay");
 
-    b.setColour(kConcreteSide);
+    b.setColor(kConcreteSide);
     b.addBox(glm::vec3(0.0f, -size.y * 0.5f, (face - halfD) * 0.5f), glm::vec3(size.x, size.y, face + halfD),
              MeshBuilder::AllFaces & ~MeshBuilder::MaxY);
     // The top: concrete, then the yellow edge line along the seaward side.
     const float lineStart = face - stripe - 0.25f;
-    b.setColour(kConcrete);
+    b.setColor(kConcrete);
     b.addFlatQuad(glm::vec3(-halfW, 0.0f, -halfD), glm::vec3(-halfW, 0.0f, lineStart),
                   glm::vec3(halfW, 0.0f, lineStart), glm::vec3(halfW, 0.0f, -halfD));
-    b.setColour(kLaneYellow);
+    b.setColor(kLaneYellow);
     b.addFlatQuad(glm::vec3(-halfW, 0.0f, lineStart), glm::vec3(-halfW, 0.0f, lineStart + stripe),
                   glm::vec3(halfW, 0.0f, lineStart + stripe), glm::vec3(halfW, 0.0f, lineStart));
-    b.setColour(kConcrete);
+    b.setColor(kConcrete);
     b.addFlatQuad(glm::vec3(-halfW, 0.0f, lineStart + stripe), glm::vec3(-halfW, 0.0f, face),
                   glm::vec3(halfW, 0.0f, face), glm::vec3(halfW, 0.0f, lineStart + stripe));
 
-    b.setColour(kFender);
+    b.setColor(kFender);
     const float fenderWidth = std::min(0.6f, size.x * 0.2f);
     const int fenders = std::max(1, int(size.x / 6.0f));
     for (int i = 0; i < fenders; ++i) {
@@ -49,12 +48,11 @@ MeshData HarbourMeshes::quay(const glm::vec3& size)
     return b.finish();
 }
 
-MeshData HarbourMeshes::bollard(float height, float radius)
-{
+MeshData HarbourMeshes::bollard(float height, float radius) {
     MeshFactory::requirePositive("HarbourMeshes::bollard", "height", height);
     MeshFactory::requirePositive("HarbourMeshes::bollard", "radius", radius);
     MeshBuilder b("bollard");
-    b.setColour(kBollard);
+    b.setColor(kBollard);
     const float plate = height * 0.1f, post = height * 0.72f, cap = height - plate - post;
     b.addFrustum(glm::vec3(0.0f), radius, radius * 0.95f, plate, 16, true, true);
     b.addFrustum(glm::vec3(0.0f, plate, 0.0f), radius * 0.6f, radius * 0.52f, post, 16, false, false);
@@ -62,8 +60,7 @@ MeshData HarbourMeshes::bollard(float height, float radius)
     return b.finish();
 }
 
-MeshData HarbourMeshes::lighthouse(float height)
-{
+MeshData HarbourMeshes::lighthouse(float height) {
     MeshFactory::requirePositive("HarbourMeshes::lighthouse", "height", height);
     const float r = height * 0.13f;
     const float towerTop = height * 0.74f;
@@ -73,32 +70,30 @@ MeshData HarbourMeshes::lighthouse(float height)
     const int bands = 5;
     for (int i = 0; i < bands; ++i) {
         const float t0 = float(i) / bands, t1 = float(i + 1) / bands;
-        b.setColour(i % 2 == 0 ? kWhite : kTowerRed);
+        b.setColor(i % 2 == 0 ? kWhite : kTowerRed);
         b.addFrustum(glm::vec3(0.0f, towerTop * t0, 0.0f), glm::mix(r, topRadius, t0), glm::mix(r, topRadius, t1),
                      towerTop * (t1 - t0), 24, i == 0, false);
     }
     const float galleryTop = height * 0.77f;
-    b.setColour(kGallery);
+    b.setColor(kGallery);
     b.addFrustum(glm::vec3(0.0f, towerTop, 0.0f), r * 0.9f, r * 0.9f, galleryTop - towerTop, 24);
     const float lanternTop = height * 0.88f;
-    b.setColour(kTowerRed);
+    b.setColor(kTowerRed);
     b.addFrustum(glm::vec3(0.0f, lanternTop, 0.0f), r * 0.56f, 0.0f, height - lanternTop, 24, true, false);
     b.nextSubMesh();
-    b.setColour(kLantern);
+    b.setColor(kLantern);
     b.addFrustum(glm::vec3(0.0f, galleryTop, 0.0f), r * 0.45f, r * 0.45f, lanternTop - galleryTop, 24, false, false);
     return b.finish();
 }
 
-
-MeshData HarbourMeshes::tree(float height)
-{
+MeshData HarbourMeshes::tree(float height) {
     MeshFactory::requirePositive("HarbourMeshes::tree", "height", height);
     MeshBuilder b("tree");
-    b.setColour(kBark);
+    b.setColor(kBark);
     b.addFrustum(glm::vec3(0.0f), 0.05f * height, 0.035f * height, 0.3f * height, 8, false, true);
-    b.setColour(kFir);
+    b.setColor(kFir);
     b.addFrustum(glm::vec3(0.0f, 0.2f * height, 0.0f), 0.3f * height, 0.0f, 0.55f * height, 10);
-    b.setColour(kFirLight);
+    b.setColor(kFirLight);
     b.addFrustum(glm::vec3(0.0f, 0.48f * height, 0.0f), 0.22f * height, 0.0f, 0.52f * height, 10);
     return b.finish();
 }
@@ -108,14 +103,17 @@ using P = MeshFactory::Parameter;
 using skipper::MeshShape;
 
 const bool registered = [] {
-    MeshFactory::define({"quay", {P::vector("size", {30, 3, 10}, "[x, y, z]")},
-                         [](const MeshShape& s) { return HarbourMeshes::quay(s.vec3("size")); }});
-    MeshFactory::define({"bollard", {P::number("height", 0.8f), P::number("radius", 0.22f)},
-                         [](const MeshShape& s) { return HarbourMeshes::bollard(s.number("height"), s.number("radius")); }});
-    MeshFactory::define({"lighthouse", {P::number("height", 14)},
-                         [](const MeshShape& s) { return HarbourMeshes::lighthouse(s.number("height")); }});
-    MeshFactory::define({"tree", {P::number("height", 8)},
-                         [](const MeshShape& s) { return HarbourMeshes::tree(s.number("height")); }});
+    MeshFactory::define({"quay", {P::vector("size", {30, 3, 10}, "[x, y, z]")}, [](const MeshShape& s) {
+                             return HarbourMeshes::quay(s.vec3("size"));
+                         }});
+    MeshFactory::define({"bollard", {P::number("height", 0.8f), P::number("radius", 0.22f)}, [](const MeshShape& s) {
+                             return HarbourMeshes::bollard(s.number("height"), s.number("radius"));
+                         }});
+    MeshFactory::define({"lighthouse", {P::number("height", 14)}, [](const MeshShape& s) {
+                             return HarbourMeshes::lighthouse(s.number("height"));
+                         }});
+    MeshFactory::define(
+        {"tree", {P::number("height", 8)}, [](const MeshShape& s) { return HarbourMeshes::tree(s.number("height")); }});
     return true;
 }();
 }  // namespace

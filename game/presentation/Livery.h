@@ -1,5 +1,5 @@
 #pragma once
-// The colours the game's meshes are painted in, shared by the ferry, the cars and the harbour.
+// The colors the game's meshes are painted in, shared by the ferry, the cars and the harbour.
 #include <glm/glm.hpp>
 
 namespace Livery {

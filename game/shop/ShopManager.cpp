@@ -54,7 +54,8 @@ void ShopManager::onStart() {
         PreferenceStore::setInt(K::kSelectedVessel, 0);
         PreferenceStore::setInt(K::vesselBought(0), 1);
         for (int vessel = 0; vessel < 3; ++vessel)
-            for (int kind = 0; kind < 5; ++kind) PreferenceStore::setInt(K::upgrade(vessel, kind), kFirstRunUpgrades[vessel][kind]);
+            for (int kind = 0; kind < 5; ++kind)
+                PreferenceStore::setInt(K::upgrade(vessel, kind), kFirstRunUpgrades[vessel][kind]);
         for (int vessel = 0; vessel < int(HelicopterPictures.size()); ++vessel)
             for (int kind = 0; kind < int(Bars.size()); ++kind)
                 PreferenceStore::setInt(K::upgradeMax(vessel, kind),
@@ -99,8 +100,10 @@ void ShopManager::UpdateShopWindow() {
     for (int k = 0; k < int(Bars.size()); ++k) {
         const int level = PreferenceStore::getInt(K::upgrade(SelectedHelicopter, k));
         Bars[size_t(k)]->fillAmount = float(level) * kBarPerLevel;
-        BarsMaxAvailable.at(size_t(k))->fillAmount = float(PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k))) * kBarPerLevel;
-        UpgradeCostTexts.at(size_t(k))->text = level <= kLastPricedLevel ? std::to_string(UpgradeCost.at(size_t(level))) : "";
+        BarsMaxAvailable.at(size_t(k))->fillAmount =
+            float(PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k))) * kBarPerLevel;
+        UpgradeCostTexts.at(size_t(k))->text =
+            level <= kLastPricedLevel ? std::to_string(UpgradeCost.at(size_t(level))) : "";
     }
 }
 

@@ -33,8 +33,8 @@ public:
     std::vector<skipper::Handle<skipper::SceneObject>> UpgradeButtons;
     std::vector<skipper::Handle<skipper::Text>> UpgradeCostTexts;
     std::vector<skipper::Handle<skipper::SceneObject>> Ferrys;  // the preview models, by vessel index
-    float hightForDown = -14;  // local height a lowered model heads for
-    float hightForUp = 4;      // and a raised one
+    float hightForDown = -14;                                   // local height a lowered model heads for
+    float hightForUp = 4;                                       // and a raised one
     int i = 0;
     int selected = 0;            // the index stored before the last step
     int SelectedHelicopter = 0;  // 0..2

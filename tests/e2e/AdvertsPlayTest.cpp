@@ -1,6 +1,6 @@
 // Adverts as a player meets them in the real executable: the free continue of a lost level, the
-// shop's free coins and the test panel's rewarded video with the house adverts, watched to the end or closed early, and the
-// scripted providers.
+// shop's free coins and the test panel's rewarded video with the house adverts, watched to the end or closed early, and
+// the scripted providers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,8 +41,8 @@ TEST(AdvertsPlay, AHouseRewardedVideoWatchedToTheEndRewardsAndOneClosedEarlyDoes
         SCOPED_TRACE(c.watch);
         ScratchDir dir;
         const std::string script = dir.write("panel.txt", std::string("seconds 4\n") + kRewardedButton + "frames 2\n" +
-                                                              "expect log house advert on \"rewardedVideo\"\n" + c.watch +
-                                                              "\n" + kCloseButton + "frames 3\n" + kRewarded);
+                                                              "expect log house advert on \"rewardedVideo\"\n" +
+                                                              c.watch + "\n" + kCloseButton + "frames 3\n" + kRewarded);
         expectOutcome(runSkipper("--headless --scene AdsTest --seed 4 --prefs " + dir.prefs() + " --script " + script),
                       c.rewarded, c.logged);
     }
@@ -59,12 +59,11 @@ TEST(AdvertsPlay, ALostLevelContinuesAfterAVideoWatchedToTheEndAndStaysLostWhenI
         SCOPED_TRACE(c.watch);
         ScratchDir dir;
         // The loading scene leaves the advertising singletons behind for every later scene.
-        const std::string script = dir.write("lose.txt", std::string("seconds 12\nload Game\nframes 5\n") +
-                                                             "press L\nframes 2\nexpect active PopupLose true\n" +
-                                                             "click BtnContinue\nframes 3\n" +
-                                                             "expect log house advert on \"rewardedVideo\"\n" + c.watch +
-                                                             "\n" + kCloseButton + "frames 3\n" +
-                                                             "expect active PopupLose " + c.popupAfter + "\n");
+        const std::string script = dir.write(
+            "lose.txt", std::string("seconds 12\nload Game\nframes 5\n") +
+                            "press L\nframes 2\nexpect active PopupLose true\n" + "click BtnContinue\nframes 3\n" +
+                            "expect log house advert on \"rewardedVideo\"\n" + c.watch + "\n" + kCloseButton +
+                            "frames 3\n" + "expect active PopupLose " + c.popupAfter + "\n");
         auto run = runSkipper("--headless --level 1 --seed 3 --prefs " + dir.prefs() + " --script " + script);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
@@ -99,7 +98,8 @@ TEST(AdvertsPlay, ScriptedProvidersPlayEveryPathThroughTheExecutable) {
                    Case{"fail", false, "Video failed to show"}, Case{"none", false, "none provider initialised"}}) {
         SCOPED_TRACE(c.ads);
         ScratchDir dir;
-        const std::string script = dir.write("panel.txt", std::string("frames 2\n") + kRewardedButton + "frames 3\n" + kRewarded);
+        const std::string script =
+            dir.write("panel.txt", std::string("frames 2\n") + kRewardedButton + "frames 3\n" + kRewarded);
         expectOutcome(runSkipper("--headless --scene AdsTest --ads " + std::string(c.ads) + " --prefs " + dir.prefs() +
                                  " --script " + script),
                       c.rewarded, c.logged);

@@ -47,7 +47,8 @@ expect log Уровень 3 загружен
     PreferenceStore::setInt("levelMax", 6);
     PreferenceStore::close();
 
-    auto run = runSkipper("--headless --scene Game --level 2 --seed 11 --prefs " + dir.prefs() + " --script " + session);
+    auto run =
+        runSkipper("--headless --scene Game --level 2 --seed 11 --prefs " + dir.prefs() + " --script " + session);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("error"), std::string::npos) << "a clean session logs no error:\n" << run.output;
 

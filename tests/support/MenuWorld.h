@@ -71,7 +71,8 @@ protected:
     bool levelLoaded() const { return activeObject(kLevelStandIn); }
 
     // As a bound UI event calls it: through the registry, under the engine's fault isolation.
-    void call(const std::string& object, const std::string& type, const std::string& operation, OpArgument argument = {}) {
+    void call(const std::string& object, const std::string& type, const std::string& operation,
+              OpArgument argument = {}) {
         SceneEvent e;
         e.addCall(anyObject(object), type, operation, std::move(argument));
         e.invoke();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "engine/render/MeshData.h"
 
@@ -14,15 +14,13 @@ namespace skipper::test {
 
 // Validates, then checks what the GL backend relies on: unit normals, every triangle wound so its
 // face normal agrees with its vertex normals, sub-meshes laid end to end over all indices.
-inline ::testing::AssertionResult wellFormed(const MeshData& mesh)
-{
+inline ::testing::AssertionResult wellFormed(const MeshData& mesh) {
     try {
         mesh.validate();
     } catch (const std::exception& e) {
         return ::testing::AssertionFailure() << e.what();
     }
-    if (mesh.indices.empty())
-        return ::testing::AssertionFailure() << mesh.name << " has no triangles";
+    if (mesh.indices.empty()) return ::testing::AssertionFailure() << mesh.name << " has no triangles";
     for (size_t i = 0; i < mesh.normals.size(); ++i) {
         const float len = glm::length(mesh.normals[i]);
         if (std::abs(len - 1.0f) > 1e-4f)
@@ -45,20 +43,19 @@ inline ::testing::AssertionResult wellFormed(const MeshData& mesh)
     for (size_t s = 0; s < mesh.subMeshCount(); ++s) {
         const SubMesh sm = mesh.subMesh(s);
         if (sm.firstIndex != next)
-            return ::testing::AssertionFailure() << mesh.name << ": sub-mesh " << s << " starts at "
-                                                 << sm.firstIndex << ", expected " << next;
+            return ::testing::AssertionFailure()
+                   << mesh.name << ": sub-mesh " << s << " starts at " << sm.firstIndex << ", expected " << next;
         next = sm.firstIndex + sm.indexCount;
     }
     if (next != mesh.indices.size())
-        return ::testing::AssertionFailure() << mesh.name << ": sub-meshes cover " << next << " of "
-                                             << mesh.indices.size() << " indices";
+        return ::testing::AssertionFailure()
+               << mesh.name << ": sub-meshes cover " << next << " of " << mesh.indices.size() << " indices";
     return ::testing::AssertionSuccess();
 }
 
 // Volume enclosed by the triangles, positive when they face outward (only meaningful for closed
 // meshes: an open one leaks).
-inline float signedVolume(const MeshData& mesh)
-{
+inline float signedVolume(const MeshData& mesh) {
     double v = 0.0;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const glm::dvec3 a = mesh.positions[mesh.indices[t]];
@@ -69,8 +66,7 @@ inline float signedVolume(const MeshData& mesh)
     return float(v);
 }
 
-inline Bounds subMeshBounds(const MeshData& mesh, size_t subMesh)
-{
+inline Bounds subMeshBounds(const MeshData& mesh, size_t subMesh) {
     const SubMesh sm = mesh.subMesh(subMesh);
     Bounds b{glm::vec3(1e30f), glm::vec3(-1e30f)};
     for (uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
@@ -80,7 +76,7 @@ inline Bounds subMeshBounds(const MeshData& mesh, size_t subMesh)
     return b;
 }
 
-// A shape as its builder documents it: well formed, coloured throughout, in so many sub-meshes,
+// A shape as its builder documents it: well formed, colored throughout, in so many sub-meshes,
 // filling exactly the box it promises.
 struct ShapeCase {
     std::string label;
@@ -89,13 +85,12 @@ struct ShapeCase {
     size_t subMeshes;
 };
 
-inline void expectDocumentedShapes(const std::vector<ShapeCase>& cases)
-{
+inline void expectDocumentedShapes(const std::vector<ShapeCase>& cases) {
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.label);
         const MeshData mesh = c.make();
         EXPECT_TRUE(wellFormed(mesh));
-        EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
+        EXPECT_EQ(mesh.colors.size(), mesh.positions.size());
         EXPECT_EQ(mesh.subMeshCount(), c.subMeshes);
         const Bounds b = mesh.bounds();
         for (int axis = 0; axis < 3; ++axis) {
@@ -111,8 +106,7 @@ struct RefusedCall {
     std::function<void()> call;
 };
 
-inline void expectRefused(const std::vector<RefusedCall>& cases)
-{
+inline void expectRefused(const std::vector<RefusedCall>& cases) {
     for (const RefusedCall& c : cases) {
         SCOPED_TRACE(c.expectText);
         try {

@@ -42,8 +42,8 @@ private:
     void note(const char* hook, Collider& o) { heard.push_back({hook, o.name(), Physics::stepCount()}); }
 };
 
-inline Handle<SceneObject> makeBox(const std::string& name, glm::vec3 position, glm::vec3 size,
-                                   bool trigger = false, Handle<SceneObject> parent = {}) {
+inline Handle<SceneObject> makeBox(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false,
+                                   Handle<SceneObject> parent = {}) {
     auto o = SceneObject::create(name, parent);
     o->transform().setPosition(position);
     auto c = o->addComponent<BoxCollider>();

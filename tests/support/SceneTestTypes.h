@@ -7,9 +7,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IPointerHandler.h"

@@ -1,5 +1,5 @@
-#include "engine/core/Screen.h"
 #include "support/World.h"
+#include "engine/core/Screen.h"
 
 #include <unistd.h>
 

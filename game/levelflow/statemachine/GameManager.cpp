@@ -63,7 +63,8 @@ void GameManager::Win() {
         skipper::Log::info("saved stars: \n" + std::to_string(playerInfo.Star));
     }
     if (playerInfo.LevelEnded < playerInfo.LevelCurrent) playerInfo.LevelEnded = playerInfo.LevelCurrent;
-    screenWin->findChild(SceneNames::kChildImage)->getComponent<skipper::UiImage>()->picture = star.at(size_t(playerInfo.Star));
+    screenWin->findChild(SceneNames::kChildImage)->getComponent<skipper::UiImage>()->picture =
+        star.at(size_t(playerInfo.Star));
 }
 
 void GameManager::Lose() {

@@ -1,10 +1,10 @@
 // The animation player: clips of keyframed local poses, one playing at a time.
 #include <gtest/gtest.h>
 
-#include "support/PhysicsScene.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/ReferenceFault.h"
 #include "engine/core/Time.h"
+#include "support/PhysicsScene.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -44,12 +44,8 @@ TEST(AnimationPlayer, PlaysKeysInBetweenAndEndsOnTheLastPose) {
         bool playing;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, true},
-        {5, 0.5f, 22.5f, 30, true},
-        {10, 1, 45, 60, true},
-        {15, 1.5f, 67.5f, 60, true},
-        {20, 2, 90, 60, false},
-        {30, 2, 90, 60, false},
+        {0, 0, 0, 0, true},          {5, 0.5f, 22.5f, 30, true}, {10, 1, 45, 60, true},
+        {15, 1.5f, 67.5f, 60, true}, {20, 2, 90, 60, false},     {30, 2, 90, 60, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
@@ -150,8 +146,10 @@ TEST(AnimationPlayer, AColliderOnAnAnimatedChildMovesWithIt) {
         auto ball = test::makeBall("Ball", {0, 2, 2});
         ball->addComponent<RigidBody>();
         world.step(100, Time::kFixedStep);
-        if (lowered) EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.03f);
-        else EXPECT_LT(ball->transform().position().y, -5);
+        if (lowered)
+            EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.03f);
+        else
+            EXPECT_LT(ball->transform().position().y, -5);
     }
 }
 

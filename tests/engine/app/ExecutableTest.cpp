@@ -63,12 +63,9 @@ TEST_F(Executable, AStoreInUseByAnotherCopyIsAnErrorAndNothingIsWritten) {
 TEST_F(Executable, NonFiniteNumbersAndAnEmptyStorePathAreUsageErrors) {
     const std::string store = " --prefs " + prefs();
     const std::pair<std::string, const char*> cases[] = {
-        {"--headless --frames 1 --dt nan" + store, "--dt"},
-        {"--headless --frames 1 --dt inf" + store, "--dt"},
-        {"--headless --seconds nan" + store, "--seconds"},
-        {"--headless --seconds inf" + store, "--seconds"},
-        {"--headless --seconds 1e400" + store, "--seconds"},
-        {"--headless --frames 1 --prefs ''", "--prefs"},
+        {"--headless --frames 1 --dt nan" + store, "--dt"},  {"--headless --frames 1 --dt inf" + store, "--dt"},
+        {"--headless --seconds nan" + store, "--seconds"},   {"--headless --seconds inf" + store, "--seconds"},
+        {"--headless --seconds 1e400" + store, "--seconds"}, {"--headless --frames 1 --prefs ''", "--prefs"},
     };
     for (const auto& [args, flag] : cases) {
         SkipperRun r = runSkipper(args);
@@ -108,9 +105,11 @@ TEST_F(Executable, ProgressLeftUnwrittenFailsTheRunNamingFileAndCause) {
     skipper::PreferenceStore::close();
     // Another program holds the file for the whole run, while the level is won.
     skipper::test::WriteLock lock(prefs());
-    const std::string win = file("win.txt", "frames 1\ncall CanvasGame Brev::GameManager Win\nexpect active PopupWin true\n");
-    SkipperRun r = runSkipper("--headless --scene-file " SKIPPER_SOURCE_DIR "/scenes/game/LevelUi.json --prefs " + prefs() +
-                              " --script " + win);
+    const std::string win =
+        file("win.txt", "frames 1\ncall CanvasGame Brev::GameManager Win\nexpect active PopupWin true\n");
+    SkipperRun r = runSkipper("--headless --scene-file " SKIPPER_SOURCE_DIR "/scenes/game/LevelUi.json --prefs " +
+                              prefs() + " --script " + win);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find(prefs() + ": saving preferences failed: database is locked"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(prefs() + ": saving preferences failed: database is locked"), std::string::npos)
+        << r.output;
 }

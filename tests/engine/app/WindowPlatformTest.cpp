@@ -124,7 +124,7 @@ protected:
         return true;
     }
 
-    // A camera at `at` looking along +z, clearing to a colour.
+    // A camera at `at` looking along +z, clearing to a color.
     Handle<Camera> camera(glm::vec3 at, Color clear = {0, 0, 0, 1}) {
         auto o = SceneObject::create("Cam");
         o->transform().setPosition(at);
@@ -161,8 +161,8 @@ TEST_F(Window, OpensWithAnOpenGlEs3ContextAndReportsTheScreen) {
     EXPECT_STREQ(Renderer::instance().device().backendName(), "gles3");
     EXPECT_EQ(Screen::width(), platform_->window().drawableSize().x);
     EXPECT_EQ(Screen::height(), platform_->window().drawableSize().y);
-    EXPECT_EQ(platform_->painter().fontName(), std::filesystem::exists(UiPainter::kFontPath) ? "DejaVu Sans"
-                                                                                             : "ImGui's built-in font");
+    EXPECT_EQ(platform_->painter().fontName(),
+              std::filesystem::exists(UiPainter::kFontPath) ? "DejaVu Sans" : "ImGui's built-in font");
 }
 
 // Fonts are baked before the painter exists (on another thread at start-up); what went wrong with
@@ -221,7 +221,7 @@ TEST_F(Window, ACameraDrawsIntoARenderTargetOfTheAskedSizeAndFormatThatARawImage
     auto off = camera({0, 0, -10}, {0, 1, 0, 1});
     off->targetTexture = target;
     camera({100, 0, -10}, {0, 0, 0, 1})->depth = 1;  // the screen's own camera looks elsewhere
-    redBox({0, 2, 0});                                // above the middle of the target's view
+    redBox({0, 2, 0});                               // above the middle of the target's view
     // The canvas shows the target over the right half of the screen.
     SceneFile::addText(R"({"objects": [
       {"id": 1, "name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 240]}}]},
@@ -234,7 +234,7 @@ TEST_F(Window, ACameraDrawsIntoARenderTargetOfTheAskedSizeAndFormatThatARawImage
     const RenderTargetInfo info = target->info();
     EXPECT_EQ(info.width, 200);
     EXPECT_EQ(info.height, 100);
-    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.colorFormat, ColorFormat::Rgb565);
     EXPECT_EQ(std::make_tuple(info.redBits, info.greenBits, info.blueBits), std::make_tuple(5, 6, 5));
     EXPECT_EQ(info.depthBits, 16);
     EXPECT_GE(info.samples, 2) << "asked for 2; a driver may only have more (llvmpipe makes 4)";
@@ -245,8 +245,9 @@ TEST_F(Window, ACameraDrawsIntoARenderTargetOfTheAskedSizeAndFormatThatARawImage
     ASSERT_NEAR(down, 0.33f, 0.02f);
     const Image inside = platform_->device().readPixels(target->deviceTarget());
     ASSERT_EQ(inside.width, 200);
-    EXPECT_TRUE(near(inside.at(100, int(down * 100)), {1, 0, 0})) << "the box: " << show(inside.at(100, int(down * 100)));
-    EXPECT_TRUE(near(inside.at(100, 100 - int(down * 100)), {0, 1, 0})) << "its camera's clear colour below it";
+    EXPECT_TRUE(near(inside.at(100, int(down * 100)), {1, 0, 0}))
+        << "the box: " << show(inside.at(100, int(down * 100)));
+    EXPECT_TRUE(near(inside.at(100, 100 - int(down * 100)), {0, 1, 0})) << "its camera's clear color below it";
 
     const Image screen = platform_->capture();
     const int w = screen.width, h = screen.height;
@@ -286,7 +287,7 @@ TEST_F(Window, AUiButtonClickedWithTheMouseCallsItsBoundOperation) {
     ASSERT_TRUE(frames(2));
     EXPECT_EQ(counter->clicks, 1);
 
-    // The button is drawn in its colour, darker while held.
+    // The button is drawn in its color, darker while held.
     const Image idle = platform_->capture();
     const glm::u8vec4 up = idle.at(idle.width / 2, idle.height / 2), down = pressed.at(idle.width / 2, idle.height / 2);
     EXPECT_GT(up.b, up.r + 80) << show(up);
@@ -373,7 +374,8 @@ TEST_F(Window, KeysArriveLosingFocusLetsGoOfEverythingAndClosingEndsTheRun) {
 TEST_F(Window, TheGuiPassIsDrawnTurnedByTheGuiMatrix) {
     camera({0, 0, -10});
     auto bar = SceneObject::create("Bar")->addComponent<TurnedBar>();
-    ASSERT_EQ(glm::ivec2(Screen::width(), Screen::height()), glm::ivec2(kW, kH)) << "the bar is laid out for this drawable";
+    ASSERT_EQ(glm::ivec2(Screen::width(), Screen::height()), glm::ivec2(kW, kH))
+        << "the bar is laid out for this drawable";
     struct Case {
         float degrees;
         glm::ivec2 on, off;  // a point on the bar, and the same distance the other way
@@ -410,9 +412,12 @@ TEST_F(Window, CanvasTextIsDrawnInsideItsRectangle) {
             const bool lit = p.r > 60 || p.g > 60 || p.b > 60;
             const bool inRect = x >= 40 && x < 160 && y >= 90 && y < 150;
             if (!lit) continue;
-            if (!inRect) ++stray;
-            else if (near(p, {1, 1, 1}, 40)) ++white;
-            else if (near(p, {1, 0, 0}, 40)) ++red;
+            if (!inRect)
+                ++stray;
+            else if (near(p, {1, 1, 1}, 40))
+                ++white;
+            else if (near(p, {1, 0, 0}, 40))
+                ++red;
         }
     EXPECT_GT(white, 100) << "the plain part";
     EXPECT_GT(red, 100) << "the part in <color>";
@@ -430,7 +435,8 @@ TEST_F(Window, AFilledImageShowsItsPartOfThePictureUnsquashed) {
     const Image img = platform_->capture();
     // The rectangle spans x 60..260 and y 20..220 from the top; the disc fills it.
     auto at = [&](float u, float v) { return img.at(60 + int(u * 200), 20 + int(v * 200)); };
-    EXPECT_TRUE(near(at(0.45f, 0.1f), {1, 1, 1}, 20)) << "near the disc's top, left of the middle: " << show(at(0.45f, 0.1f));
+    EXPECT_TRUE(near(at(0.45f, 0.1f), {1, 1, 1}, 20))
+        << "near the disc's top, left of the middle: " << show(at(0.45f, 0.1f));
     EXPECT_TRUE(near(at(0.05f, 0.5f), {1, 1, 1}, 20)) << "its left edge: " << show(at(0.05f, 0.5f));
     EXPECT_TRUE(near(at(0.02f, 0.02f), {0, 0, 0})) << "outside the disc: " << show(at(0.02f, 0.02f));
     EXPECT_TRUE(near(at(0.55f, 0.5f), {0, 0, 0})) << "past the fill: " << show(at(0.55f, 0.5f));
@@ -489,12 +495,11 @@ TEST(WindowExecutable, RunsTheHarbourInAWindowAndWritesTheLastFrame) {
     const std::filesystem::path dir = mkdtemp(tmpl);
     const auto png = dir / "last.png";
     const auto mid = dir / "mid.png";
-    {
-        std::ofstream(dir / "script.txt") << "frames 5\nscreenshot " << mid.string() << "\nframes 5\n";
-    }
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + SKIPPER_BINARY + " --scene-file " + SKIPPER_SOURCE_DIR +
-                            "/scenes/game/HarbourView.json --window 400x300 --no-vsync --prefs " + (dir / "p.sqlite3").string() +
-                            " --script " + (dir / "script.txt").string() + " --screenshot " + png.string() + " 2>&1";
+    { std::ofstream(dir / "script.txt") << "frames 5\nscreenshot " << mid.string() << "\nframes 5\n"; }
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + SKIPPER_BINARY + " --scene-file " +
+                            SKIPPER_SOURCE_DIR + "/scenes/game/HarbourView.json --window 400x300 --no-vsync --prefs " +
+                            (dir / "p.sqlite3").string() + " --script " + (dir / "script.txt").string() +
+                            " --screenshot " + png.string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 512> buf;

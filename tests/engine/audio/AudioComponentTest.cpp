@@ -48,8 +48,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -291,9 +293,8 @@ TEST_F(AudioComponentTest, TwoListenersMuteOnlyWhenBothAreGone) {
 }
 
 TEST_F(AudioComponentTest, ListenersAreCountedAcrossSceneLoads) {
-    SceneManager::registerScene("AudioComponentTest.Listening", [] {
-        SceneObject::create("Camera")->addComponent<AudioListener>();
-    });
+    SceneManager::registerScene("AudioComponentTest.Listening",
+                                [] { SceneObject::create("Camera")->addComponent<AudioListener>(); });
     SceneManager::registerScene("AudioComponentTest.Deaf", [] { SceneObject::create("Nothing"); });
 
     world.load("AudioComponentTest.Listening");

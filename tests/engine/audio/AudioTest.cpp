@@ -47,8 +47,8 @@ double ringTime(const AudioClip& clip) {
 }
 
 struct Seam {
-    int jump, worstStep;        // the step over the seam and the largest step inside the clip
-    int bend, worstBend;        // the same for the change of slope
+    int jump, worstStep;  // the step over the seam and the largest step inside the clip
+    int bend, worstBend;  // the same for the change of slope
 };
 
 Seam seamOf(const AudioClip& clip) {
@@ -104,16 +104,15 @@ TEST_P(SynthesisedClip, HasAUsableShape) {
     EXPECT_TRUE(std::ranges::equal(clip.samples(), again.samples())) << "not deterministic";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clips, SynthesisedClip,
-    ::testing::Values(ClipCase{"thud1", [] { return ClipSynth::thud(1); }, 0.3, 1.0, false},
-                      ClipCase{"thud2", [] { return ClipSynth::thud(2); }, 0.15, 0.8, false},
-                      ClipCase{"engine", [] { return ClipSynth::engineHum(); }, 0.5, 2.0, true},
-                      ClipCase{"click", [] { return ClipSynth::click(); }, 0.005, 0.1, false},
-                      ClipCase{"horn", [] { return ClipSynth::horn(); }, 0.8, 3.0, false},
-                      ClipCase{"splash", [] { return ClipSynth::splash(); }, 0.3, 1.5, false},
-                      ClipCase{"win", [] { return ClipSynth::winJingle(); }, 0.5, 2.0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clips, SynthesisedClip,
+                         ::testing::Values(ClipCase{"thud1", [] { return ClipSynth::thud(1); }, 0.3, 1.0, false},
+                                           ClipCase{"thud2", [] { return ClipSynth::thud(2); }, 0.15, 0.8, false},
+                                           ClipCase{"engine", [] { return ClipSynth::engineHum(); }, 0.5, 2.0, true},
+                                           ClipCase{"click", [] { return ClipSynth::click(); }, 0.005, 0.1, false},
+                                           ClipCase{"horn", [] { return ClipSynth::horn(); }, 0.8, 3.0, false},
+                                           ClipCase{"splash", [] { return ClipSynth::splash(); }, 0.3, 1.5, false},
+                                           ClipCase{"win", [] { return ClipSynth::winJingle(); }, 0.5, 2.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipSynthTest, TheTwoThudsDifferInPitchAndRing) {
     const AudioClip one = ClipSynth::thud(1), two = ClipSynth::thud(2);
@@ -151,12 +150,28 @@ TEST(ClipSynthTest, SplashNoiseFollowsTheSeed) {
 // --- AudioClip ---------------------------------------------------------------------------------
 
 TEST(AudioClipTest, RejectsMalformedClipsNamingThem) {
-    struct Bad { const char* what; std::function<void()> make; const char* mentions; };
+    struct Bad {
+        const char* what;
+        std::function<void()> make;
+        const char* mentions;
+    };
     const Bad cases[] = {
-        {"empty name", [] { AudioClip("", {1, 2}); }, "name is empty"},
+        {"empty name",
+         [] {
+             AudioClip("", {1, 2});
+         },
+         "name is empty"},
         {"no samples", [] { AudioClip("hum", {}); }, "\"hum\""},
-        {"three channels", [] { AudioClip("hum", {1, 2, 3}, 3); }, "channels"},
-        {"half a stereo frame", [] { AudioClip("hum", {1, 2, 3}, 2); }, "\"hum\""},
+        {"three channels",
+         [] {
+             AudioClip("hum", {1, 2, 3}, 3);
+         },
+         "channels"},
+        {"half a stereo frame",
+         [] {
+             AudioClip("hum", {1, 2, 3}, 2);
+         },
+         "\"hum\""},
     };
     for (const Bad& c : cases) {
         try {

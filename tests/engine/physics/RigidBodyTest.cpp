@@ -4,10 +4,10 @@
 #include <cmath>
 #include <functional>
 
-#include "support/PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "support/PhysicsScene.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -60,8 +60,8 @@ TEST(RigidBody, PositiveTorqueTurnsClockwiseLookingDownItsAxis) {
     struct Case {
         const char* name;
         glm::vec3 torque;
-        int axis;     // the forward component that must grow
-        float sign;   // and its sign
+        int axis;    // the forward component that must grow
+        float sign;  // and its sign
     };
     const Case cases[] = {
         {"+y turns the bow to starboard", {0, 5, 0}, 0, 1},
@@ -166,8 +166,10 @@ TEST(RigidBody, KinematicBodiesFollowTheirTransformAndParents) {
         world.step(2, kStep);
         ASSERT_EQ(heard->count("enter"), 0);
         for (int i = 1; i <= 50; ++i) {
-            if (c.rotateParent) ferry->transform().setEulerAngles({0, 180.0f * i / 50, 0});
-            else ferry->transform().setPosition({20.0f * i / 50, 0, 0});
+            if (c.rotateParent)
+                ferry->transform().setEulerAngles({0, 180.0f * i / 50, 0});
+            else
+                ferry->transform().setPosition({20.0f * i / 50, 0, 0});
             world.step(1, kStep);
         }
         EXPECT_NEAR(car->transform().position().x, 10, 1e-3f);
@@ -263,21 +265,25 @@ TEST(RigidBody, ShapesStandWhereTheirSizesSay) {
     const std::vector<glm::vec3> cube{{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
                                       {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
     const Case cases[] = {
-        {"box with a raised centre", 1.0f, [](auto o) {
+        {"box with a raised centre", 1.0f,
+         [](auto o) {
              auto c = o->template addComponent<BoxCollider>();
              c->size = {2, 1, 2};
              c->center = {0, 0.5f, 0};
          }},
-        {"box on a scaled object", 2.0f, [](auto o) {
+        {"box on a scaled object", 2.0f,
+         [](auto o) {
              o->transform().setLocalScale({2, 4, 2});
              o->template addComponent<BoxCollider>()->size = {1, 1, 1};
          }},
         {"sphere", 1.0f, [](auto o) { o->template addComponent<SphereCollider>()->radius = 1; }},
-        {"upright capsule", 1.5f, [](auto o) {
+        {"upright capsule", 1.5f,
+         [](auto o) {
              auto c = o->template addComponent<CapsuleCollider>();
              c->height = 3;
          }},
-        {"capsule lying along x", 0.5f, [](auto o) {
+        {"capsule lying along x", 0.5f,
+         [](auto o) {
              auto c = o->template addComponent<CapsuleCollider>();
              c->height = 3;
              c->direction = 0;
@@ -303,14 +309,18 @@ TEST(RigidBody, ShapesThatCannotBeBuiltAreNamedOnce) {
     };
     const Case cases[] = {
         {"radius 0.000000 must be positive", [](auto o) { o->template addComponent<SphereCollider>()->radius = 0; }},
-        {"direction 3 must be 0 (x), 1 (y) or 2 (z)", [](auto o) { o->template addComponent<CapsuleCollider>()->direction = 3; }},
-        {"at least 4 points, got 3", [](auto o) {
+        {"direction 3 must be 0 (x), 1 (y) or 2 (z)",
+         [](auto o) { o->template addComponent<CapsuleCollider>()->direction = 3; }},
+        {"at least 4 points, got 3",
+         [](auto o) {
              o->template addComponent<MeshCollider>()->points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
          }},
-        {"the 5 points lie in one plane", [](auto o) {
+        {"the 5 points lie in one plane",
+         [](auto o) {
              o->template addComponent<MeshCollider>()->points = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 3}};
          }},
-        {"center (nan, 0, 0) is not a number", [](auto o) {
+        {"center (nan, 0, 0) is not a number",
+         [](auto o) {
              o->template addComponent<BoxCollider>()->center = {std::nanf(""), 0, 0};
          }},
     };

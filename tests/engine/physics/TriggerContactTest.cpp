@@ -1,8 +1,8 @@
 // Trigger and contact callbacks: which pairs report, how often, and to whom.
 #include <gtest/gtest.h>
 
-#include "support/PhysicsScene.h"
 #include "engine/core/Time.h"
+#include "support/PhysicsScene.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -96,12 +96,12 @@ TEST(TriggerContact, AColliderThatGoesAwayDropsItsPairsWithoutAnExit) {
         Handle<SceneObject> goes = c.ballGoes ? ball : gate;
         Handle<Recorder> stays = c.ballGoes ? heardByGate : heardByBall;
         switch (c.how) {
-        case GoneCase::Deactivate: goes->setActive(false); break;
-        case GoneCase::DisableCollider: goes->getComponent<Collider>()->setEnabled(false); break;
-        case GoneCase::Destroy:
-            SceneObject::destroy(goes);
-            Engine::flushDestroyed();  // as the end of this frame would
-            break;
+            case GoneCase::Deactivate: goes->setActive(false); break;
+            case GoneCase::DisableCollider: goes->getComponent<Collider>()->setEnabled(false); break;
+            case GoneCase::Destroy:
+                SceneObject::destroy(goes);
+                Engine::flushDestroyed();  // as the end of this frame would
+                break;
         }
         int staysBefore = stays->count("stay");
         world.step(10, kStep);
@@ -110,8 +110,10 @@ TEST(TriggerContact, AColliderThatGoesAwayDropsItsPairsWithoutAnExit) {
         if (c.how == GoneCase::Destroy) continue;
 
         // Back again, still overlapping: it enters afresh.
-        if (c.how == GoneCase::Deactivate) goes->setActive(true);
-        else goes->getComponent<Collider>()->setEnabled(true);
+        if (c.how == GoneCase::Deactivate)
+            goes->setActive(true);
+        else
+            goes->getComponent<Collider>()->setEnabled(true);
         world.step(2, kStep);
         EXPECT_EQ(stays->count("enter"), 2);
         EXPECT_EQ(stays->count("exit"), 0);

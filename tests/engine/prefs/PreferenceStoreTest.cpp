@@ -178,7 +178,8 @@ TEST_F(PreferenceStoreTest, AnyTextIsAKeyAndNeverChangesTheSql) {
     PreferenceStore::open(path_);
     for (size_t i = 0; i < keys.size(); ++i) PreferenceStore::setInt(keys[i], int32_t(i) + 1);
     reopen();
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(PreferenceStore::getInt(keys[i]), int32_t(i) + 1) << "key #" << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(PreferenceStore::getInt(keys[i]), int32_t(i) + 1) << "key #" << i;
     EXPECT_FALSE(PreferenceStore::hasKey("b"));
     EXPECT_TRUE(filesAside().empty());
 }
@@ -467,13 +468,16 @@ TEST_P(FailingWriteTest, AtCloseTheLossNamesTheRealCause) {
     EXPECT_EQ(PreferenceStore::getInt("levelCurrent"), 3);  // what was written stays
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailingWriteTest,
-    ::testing::Values(WriteFault{"FilesCannotGrow", "disk I/O error",
-                                 [](const std::string& path) { return std::make_shared<skipper::test::FileSizeLimit>(path); }},
-                      WriteFault{"LockedByAnotherProgram", "database is locked",
-                                 [](const std::string& path) { return std::make_shared<skipper::test::WriteLock>(path); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FailingWriteTest,
+                         ::testing::Values(WriteFault{"FilesCannotGrow", "disk I/O error",
+                                                      [](const std::string& path) {
+                                                          return std::make_shared<skipper::test::FileSizeLimit>(path);
+                                                      }},
+                                           WriteFault{"LockedByAnotherProgram", "database is locked",
+                                                      [](const std::string& path) {
+                                                          return std::make_shared<skipper::test::WriteLock>(path);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A writer in rollback-journal mode killed mid-transaction, with part of its change already in
 // the file: SQLite restores the file from the journal, so nothing is damaged and nothing is lost.
@@ -488,10 +492,12 @@ TEST_F(PreferenceStoreTest, AHotJournalIsRolledBackNotMovedAside) {
             sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
             // A small cache makes the transaction spill its pages into the file before it commits.
             const std::string sql =
-                "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = 1 WHERE key = 'money';"
+                "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = 1 WHERE key = "
+                "'money';"
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                 "INSERT INTO prefs SELECT printf('filler%05d-%s', i, hex(randomblob(40))), i FROM n;";
-            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error("write");
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw std::runtime_error("write");
         });
         ASSERT_EQ(child.waitForReport(), 'S');
         child.kill();

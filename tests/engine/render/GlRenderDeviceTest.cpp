@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/SdlGlWindow.h"
 #include "engine/render/GlRenderDevice.h"
@@ -20,23 +20,19 @@ const glm::vec4 kBlue{0.1f, 0.2f, 0.9f, 1.0f};
 const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
 
 bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 70 && p.b < 70; }
-bool near(glm::u8vec4 p, glm::vec4 c, int tolerance = 12)
-{
+bool near(glm::u8vec4 p, glm::vec4 c, int tolerance = 12) {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(int(p[i]) - int(std::lround(c[i] * 255.0f))) > tolerance)
-            return false;
+        if (std::abs(int(p[i]) - int(std::lround(c[i] * 255.0f))) > tolerance) return false;
     return true;
 }
 
-std::string show(glm::u8vec4 p)
-{
+std::string show(glm::u8vec4 p) {
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
 class GlDevice : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         try {
             SdlGlWindow::Options options;
             options.title = "skipper render tests";
@@ -54,33 +50,28 @@ protected:
             skipReason_ = e.what();
         }
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         device_.reset();
         window_.reset();
     }
-    void SetUp() override
-    {
-        if (!device_)
-            GTEST_SKIP() << "no GL display: " << skipReason_;
+    void SetUp() override {
+        if (!device_) GTEST_SKIP() << "no GL display: " << skipReason_;
         size_ = window_->drawableSize();
     }
 
     // A camera at (0, 0, -5) looking along +z at the origin.
-    ViewParams camera(uint32_t target = 0, float aspect = float(kWidth) / float(kHeight)) const
-    {
+    ViewParams camera(uint32_t target = 0, float aspect = float(kWidth) / float(kHeight)) const {
         ViewParams v;
         v.view = glm::lookAtLH(glm::vec3(0, 0, -5), glm::vec3(0), glm::vec3(0, 1, 0));
         v.projection = glm::perspectiveLH(glm::radians(60.0f), aspect, 0.1f, 100.0f);
-        v.clearColour = kBlue;
+        v.clearColor = kBlue;
         v.target = target;
         return v;
     }
 
     // One frame of one view; `fill` adds the view's content.
     template <typename Fill>
-    Image render(const ViewParams& view, Fill fill, uint32_t readFrom = 0)
-    {
+    Image render(const ViewParams& view, Fill fill, uint32_t readFrom = 0) {
         device_->beginFrame(size_.x, size_.y);
         device_->beginView(view);
         fill();
@@ -97,8 +88,7 @@ protected:
     glm::ivec2 size_{0};
 };
 
-TEST_F(GlDevice, RedBoxInTheMiddleReadsRedOnTheClearColour)
-{
+TEST_F(GlDevice, RedBoxInTheMiddleReadsRedOnTheClearColor) {
     const uint32_t box = device().uploadMesh(MeshFactory::box());
     const Image img = render(camera(), [&] { device().draw({box, -1, glm::mat4(1), {1, 0, 0, 1}}); });
     ASSERT_EQ(img.width, size_.x);
@@ -109,8 +99,7 @@ TEST_F(GlDevice, RedBoxInTheMiddleReadsRedOnTheClearColour)
     device().releaseMesh(box);
 }
 
-TEST_F(GlDevice, PicturesAreUprightWithWorldXToTheRight)
-{
+TEST_F(GlDevice, PicturesAreUprightWithWorldXToTheRight) {
     // A box up and to the right (+x, +y) must land in the top-right quarter of the picture.
     const uint32_t box = device().uploadMesh(MeshFactory::box(glm::vec3(0.6f)));
     const glm::mat4 upRight = glm::translate(glm::mat4(1), glm::vec3(1.2f, 0.9f, 0.0f));
@@ -118,8 +107,7 @@ TEST_F(GlDevice, PicturesAreUprightWithWorldXToTheRight)
     int redLeft = 0, redRight = 0, redTop = 0, redBottom = 0;
     for (int y = 0; y < img.height; y += 2) {
         for (int x = 0; x < img.width; x += 2) {
-            if (!reddish(img.at(x, y)))
-                continue;
+            if (!reddish(img.at(x, y))) continue;
             (x < img.width / 2 ? redLeft : redRight)++;
             (y < img.height / 2 ? redTop : redBottom)++;
         }
@@ -131,8 +119,7 @@ TEST_F(GlDevice, PicturesAreUprightWithWorldXToTheRight)
     device().releaseMesh(box);
 }
 
-TEST_F(GlDevice, FacesAreSeenFromTheirFrontOnly)
-{
+TEST_F(GlDevice, FacesAreSeenFromTheirFrontOnly) {
     // The plane faces up: from above it shows, from below it is culled away.
     const uint32_t plane = device().uploadMesh(MeshFactory::plane(glm::vec2(40.0f)));
     struct Case {
@@ -151,11 +138,11 @@ TEST_F(GlDevice, FacesAreSeenFromTheirFrontOnly)
     device().releaseMesh(plane);
 }
 
-TEST_F(GlDevice, TransparentItemsBlendOverOpaqueOnesWhateverTheSubmissionOrder)
-{
+TEST_F(GlDevice, TransparentItemsBlendOverOpaqueOnesWhateverTheSubmissionOrder) {
     const uint32_t box = device().uploadMesh(MeshFactory::box());
     const glm::mat4 front = glm::translate(glm::mat4(1), glm::vec3(0, 0, -1.5f));
-    const glm::mat4 behind = glm::translate(glm::mat4(1), glm::vec3(0, 0, 1.0f)) * glm::scale(glm::mat4(1), glm::vec3(3));
+    const glm::mat4 behind =
+        glm::translate(glm::mat4(1), glm::vec3(0, 0, 1.0f)) * glm::scale(glm::mat4(1), glm::vec3(3));
     const Image img = render(camera(), [&] {
         device().draw({box, -1, front, {1, 0, 0, 0.5f}, true, 0, false});
         device().draw({box, -1, behind, {0, 1, 0, 1}, false, 0, false});
@@ -167,11 +154,10 @@ TEST_F(GlDevice, TransparentItemsBlendOverOpaqueOnesWhateverTheSubmissionOrder)
     device().releaseMesh(box);
 }
 
-TEST_F(GlDevice, ViewportClearsAndDrawsOnlyItsRectangle)
-{
+TEST_F(GlDevice, ViewportClearsAndDrawsOnlyItsRectangle) {
     device().beginFrame(size_.x, size_.y);
     ViewParams whole = camera();
-    whole.clearColour = kGreen;
+    whole.clearColor = kGreen;
     device().beginView(whole);
     device().endView();
     ViewParams rightHalf = camera();
@@ -181,11 +167,11 @@ TEST_F(GlDevice, ViewportClearsAndDrawsOnlyItsRectangle)
     device().endFrame();
     const Image img = device().readPixels();
     EXPECT_TRUE(near(img.at(img.width / 4, img.height / 2), kGreen)) << show(img.at(img.width / 4, img.height / 2));
-    EXPECT_TRUE(near(img.at(3 * img.width / 4, img.height / 2), kBlue)) << show(img.at(3 * img.width / 4, img.height / 2));
+    EXPECT_TRUE(near(img.at(3 * img.width / 4, img.height / 2), kBlue))
+        << show(img.at(3 * img.width / 4, img.height / 2));
 }
 
-TEST_F(GlDevice, SkyIsAboveTheSea)
-{
+TEST_F(GlDevice, SkyIsAboveTheSea) {
     ViewParams v = camera();
     v.view = glm::lookAtLH(glm::vec3(0, 4, 0), glm::vec3(0, 3, 20), glm::vec3(0, 1, 0));
     SkyParams sky;
@@ -196,7 +182,7 @@ TEST_F(GlDevice, SkyIsAboveTheSea)
         device().drawSky(sky);
         device().drawSea(sea);
     });
-    // Top row: the sky's upper colour; bottom row: water, darker than any sky.
+    // Top row: the sky's upper color; bottom row: water, darker than any sky.
     const glm::u8vec4 top = img.at(img.width / 2, 0);
     const glm::u8vec4 bottom = img.at(img.width / 2, img.height - 1);
     EXPECT_GT(top.b, top.r) << show(top);
@@ -209,16 +195,17 @@ TEST_F(GlDevice, SkyIsAboveTheSea)
 // Looking straight down on a grey ground with a tall block in the middle, the sun low in the
 // west-south-west: on high, the ground east of the block (away from the sun) is in shade and the
 // ground west of it lit; on low both sides are alike.
-TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt)
-{
+TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
     const uint32_t box = device().uploadMesh(MeshFactory::box());
     ViewParams v = camera();
     v.view = glm::lookAtLH(glm::vec3(0, 30, 0), glm::vec3(0), glm::vec3(0, 0, 1));
     v.projection = glm::perspectiveLH(glm::radians(40.0f), float(kWidth) / float(kHeight), 1.0f, 100.0f);
     v.light.direction = glm::normalize(glm::vec3(1.0f, -0.6f, 0.2f));  // travelling east and down
     auto draw = [&] {
-        device().draw({box, -1, glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {40, 1, 40}), {0.7f, 0.7f, 0.7f, 1}});
-        device().draw({box, -1, glm::scale(glm::translate(glm::mat4(1), {0, 2.0f, 0}), {2, 4, 2}), {0.7f, 0.7f, 0.7f, 1}});
+        device().draw(
+            {box, -1, glm::scale(glm::translate(glm::mat4(1), {0, -0.5f, 0}), {40, 1, 40}), {0.7f, 0.7f, 0.7f, 1}});
+        device().draw(
+            {box, -1, glm::scale(glm::translate(glm::mat4(1), {0, 2.0f, 0}), {2, 4, 2}), {0.7f, 0.7f, 0.7f, 1}});
     };
     auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
     // World x maps to screen x, z to screen up (rows down); sample 4 m east and west of the block.
@@ -252,8 +239,7 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt)
 
 // Seen from above, the water behind a moving hull: no foam at strength 0, some at a little, more at
 // full; on low never any.
-TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly)
-{
+TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly) {
     ViewParams v = camera();
     v.view = glm::lookAtLH(glm::vec3(0, 120, 0), glm::vec3(0), glm::vec3(0, 0, 1));
     v.projection = glm::perspectiveLH(glm::radians(60.0f), float(kWidth) / float(kHeight), 1.0f, 400.0f);
@@ -273,15 +259,13 @@ TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly)
     const Image calm = seaWith(0.0f, RenderQuality::Low);
     int brightest = 0;
     for (int y = 0; y < calm.height; ++y)
-        for (int x = 0; x < calm.width; ++x)
-            brightest = std::max(brightest, brightness(calm.at(x, y)));
+        for (int x = 0; x < calm.width; ++x) brightest = std::max(brightest, brightness(calm.at(x, y)));
     // Foam: clearly lighter than any plain water.
     auto whiteAt = [&](float strength, RenderQuality quality) {
         const Image img = seaWith(strength, quality);
         int white = 0;
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x)
-                white += brightness(img.at(x, y)) > brightest + 90;
+            for (int x = 0; x < img.width; ++x) white += brightness(img.at(x, y)) > brightest + 90;
         return white;
     };
     EXPECT_EQ(whiteAt(0.0f, RenderQuality::High), 0);
@@ -291,13 +275,12 @@ TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly)
     EXPECT_EQ(whiteAt(1.0f, RenderQuality::Low), 0);
 }
 
-// On high the window's picture darkens toward its corners and takes on the sun's colour a little;
-// on low it is the clear colour everywhere.
-TEST_F(GlDevice, OnHighTheWindowGetsAVignetteAndTheSunsCast)
-{
+// On high the window's picture darkens toward its corners and takes on the sun's color a little;
+// on low it is the clear color everywhere.
+TEST_F(GlDevice, OnHighTheWindowGetsAVignetteAndTheSunsCast) {
     ViewParams v = camera();
-    v.clearColour = {0.6f, 0.6f, 0.6f, 1.0f};
-    v.light.colour = {1.0f, 0.6f, 0.3f};  // a low evening sun
+    v.clearColor = {0.6f, 0.6f, 0.6f, 1.0f};
+    v.light.color = {1.0f, 0.6f, 0.3f};  // a low evening sun
     v.quality = RenderQuality::Low;
     const Image low = render(v, [] {});
     EXPECT_EQ(low.at(1, 1), low.at(low.width / 2, low.height / 2));
@@ -309,15 +292,14 @@ TEST_F(GlDevice, OnHighTheWindowGetsAVignetteAndTheSunsCast)
     EXPECT_LE(int(centre.r), int(low.at(low.width / 2, low.height / 2).r) + 1) << "it only takes light away";
 }
 
-TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture)
-{
+TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture) {
     const uint32_t box = device().uploadMesh(MeshFactory::box());
     const uint32_t target = device().createRenderTarget(200, 100);
     const uint32_t other = device().createRenderTarget(64, 32);
     const RenderTargetInfo info = device().renderTargetInfo(target);
     EXPECT_EQ(info.width, 200);
     EXPECT_EQ(info.height, 100);
-    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.colorFormat, ColorFormat::Rgb565);
     EXPECT_EQ(info.redBits, 5);
     EXPECT_EQ(info.greenBits, 6);
     EXPECT_EQ(info.blueBits, 5);
@@ -328,8 +310,13 @@ TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture)
     EXPECT_NE(device().targetTexture(target), device().targetTexture(other));
 
     ViewParams v = camera(target, 2.0f);
-    v.clearColour = kGreen;
-    const Image img = render(v, [&] { device().draw({box, -1, glm::mat4(1), {1, 0, 0, 1}}); }, target);
+    v.clearColor = kGreen;
+    const Image img = render(
+        v,
+        [&] {
+            device().draw({box, -1, glm::mat4(1), {1, 0, 0, 1}});
+        },
+        target);
     ASSERT_EQ(img.width, 200);
     ASSERT_EQ(img.height, 100);
     EXPECT_TRUE(reddish(img.at(100, 50))) << show(img.at(100, 50));
@@ -347,8 +334,7 @@ TEST_F(GlDevice, RenderTargetHasTheAskedSizeRgb565AndResolvesIntoItsTexture)
     EXPECT_EQ(device().stats().renderTargets, 0u);
 }
 
-TEST_F(GlDevice, TooLargeTargetsAreRefusedWithTheLimit)
-{
+TEST_F(GlDevice, TooLargeTargetsAreRefusedWithTheLimit) {
     try {
         device().createRenderTarget(1 << 20, 16);
         ADD_FAILURE() << "accepted";
@@ -357,16 +343,14 @@ TEST_F(GlDevice, TooLargeTargetsAreRefusedWithTheLimit)
     }
 }
 
-TEST_F(GlDevice, ReportsTheDialectItCompiledFor)
-{
+TEST_F(GlDevice, ReportsTheDialectItCompiledFor) {
     const std::string version = device_->glslVersion();
     EXPECT_EQ(version, window_->glslVersion());
     EXPECT_EQ(device_->isGles(), window_->isGles());
     EXPECT_EQ(version == "#version 300 es", window_->isGles());
 }
 
-TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect)
-{
+TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect) {
     std::unique_ptr<SdlGlWindow> window;
     std::unique_ptr<GlRenderDevice> device;
     try {

@@ -1,14 +1,14 @@
 #include <functional>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
-#include "support/MeshGeometry.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshFactory.h"
 #include "game/presentation/CarMesh.h"
+#include "support/MeshGeometry.h"
 
 namespace skipper {
 namespace {
@@ -16,8 +16,7 @@ namespace {
 using test::signedVolume;
 using test::wellFormed;
 
-MeshData triangle()
-{
+MeshData triangle() {
     MeshData m;
     m.name = "tri";
     m.positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
@@ -26,19 +25,24 @@ MeshData triangle()
     return m;
 }
 
-TEST(MeshData, ValidateNamesTheMeshAndTheFault)
-{
+TEST(MeshData, ValidateNamesTheMeshAndTheFault) {
     struct Case {
         const char* expectText;
         std::function<void(MeshData&)> spoil;
     } cases[] = {
         {"2 normals for 3 positions", [](MeshData& m) { m.normals.pop_back(); }},
-        {"1 colours for 3 positions", [](MeshData& m) { m.colours = {glm::vec4(1)}; }},
+        {"1 colors for 3 positions", [](MeshData& m) { m.colors = {glm::vec4(1)}; }},
         {"index 2 is 3", [](MeshData& m) { m.indices[2] = 3; }},
         {"4 indices", [](MeshData& m) { m.indices.push_back(0); }},
         {"vertex 1 has a non-finite", [](MeshData& m) { m.positions[1].y = std::nanf(""); }},
-        {"sub-mesh 1 covers indices 3..6", [](MeshData& m) { m.subMeshes = {{0, 3}, {3, 3}}; }},
-        {"sub-mesh 0 covers indices 1..4", [](MeshData& m) { m.subMeshes = {{1, 3}}; }},
+        {"sub-mesh 1 covers indices 3..6",
+         [](MeshData& m) {
+             m.subMeshes = {{0, 3}, {3, 3}};
+         }},
+        {"sub-mesh 0 covers indices 1..4",
+         [](MeshData& m) {
+             m.subMeshes = {{1, 3}};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectText);
@@ -56,16 +60,14 @@ TEST(MeshData, ValidateNamesTheMeshAndTheFault)
     }
 }
 
-TEST(MeshData, SubMeshOutOfRangeIsAnError)
-{
+TEST(MeshData, SubMeshOutOfRangeIsAnError) {
     const MeshData m = triangle();
     EXPECT_EQ(m.subMeshCount(), 1u);
     EXPECT_EQ(m.subMesh(0).indexCount, 3u);
     EXPECT_THROW(m.subMesh(1), std::out_of_range);
 }
 
-TEST(MeshData, AppendMovesGeometryAndKeepsBothSubMeshLists)
-{
+TEST(MeshData, AppendMovesGeometryAndKeepsBothSubMeshLists) {
     MeshData a = MeshFactory::box({1, 1, 1});
     const size_t boxIndices = a.indices.size();
     const MeshData car = CarMesh::build(CarStyle::Sedan, glm::vec4(1));
@@ -76,11 +78,10 @@ TEST(MeshData, AppendMovesGeometryAndKeepsBothSubMeshLists)
     EXPECT_EQ(a.subMesh(0).indexCount, boxIndices);
     EXPECT_EQ(a.subMesh(1).firstIndex, boxIndices);
     EXPECT_NEAR(a.bounds().max.x, 10.0f + car.bounds().max.x, 1e-4f);
-    EXPECT_EQ(a.colours.size(), a.positions.size()) << "the box's vertices get white";
+    EXPECT_EQ(a.colors.size(), a.positions.size()) << "the box's vertices get white";
 }
 
-TEST(MeshData, MirroringKeepsTrianglesFacingOut)
-{
+TEST(MeshData, MirroringKeepsTrianglesFacingOut) {
     const glm::mat4 mirror = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
     MeshData appended;
     appended.append(MeshFactory::box({2, 3, 4}), mirror);
@@ -94,8 +95,7 @@ TEST(MeshData, MirroringKeepsTrianglesFacingOut)
     }
 }
 
-TEST(MeshBuilder, SubMeshNumbersStayPutEvenWhenOneIsEmpty)
-{
+TEST(MeshBuilder, SubMeshNumbersStayPutEvenWhenOneIsEmpty) {
     MeshBuilder b("parts");
     b.addBox(glm::vec3(0), glm::vec3(1));
     b.nextSubMesh();
@@ -108,8 +108,7 @@ TEST(MeshBuilder, SubMeshNumbersStayPutEvenWhenOneIsEmpty)
     EXPECT_TRUE(wellFormed(m));
 }
 
-TEST(MeshBuilder, DegenerateFacesLeaveNoTrianglesOrStrayVertices)
-{
+TEST(MeshBuilder, DegenerateFacesLeaveNoTrianglesOrStrayVertices) {
     MeshBuilder b("flat");
     const glm::vec3 p(1, 2, 3);
     b.addFlatQuad(p, p, p + glm::vec3(1, 0, 0), p + glm::vec3(2, 0, 0));  // all on one line

@@ -1,36 +1,31 @@
 #include <functional>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DrawQueue.h"
 #include "engine/render/MeshFactory.h"
-#include "game/presentation/CarMesh.h"
 #include "engine/render/NullRenderDevice.h"
+#include "game/presentation/CarMesh.h"
 
 namespace skipper {
 namespace {
 
-glm::mat4 at(float x, float y, float z)
-{
-    return glm::translate(glm::mat4(1), glm::vec3(x, y, z));
-}
+glm::mat4 at(float x, float y, float z) { return glm::translate(glm::mat4(1), glm::vec3(x, y, z)); }
 
-DrawItem item(uint32_t mesh, float z, int order = 0, bool transparent = false)
-{
+DrawItem item(uint32_t mesh, float z, int order = 0, bool transparent = false) {
     DrawItem d;
     d.mesh = mesh;
     d.model = at(0, 0, z);
     d.order = order;
     d.transparent = transparent;
-    // The colour's red channel tags the item so the order can be read back.
-    d.colour = glm::vec4(z, float(order), 0, 1);
+    // The color's red channel tags the item so the order can be read back.
+    d.color = glm::vec4(z, float(order), 0, 1);
     return d;
 }
 
-TEST(DrawQueue, OpaqueByOrderThenNearFirstThenTransparentByOrderThenFarFirst)
-{
+TEST(DrawQueue, OpaqueByOrderThenNearFirstThenTransparentByOrderThenFarFirst) {
     // Camera at z = -10 looking along +z: smaller world z is nearer.
     const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 0, -10), glm::vec3(0), glm::vec3(0, 1, 0));
     DrawQueue q;
@@ -62,15 +57,14 @@ TEST(DrawQueue, OpaqueByOrderThenNearFirstThenTransparentByOrderThenFarFirst)
     EXPECT_EQ(q.firstTransparent(), 4u);
 }
 
-TEST(DrawQueue, DistanceIsAlongTheCameraAxisAndTiesKeepSubmissionOrder)
-{
+TEST(DrawQueue, DistanceIsAlongTheCameraAxisAndTiesKeepSubmissionOrder) {
     // Camera looking along +x from the origin: z does not matter, x does.
     const glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0));
     DrawQueue q;
     for (int i = 0; i < 3; ++i) {
         DrawItem d;
         d.model = at(5, 0, float(i) * 10);
-        d.colour = glm::vec4(float(i), 0, 0, 1);
+        d.color = glm::vec4(float(i), 0, 0, 1);
         q.add(d);
     }
     DrawItem nearest;
@@ -78,8 +72,7 @@ TEST(DrawQueue, DistanceIsAlongTheCameraAxisAndTiesKeepSubmissionOrder)
     q.add(nearest);
     q.sort(view);
     EXPECT_EQ(q.items()[0].model[3].x, 1.0f);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(q.items()[size_t(i) + 1].colour.r, float(i));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(q.items()[size_t(i) + 1].color.r, float(i));
 }
 
 class NullDevice : public ::testing::Test {
@@ -88,16 +81,14 @@ protected:
     uint32_t box = device.uploadMesh(MeshFactory::box());
     uint32_t car = device.uploadMesh(CarMesh::build(CarStyle::Suv, glm::vec4(1)));
 
-    void frame(const std::function<void()>& views, int w = 640, int h = 360)
-    {
+    void frame(const std::function<void()>& views, int w = 640, int h = 360) {
         device.beginFrame(w, h);
         views();
         device.endFrame();
     }
 };
 
-TEST_F(NullDevice, RecordsViewsItemsInDrawingOrderAndCounts)
-{
+TEST_F(NullDevice, RecordsViewsItemsInDrawingOrderAndCounts) {
     const uint32_t target = device.createRenderTarget(256, 128);
     frame([&] {
         ViewParams main;
@@ -150,14 +141,13 @@ TEST_F(NullDevice, RecordsViewsItemsInDrawingOrderAndCounts)
     EXPECT_EQ(device.stats().frame, 2u);
 }
 
-TEST_F(NullDevice, RenderTargetsKeepSizeFormatAndTheirOwnTexture)
-{
+TEST_F(NullDevice, RenderTargetsKeepSizeFormatAndTheirOwnTexture) {
     const uint32_t a = device.createRenderTarget(320, 200);
     const uint32_t b = device.createRenderTarget(64, 64);
     const RenderTargetInfo info = device.renderTargetInfo(a);
     EXPECT_EQ(info.width, 320);
     EXPECT_EQ(info.height, 200);
-    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.colorFormat, ColorFormat::Rgb565);
     EXPECT_EQ(info.depthBits, 16);
     EXPECT_EQ(info.samples, 2);
     EXPECT_NE(device.targetTexture(a), 0u);
@@ -170,13 +160,12 @@ TEST_F(NullDevice, RenderTargetsKeepSizeFormatAndTheirOwnTexture)
     EXPECT_EQ(device.stats().renderTargets, 1u);
 }
 
-TEST_F(NullDevice, ReadPixelsGivesTheTargetSizeInTheLastClearColour)
-{
+TEST_F(NullDevice, ReadPixelsGivesTheTargetSizeInTheLastClearColor) {
     const uint32_t t = device.createRenderTarget(8, 4);
     frame([&] {
         ViewParams v;
         v.target = t;
-        v.clearColour = {1.0f, 0.5f, 0.0f, 0.2f};
+        v.clearColor = {1.0f, 0.5f, 0.0f, 0.2f};
         device.beginView(v);
         device.endView();
     });
@@ -187,8 +176,7 @@ TEST_F(NullDevice, ReadPixelsGivesTheTargetSizeInTheLastClearColour)
     EXPECT_EQ(device.readPixels().width, 640);
 }
 
-TEST_F(NullDevice, IdsAreNeverReusedAndStaleOnesAreRefused)
-{
+TEST_F(NullDevice, IdsAreNeverReusedAndStaleOnesAreRefused) {
     const uint32_t before = box;
     device.releaseMesh(box);
     const uint32_t again = device.uploadMesh(MeshFactory::box());
@@ -198,8 +186,7 @@ TEST_F(NullDevice, IdsAreNeverReusedAndStaleOnesAreRefused)
     EXPECT_EQ(device.meshesUploaded(), 3u);
 }
 
-TEST_F(NullDevice, MisuseIsRefusedSayingWhichCall)
-{
+TEST_F(NullDevice, MisuseIsRefusedSayingWhichCall) {
     const uint32_t target = device.createRenderTarget(16, 16);
     struct Case {
         const char* expectText;
@@ -212,7 +199,8 @@ TEST_F(NullDevice, MisuseIsRefusedSayingWhichCall)
         {"readPixels: the window's size is not known", [&] { device.readPixels(0); }},
         {"createRenderTarget: size 0x16", [&] { device.createRenderTarget(0, 16); }},
         {"createRenderTarget: size 16x100000", [&] { device.createRenderTarget(16, 100000); }},
-        {"mesh 'box': index 5 is 9999", [&] {
+        {"mesh 'box': index 5 is 9999",
+         [&] {
              MeshData bad = MeshFactory::box();
              bad.indices[5] = 9999;
              device.uploadMesh(bad);
@@ -220,7 +208,8 @@ TEST_F(NullDevice, MisuseIsRefusedSayingWhichCall)
         {"no render target with id 77", [&] { device.targetTexture(77); }},
         {"0 is the window", [&] { device.renderTargetInfo(0); }},
         {"releaseTexture: no texture with id 5", [&] { device.releaseTexture(5); }},
-        {"image 2x2x4 holds 15 bytes, expected 16", [&] {
+        {"image 2x2x4 holds 15 bytes, expected 16",
+         [&] {
              Image img(2, 2);
              img.pixels.pop_back();
              device.uploadTexture(img);

@@ -73,8 +73,8 @@ TEST_F(RenderHeadless, CamerasIntoTargetsFirstThenTheScreenEachByDepth) {
     ASSERT_EQ(views.size(), 3u);
     EXPECT_EQ(views[0].params.target, target->deviceTarget()) << "the target's camera goes first whatever its depth";
     EXPECT_EQ(views[0].targetSize, glm::ivec2(320, 180));
-    EXPECT_EQ(views[1].params.clearColour, glm::vec4(0, 1, 0, 1)) << "lower depth draws first";
-    EXPECT_EQ(views[2].params.clearColour, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(views[1].params.clearColor, glm::vec4(0, 1, 0, 1)) << "lower depth draws first";
+    EXPECT_EQ(views[2].params.clearColor, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(views[1].params.target, 0u);
     EXPECT_EQ(views[1].targetSize, glm::ivec2(1280, 720));
 
@@ -87,7 +87,7 @@ TEST_F(RenderHeadless, WithoutACameraTheScreenIsClearedBlack) {
     renderer("Box", {0, 0, 0}, Mesh::box());
     world.step();
     ASSERT_EQ(frame().views.size(), 1u);
-    EXPECT_EQ(frame().views[0].params.clearColour, glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(frame().views[0].params.clearColor, glm::vec4(0, 0, 0, 1));
     EXPECT_TRUE(frame().views[0].items.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(RenderHeadless, SubMeshesTakeTheirMaterialAndTheLastOneCoversTheRest) {
             ++whole;
             continue;
         }
-        bySub[i.subMesh] = i.colour;
+        bySub[i.subMesh] = i.color;
     }
     EXPECT_EQ(whole, 2) << "a renderer with one material for every sub-mesh draws in one call";
     EXPECT_EQ(bySub.at(FerryMesh::Hull), glm::vec4(0.2f, 0.3f, 0.4f, 1));
@@ -118,7 +118,7 @@ TEST_F(RenderHeadless, SubMeshesTakeTheirMaterialAndTheLastOneCoversTheRest) {
     EXPECT_EQ(bySub.at(FerryMesh::Superstructure), glm::vec4(0.5f, 0.5f, 0.5f, 1));
     const auto plain = std::find_if(items.begin(), items.end(), [](const DrawItem& i) { return i.model[3].x == 8; });
     ASSERT_NE(plain, items.end());
-    EXPECT_EQ(plain->colour, glm::vec4(1)) << "no materials: the mesh's own colours, lit";
+    EXPECT_EQ(plain->color, glm::vec4(1)) << "no materials: the mesh's own colors, lit";
     EXPECT_TRUE(plain->lit);
 }
 
@@ -133,7 +133,7 @@ TEST_F(RenderHeadless, ChangingASharedMaterialChangesEveryUser) {
     world.step();
     for (const DrawItem& i : frame().views.at(0).items) {
         EXPECT_EQ(i.order, 2100);
-        EXPECT_EQ(i.colour, glm::vec4(0, 0.5f, 1, 0.5f));
+        EXPECT_EQ(i.color, glm::vec4(0, 0.5f, 1, 0.5f));
         EXPECT_TRUE(i.transparent);
     }
     EXPECT_EQ(frame().views.at(0).items.size(), 2u);
@@ -183,15 +183,15 @@ TEST_F(RenderHeadless, SkyAndSeaComeFromTheScene) {
     const auto& v = frame().views.at(0);
     EXPECT_TRUE(v.sky);
     EXPECT_TRUE(v.sea);
-    EXPECT_EQ(v.params.clearColour, glm::vec4(0.9f, 0.8f, 0.7f, 1));
+    EXPECT_EQ(v.params.clearColor, glm::vec4(0.9f, 0.8f, 0.7f, 1));
     EXPECT_EQ(v.params.fog.end, 400);
 
     cam->showSea = false;
     cam->clearFlags = CameraClear::DepthOnly;
     world.step();
     ASSERT_EQ(frame().views.size(), 2u) << "the screen starts black when its first camera does not clear it";
-    EXPECT_EQ(frame().views[0].params.clear, ClearFlags::ColourAndDepth);
-    EXPECT_EQ(frame().views[0].params.clearColour, glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(frame().views[0].params.clear, ClearFlags::ColorAndDepth);
+    EXPECT_EQ(frame().views[0].params.clearColor, glm::vec4(0, 0, 0, 1));
     EXPECT_FALSE(frame().views[1].sky);
     EXPECT_FALSE(frame().views[1].sea);
     EXPECT_EQ(frame().views[1].params.clear, ClearFlags::DepthOnly);
@@ -237,7 +237,9 @@ TEST_F(RenderHeadless, FoamComesOnlyAboveASpeedAndGrowsWithIt) {
 }
 
 TEST(Wake, FoamForASpeed) {
-    struct Case { float speed, expected; };
+    struct Case {
+        float speed, expected;
+    };
     for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{3, 0}, Case{10.5f, 0.5f}, Case{18, 1}, Case{40, 1}})
         EXPECT_NEAR(Wake::foamFor(c.speed, 3, 18), c.expected, 1e-5f) << c.speed;
     EXPECT_LT(Wake::foamFor(6, 3, 18), Wake::foamFor(7, 3, 18));
@@ -279,7 +281,7 @@ TEST_F(RenderHeadless, RenderTargetsAreMadeWhenUsedAndAgainAfterRelease) {
     const RenderTargetInfo info = target->info();
     EXPECT_EQ(info.width, 256);
     EXPECT_EQ(info.height, 128);
-    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.colorFormat, ColorFormat::Rgb565);
     EXPECT_EQ(info.depthBits, 16);
     EXPECT_EQ(info.samples, 2);
     EXPECT_EQ(device.stats().renderTargets, before + 1);
@@ -449,14 +451,16 @@ TEST(RenderSceneFiles, BadValuesAreRefusedSayingWhatAndWhere) {
         {R"({"mesh": {"shape": "car", "style": "tank"}})", "`style` expects one of sedan, hatchback, suv, pickup, van"},
         {R"({"mesh": {"shape": "cylinder", "segments": 2.5}})", "`segments` expects a whole number"},
         {R"({"materials": [{"colour": [1, 0, 0]}]})", "a material has no key `colour`"},
-        {R"({"materials": [{"color": "red"}]})", "`color` expects a colour [r, g, b, a]"},
+        {R"({"materials": [{"color": "red"}]})", "`color` expects a color [r, g, b, a]"},
         {R"({"materials": [7]})", "expected a material"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
         World world;
-        const std::string text = std::string(R"({"objects": [{"id": 7, "name": "Thing", "components": [{"type": "MeshRenderer", "fields": )") +
-                                 c.fields + "}]}]}";
+        const std::string text =
+            std::string(
+                R"({"objects": [{"id": 7, "name": "Thing", "components": [{"type": "MeshRenderer", "fields": )") +
+            c.fields + "}]}]}";
         try {
             SceneFile::addText(text, "bad.json");
             ADD_FAILURE() << "accepted";
@@ -469,14 +473,16 @@ TEST(RenderSceneFiles, BadValuesAreRefusedSayingWhatAndWhere) {
     }
     World world;
     EXPECT_THROW(SceneFile::addText(R"({"objects": [{"id": 1, "name": "C", "components": [{"type": "Camera", "fields":
-        {"targetTexture": {"width": 0, "height": 10}}}]}]})"), SceneLoadError);
+        {"targetTexture": {"width": 0, "height": 10}}}]}]})"),
+                 SceneLoadError);
 }
 
 // ---- pictures ----
 
 TEST(PictureLibrary, RegisteredPicturesAreFoundByNameAndByTheirOtherSpellings) {
     static const bool defined = [] {
-        PictureLibrary::define("testSquare", [] { return Image(8, 6, 4); }, 2);
+        PictureLibrary::define(
+            "testSquare", [] { return Image(8, 6, 4); }, 2);
         PictureLibrary::alias("testBlock", "testSquare");
         return true;
     }();
@@ -493,10 +499,11 @@ TEST(PictureLibrary, RegisteredPicturesAreFoundByNameAndByTheirOtherSpellings) {
     EXPECT_THROW(PictureLibrary::define("testSquare", [] { return Image(1, 1, 4); }), std::logic_error);
     EXPECT_THROW(PictureLibrary::define("testBlock", [] { return Image(1, 1, 4); }), std::logic_error);
     EXPECT_THROW(PictureLibrary::alias("panel", "testSquare"), std::logic_error) << "an engine picture's name is taken";
-    for (const char* generic : {"panel", "button", "circle"}) EXPECT_NE(PictureLibrary::find(generic), nullptr) << generic;
+    for (const char* generic : {"panel", "button", "circle"})
+        EXPECT_NE(PictureLibrary::find(generic), nullptr) << generic;
 }
 
-TEST(PictureLibrary, AnUnknownPictureIsReportedOnceAndDrawsAsItsColour) {
+TEST(PictureLibrary, AnUnknownPictureIsReportedOnceAndDrawsAsItsColor) {
     World world;
     EXPECT_EQ(Renderer::instance().textureFor(Picture{"testNoSuchPicture"}), 0u);
     EXPECT_EQ(Renderer::instance().textureFor(Picture{"testNoSuchPicture"}), 0u);

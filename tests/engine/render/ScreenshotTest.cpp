@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,14 +23,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST_F(ScreenshotFile, WritesRowsTopFirstAndReadsBackTheSame)
-{
+TEST_F(ScreenshotFile, WritesRowsTopFirstAndReadsBackTheSame) {
     for (int channels : {3, 4}) {
         SCOPED_TRACE(channels);
         Image img(5, 3, channels);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x)
-                img.set(x, y, glm::u8vec4(x * 50, y * 100, 7, 200));
+            for (int x = 0; x < 5; ++x) img.set(x, y, glm::u8vec4(x * 50, y * 100, 7, 200));
         const std::string path = (dir / "shot.png").string();
         Screenshot::writePng(path, img);
 
@@ -46,8 +44,7 @@ TEST_F(ScreenshotFile, WritesRowsTopFirstAndReadsBackTheSame)
     }
 }
 
-TEST_F(ScreenshotFile, AFailedWriteSaysWhereAndLeavesNothingBehind)
-{
+TEST_F(ScreenshotFile, AFailedWriteSaysWhereAndLeavesNothingBehind) {
     const std::string path = (dir / "missing" / "shot.png").string();
     try {
         Screenshot::writePng(path, Image(2, 2));
@@ -58,8 +55,7 @@ TEST_F(ScreenshotFile, AFailedWriteSaysWhereAndLeavesNothingBehind)
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-TEST_F(ScreenshotFile, MalformedImagesAreRefusedBeforeTouchingTheFile)
-{
+TEST_F(ScreenshotFile, MalformedImagesAreRefusedBeforeTouchingTheFile) {
     const std::string path = (dir / "keep.png").string();
     Screenshot::writePng(path, Image(1, 1));
     const auto size = fs::file_size(path);

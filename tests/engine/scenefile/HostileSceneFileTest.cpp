@@ -19,8 +19,9 @@ std::string nested(const std::string& key, int depth) {
 }
 
 std::string meshed(const std::string& mesh) {
-    return "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"MeshRenderer\", \"fields\": {\n\"mesh\": " + mesh +
-           "}}]}]}";
+    return "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"MeshRenderer\", \"fields\": "
+           "{\n\"mesh\": " +
+           mesh + "}}]}]}";
 }
 
 struct Hostile {
@@ -38,21 +39,35 @@ void put(const fs::path& p, const std::string& text) {
 
 TEST(HostileSceneFile, EndsInStatus2WithTheFileAndThePlace) {
     const std::vector<Hostile> cases = {
-        {"a number beyond a double", "h.json",
-         [](const fs::path& d) { put(d / "h.json", "{\"objects\": [\n{\"id\": 1, \"name\": \"A\", \"transform\": {\"position\": [1e400, 0, 0]}}]}"); },
+        {"a number beyond a double",
+         "h.json",
+         [](const fs::path& d) {
+             put(d / "h.json",
+                 "{\"objects\": [\n{\"id\": 1, \"name\": \"A\", \"transform\": {\"position\": [1e400, 0, 0]}}]}");
+         },
          {"h.json:2:", "invalid JSON", "1e400"}},
-        {"nested 50,000 deep", "h.json", [](const fs::path& d) { put(d / "h.json", nested("text", 50000)); },
+        {"nested 50,000 deep",
+         "h.json",
+         [](const fs::path& d) { put(d / "h.json", nested("text", 50000)); },
          {"h.json:2:", "nested deeper than 1000 levels"}},
-        {"nested 5,000 deep in a field", "h.json", [](const fs::path& d) { put(d / "h.json", nested("text", 5000)); },
+        {"nested 5,000 deep in a field",
+         "h.json",
+         [](const fs::path& d) { put(d / "h.json", nested("text", 5000)); },
          {"h.json:2:", "nested deeper than 1000 levels"}},
-        {"a ferry 1e9 long", "h.json", [](const fs::path& d) { put(d / "h.json", meshed("{\"shape\": \"ferry\", \"length\": 1e9}")); },
+        {"a ferry 1e9 long",
+         "h.json",
+         [](const fs::path& d) { put(d / "h.json", meshed("{\"shape\": \"ferry\", \"length\": 1e9}")); },
          {"h.json:2:", "MeshRenderer.mesh", "length", "within"}},
-        {"a quay of a billion fenders", "h.json", [](const fs::path& d) { put(d / "h.json", meshed("{\"shape\": \"quay\", \"size\": [6e9, 3, 10]}")); },
+        {"a quay of a billion fenders",
+         "h.json",
+         [](const fs::path& d) { put(d / "h.json", meshed("{\"shape\": \"quay\", \"size\": [6e9, 3, 10]}")); },
          {"h.json:2:", "MeshRenderer.mesh", "size", "within"}},
-        {"a quay wider than an int can count", "h.json",
+        {"a quay wider than an int can count",
+         "h.json",
          [](const fs::path& d) { put(d / "h.json", meshed("{\"shape\": \"quay\", \"size\": [3e38, 3, 10]}")); },
          {"h.json:2:", "size", "within"}},
-        {"includes that fan out", "h.json",
+        {"includes that fan out",
+         "h.json",
          [](const fs::path& d) {
              for (int k = 0; k < 11; ++k) {
                  std::string next = "\"f" + std::to_string(k + 1) + ".json\"";
@@ -64,46 +79,55 @@ TEST(HostileSceneFile, EndsInStatus2WithTheFileAndThePlace) {
              put(d / "h.json", "{\"include\": [\"f0.json\"], \"objects\": []}");
          },
          {"f", ".json:1:", "more than 256 files"}},
-        {"prefabs that fan out", "h.json",
+        {"prefabs that fan out",
+         "h.json",
          [](const fs::path& d) {
              for (int k = 0; k < 6; ++k) {
                  std::string objects = "{\"id\": 1, \"name\": \"R\"}";
                  for (int i = 2; i < 10; ++i)
-                     objects += ", {\"id\": " + std::to_string(i) + ", \"prefab\": \"p" + std::to_string(k + 1) + ".json\", \"parent\": 1}";
+                     objects += ", {\"id\": " + std::to_string(i) + ", \"prefab\": \"p" + std::to_string(k + 1) +
+                                ".json\", \"parent\": 1}";
                  put(d / ("p" + std::to_string(k) + ".json"), "{\"objects\": [" + objects + "]}");
              }
              put(d / "p6.json", "{\"objects\": [{\"id\": 1, \"name\": \"Leaf\"}]}");
              put(d / "h.json", "{\"objects\": [{\"id\": 1, \"prefab\": \"p0.json\"}]}");
          },
          {"p", ".json:1:", "more than 20000 objects"}},
-        {"an include of a device", "h.json", [](const fs::path& d) { put(d / "h.json", "{\"include\": [\n\"/dev/zero\"]}"); },
+        {"an include of a device",
+         "h.json",
+         [](const fs::path& d) { put(d / "h.json", "{\"include\": [\n\"/dev/zero\"]}"); },
          {"h.json:2:", "\"/dev/zero\" is refused"}},
-        {"an include through a link out of the folders", "h.json",
+        {"an include through a link out of the folders",
+         "h.json",
          [](const fs::path& d) {
              fs::create_symlink("/dev/zero", d / "zero.json");
              put(d / "h.json", "{\"include\": [\n\"zero.json\"]}");
          },
          {"h.json:2:", "\"zero.json\" is refused", "/dev/zero", "outside the scene folders"}},
-        {"an include that climbs out", "sub/h.json",
+        {"an include that climbs out",
+         "sub/h.json",
          [](const fs::path& d) {
              put(d / "secret.json", "{\"objects\": []}");
              put(d / "sub/h.json", "{\"include\": [\n\"../secret.json\"]}");
          },
          {"h.json:2:", "\"../secret.json\" is refused", "secret.json lies outside the scene folders"}},
-        {"an include of a folder", "h.json",
+        {"an include of a folder",
+         "h.json",
          [](const fs::path& d) {
              fs::create_directories(d / "adir.json");
              put(d / "h.json", "{\"include\": [\n\"adir.json\"]}");
          },
          {"h.json:2:", "adir.json is not a regular file"}},
-        {"an include of a huge file", "h.json",
+        {"an include of a huge file",
+         "h.json",
          [](const fs::path& d) {
              put(d / "big.json", "");
              fs::resize_file(d / "big.json", 5u << 20);
              put(d / "h.json", "{\"include\": [\n\"big.json\"]}");
          },
          {"h.json:2:", "big.json is larger than 4 MiB"}},
-        {"includes that add up to too much", "h.json",
+        {"includes that add up to too much",
+         "h.json",
          [](const fs::path& d) {
              std::string big = "{\"objects\": [], \"include\": []" + std::string(3u << 20, ' ') + "}";
              std::string list = "\"big.json\"";
@@ -112,12 +136,14 @@ TEST(HostileSceneFile, EndsInStatus2WithTheFileAndThePlace) {
              put(d / "h.json", "{\"include\": [\n" + list + "]}");
          },
          {"h.json:2:", "more than 16 MiB of files read"}},
-        {"an include of a file that is not a scene", "h.json",
+        {"an include of a file that is not a scene",
+         "h.json",
          [](const fs::path& d) {
              put(d / "notes.json", "password=hunter2\n");
              put(d / "h.json", "{\"include\": [\"notes.json\"]}");
          },
-         {"notes.json:1:", "invalid JSON"}, {"hunter2", "'p'"}},
+         {"notes.json:1:", "invalid JSON"},
+         {"hunter2", "'p'"}},
         {"a device as the scene", "/dev/zero", [](const fs::path&) {}, {"/dev/zero is not a regular file"}},
     };
     for (const Hostile& c : cases) {

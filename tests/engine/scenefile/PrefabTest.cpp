@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/SceneTestTypes.h"
 #include "engine/core/Scene.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/SceneStyle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "support/SceneTestTypes.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -122,43 +122,80 @@ TEST_F(PrefabTest, NestedPrefabsTakeOverridesFromEachLevel) {
 
 struct BrokenPrefab {
     const char* name;
-    std::string prefab;  // written as props/P.json
+    std::string prefab;   // written as props/P.json
     std::string placing;  // written as level.json
     std::vector<const char*> fragments;
 };
 
 // A broken prefab or placing fails with the prefab, the placing file and its line, and leaves nothing.
 TEST_F(PrefabTest, BrokenPrefabsNameThePrefabAndThePlacing) {
-    const std::string ok = R"({"objects": [{"id": 1, "name": "P", "components": [{"type": "Text"}]}, {"id": 2, "name": "C", "parent": 1}]})";
+    const std::string ok =
+        R"({"objects": [{"id": 1, "name": "P", "components": [{"type": "Text"}]}, {"id": 2, "name": "C", "parent": 1}]})";
     const std::vector<BrokenPrefab> cases = {
-        {"missing prefab", ok, "{\"objects\": [\n{\"id\": 1, \"prefab\": \"props/Nope.json\"}]}", {"level.json:2:", "no prefab props/Nope.json"}},
-        {"climbs out", ok, "{\"objects\": [\n{\"id\": 1, \"prefab\": \"../outside.json\"}]}", {"level.json:2:", "prefab \"../outside.json\" is refused"}},
-        {"absolute path", ok, "{\"objects\": [\n{\"id\": 1, \"prefab\": \"/etc/hostname\"}]}", {"level.json:2:", "refused"}},
-        {"two roots", R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})", "{\"objects\": [\n{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
+        {"missing prefab",
+         ok,
+         "{\"objects\": [\n{\"id\": 1, \"prefab\": \"props/Nope.json\"}]}",
+         {"level.json:2:", "no prefab props/Nope.json"}},
+        {"climbs out",
+         ok,
+         "{\"objects\": [\n{\"id\": 1, \"prefab\": \"../outside.json\"}]}",
+         {"level.json:2:", "prefab \"../outside.json\" is refused"}},
+        {"absolute path",
+         ok,
+         "{\"objects\": [\n{\"id\": 1, \"prefab\": \"/etc/hostname\"}]}",
+         {"level.json:2:", "refused"}},
+        {"two roots",
+         R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})",
+         "{\"objects\": [\n{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
          {"P.json", "one root", "placed at", "level.json:2"}},
-        {"fault inside the prefab", "{\"objects\": [\n{\"id\": 1, \"name\": \"P\", \"components\": [{\"type\": \"Nope\"}]}]}",
-         "{\"objects\": [\n{\"id\": 9, \"prefab\": \"props/P.json\"}]}", {"props/P.json:2:", "unknown component type \"Nope\"", "placed at", "level.json:2"}},
-        {"no such child", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"D:Text.text\": \"x\"}}]}",
+        {"fault inside the prefab",
+         "{\"objects\": [\n{\"id\": 1, \"name\": \"P\", \"components\": [{\"type\": \"Nope\"}]}]}",
+         "{\"objects\": [\n{\"id\": 9, \"prefab\": \"props/P.json\"}]}",
+         {"props/P.json:2:", "unknown component type \"Nope\"", "placed at", "level.json:2"}},
+        {"no such child",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"D:Text.text\": \"x\"}}]}",
          {"level.json:2:", "(prefab props/P.json)", "no child named \"D\""}},
-        {"no such component", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"C:Text.text\": \"x\"}}]}",
+        {"no such component",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"C:Text.text\": \"x\"}}]}",
          {"level.json:2:", "has no Text component"}},
-        {"no such field", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"Text.txt\": \"x\"}}]}",
+        {"no such field",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"Text.txt\": \"x\"}}]}",
          {"level.json:2:", "Text has no field `txt`"}},
-        {"wrong kind of override", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"Text.fontSize\": \"big\"}}]}",
+        {"wrong kind of override",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"Text.fontSize\": \"big\"}}]}",
          {"level.json:2:", "Text.fontSize", "expected a whole number"}},
-        {"override without a field", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"Text\": 1}}]}",
+        {"override without a field",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\", \"fields\": {\n\"Text\": 1}}]}",
          {"level.json:2:", "\"Type.field\""}},
-        {"components on a placing", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\",\n\"components\": []}]}",
+        {"components on a placing",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\",\n\"components\": []}]}",
          {"level.json:2:", "unknown key `components` in a prefab entry"}},
-        {"places itself", "{\"objects\": [{\"id\": 1, \"name\": \"P\"},\n{\"id\": 2, \"prefab\": \"props/P.json\", \"parent\": 1}]}",
-         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\"}]}", {"P.json:2:", "places itself"}},
-        {"duplicate id with a placing", ok, "{\"objects\": [{\"id\": 1, \"name\": \"A\"},\n{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
+        {"places itself",
+         "{\"objects\": [{\"id\": 1, \"name\": \"P\"},\n{\"id\": 2, \"prefab\": \"props/P.json\", \"parent\": 1}]}",
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
+         {"P.json:2:", "places itself"}},
+        {"duplicate id with a placing",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\"},\n{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
          {"level.json:2:", "duplicate id 1"}},
-        {"prefab ids are its own", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\"},\n{\"id\": 3, \"name\": \"X\", \"parent\": 2}]}",
+        {"prefab ids are its own",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\"},\n{\"id\": 3, \"name\": \"X\", \"parent\": 2}]}",
          {"level.json:2:", "no object with id 2"}},
-        {"path below a placing", ok, "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\"},\n{\"id\": 3, \"name\": \"X\", \"parent\": \"1/Q\"}]}",
+        {"path below a placing",
+         ok,
+         "{\"objects\": [{\"id\": 1, \"prefab\": \"props/P.json\"},\n{\"id\": 3, \"name\": \"X\", \"parent\": "
+         "\"1/Q\"}]}",
          {"level.json:2:", "object 3 \"X\", parent", "no child named \"Q\""}},
-        {"a prefab with includes", R"({"include": ["x.json"], "objects": [{"id": 1, "name": "A"}]})", "{\"objects\": [\n{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
+        {"a prefab with includes",
+         R"({"include": ["x.json"], "objects": [{"id": 1, "name": "A"}]})",
+         "{\"objects\": [\n{\"id\": 1, \"prefab\": \"props/P.json\"}]}",
          {"P.json:1:", "unknown key `include`"}},
     };
     SceneObject::create("Keep");
@@ -167,7 +204,8 @@ TEST_F(PrefabTest, BrokenPrefabsNameThePrefabAndThePlacing) {
         write("props/P.json", c.prefab);
         write("level.json", c.placing);
         const std::string message = loadError("level.json");
-        for (const char* f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message << "\n  lacks: " << f;
+        for (const char* f : c.fragments)
+            EXPECT_NE(message.find(f), std::string::npos) << message << "\n  lacks: " << f;
         EXPECT_EQ(Scene::objects().size(), 1u);
     }
 }

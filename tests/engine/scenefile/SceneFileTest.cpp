@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/SceneTestTypes.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
@@ -12,13 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "support/SceneTestTypes.h"
 #include "support/World.h"
 
 using namespace skipper;
+using nlohmann::json;
 using scenetest::AllKinds;
 using scenetest::Mode;
 using scenetest::Probe;
-using nlohmann::json;
 
 namespace {
 
@@ -34,7 +34,8 @@ Handle<SceneObject> named(const std::string& name) {
         if (std::abs(a.get<double>() - b.get<double>()) <= 1e-4) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << at << ": " << a << " != " << b;
     }
-    if (a.type() != b.type() || a.size() != b.size()) return ::testing::AssertionFailure() << at << ": " << a << " != " << b;
+    if (a.type() != b.type() || a.size() != b.size())
+        return ::testing::AssertionFailure() << at << ": " << a << " != " << b;
     if (a.is_array()) {
         for (size_t i = 0; i < a.size(); ++i)
             if (auto r = sameDocument(a[i], b[i], at + "/" + std::to_string(i)); !r) return r;
@@ -163,7 +164,8 @@ TEST_F(SceneFileTest, LoadsByNameThroughTheSceneManager) {
 }
 
 TEST_F(SceneFileTest, IncludedFilesShareTheIds) {
-    std::ofstream(world.dir() / "part.json") << R"({"objects": [{"id": 1, "name": "Shared", "components": [{"type": "Test::Probe"}]}]})";
+    std::ofstream(world.dir() / "part.json")
+        << R"({"objects": [{"id": 1, "name": "Shared", "components": [{"type": "Test::Probe"}]}]})";
     std::ofstream(world.dir() / "whole.json") << R"({"include": ["part.json"], "objects": [
         {"id": 2, "name": "User", "parent": 1, "components": [{"type": "Test::Probe", "fields": {"other": 1}}]}]})";
     SceneFile::addFile(world.dir() / "whole.json");
@@ -222,50 +224,84 @@ struct BrokenCase {
 // Each broken file fails with one message naming the file, the line, the object and the field.
 TEST_F(SceneFileTest, BrokenFilesFailWithOneClearMessageAndLeaveNothing) {
     const std::vector<BrokenCase> cases = {
-        {"invalid JSON", "{\"objects\": [\n  {\"id\": 1,\n   \"name\": \"A\" \"tag\": \"x\"}\n]}", {"bad.json:3:", "invalid JSON"}},
+        {"invalid JSON",
+         "{\"objects\": [\n  {\"id\": 1,\n   \"name\": \"A\" \"tag\": \"x\"}\n]}",
+         {"bad.json:3:", "invalid JSON"}},
         {"not a scene", "[1, 2]", {"bad.json:1:", "\"objects\""}},
         {"unknown top key", "{\"objects\": [],\n \"objcts\": []}", {"bad.json:2:", "unknown key `objcts`"}},
         {"no id", "{\"objects\": [\n {\"name\": \"A\"}]}", {"bad.json:2:", "object at index 0", "no \"id\""}},
-        {"duplicate id", "{\"objects\": [\n {\"id\": 1, \"name\": \"A\"},\n {\"id\": 1, \"name\": \"B\"}]}",
+        {"duplicate id",
+         "{\"objects\": [\n {\"id\": 1, \"name\": \"A\"},\n {\"id\": 1, \"name\": \"B\"}]}",
          {"bad.json:3:", "object 1 \"B\"", "duplicate id 1", "\"A\""}},
-        {"unknown type", "{\"objects\": [{\"id\": 1, \"name\": \"A\",\n \"components\": [{\"type\": \"Brev::Nope\"}]}]}",
+        {"unknown type",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\",\n \"components\": [{\"type\": \"Brev::Nope\"}]}]}",
          {"bad.json:2:", "object 1 \"A\"", "unknown component type \"Brev::Nope\""}},
-        {"unknown field", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n \"fillAmmount\": 1}}]}]}",
+        {"unknown field",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n "
+         "\"fillAmmount\": 1}}]}]}",
          {"bad.json:2:", "Image.fillAmmount", "has no field `fillAmmount`"}},
-        {"wrong kind", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Text\", \"fields\": {\n \"fontSize\": \"big\"}}]}]}",
+        {"wrong kind",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Text\", \"fields\": {\n "
+         "\"fontSize\": \"big\"}}]}]}",
          {"bad.json:2:", "object 1 \"A\", Text.fontSize", "expected a whole number, found \"big\""}},
-        {"unknown enum name", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n \"fillDirection\": \"Up\"}}]}]}",
+        {"unknown enum name",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n "
+         "\"fillDirection\": \"Up\"}}]}]}",
          {"bad.json:2:", "Image.fillDirection", "expected one of None, LeftToRight"}},
-        {"dangling reference", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\", \"fields\": {\n \"other\": 9}}]}]}",
+        {"dangling reference",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\", \"fields\": {\n "
+         "\"other\": 9}}]}]}",
          {"bad.json:2:", "Test::Probe.other", "no object with id 9"}},
         {"component missing on target",
-         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\", \"fields\": {\n \"label\": 1}}]}]}",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\", \"fields\": {\n "
+         "\"label\": 1}}]}]}",
          {"bad.json:2:", "Test::Probe.label", "object 1 has no Text"}},
-        {"bad array element", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::AllKinds\", \"fields\": {\"objs\": [1,\n 7]}}]}]}",
+        {"bad array element",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::AllKinds\", \"fields\": "
+         "{\"objs\": [1,\n 7]}}]}]}",
          {"bad.json:2:", "Test::AllKinds.objs", "element 1: no object with id 7"}},
-        {"dangling parent", "{\"objects\": [\n {\"id\": 1, \"name\": \"A\",\n  \"parent\": 4}]}", {"bad.json:3:", "object 1 \"A\", parent", "no object with id 4"}},
-        {"parent cycle", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"parent\": 2},\n {\"id\": 2, \"name\": \"B\", \"parent\": 1}]}", {"cycle"}},
+        {"dangling parent",
+         "{\"objects\": [\n {\"id\": 1, \"name\": \"A\",\n  \"parent\": 4}]}",
+         {"bad.json:3:", "object 1 \"A\", parent", "no object with id 4"}},
+        {"parent cycle",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"parent\": 2},\n {\"id\": 2, \"name\": \"B\", \"parent\": 1}]}",
+         {"cycle"}},
         {"unknown operation",
-         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\"}, {\"type\": \"Button\", \"fields\": {\n"
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\"}, {\"type\": "
+         "\"Button\", \"fields\": {\n"
          "\"onClick\": [{\"target\": 1, \"component\": \"Test::Probe\", \"operation\": \"Win\"}]}}]}]}",
          {"bad.json:2:", "Button.onClick", "call 0: Test::Probe has no operation Win"}},
         {"argument of the wrong kind",
-         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\"}, {\"type\": \"Button\", \"fields\": {\n"
-         "\"onClick\": [{\"target\": 1, \"component\": \"Test::Probe\", \"operation\": \"SetInt\", \"argument\": \"five\"}]}}]}]}",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\"}, {\"type\": "
+         "\"Button\", \"fields\": {\n"
+         "\"onClick\": [{\"target\": 1, \"component\": \"Test::Probe\", \"operation\": \"SetInt\", \"argument\": "
+         "\"five\"}]}}]}]}",
          {"bad.json:2:", "Button.onClick", "operation SetInt takes a whole number, found \"five\""}},
         {"argument where none is taken",
-         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\"}, {\"type\": \"Button\", \"fields\": {\n"
-         "\"onClick\": [{\"target\": 1, \"component\": \"Test::Probe\", \"operation\": \"Count\", \"argument\": 1}]}}]}]}",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Test::Probe\"}, {\"type\": "
+         "\"Button\", \"fields\": {\n"
+         "\"onClick\": [{\"target\": 1, \"component\": \"Test::Probe\", \"operation\": \"Count\", \"argument\": "
+         "1}]}}]}]}",
          {"operation Count takes no argument"}},
-        {"transform given as a component", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Transform\"}]}]}",
+        {"transform given as a component",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Transform\"}]}]}",
          {"\"transform\""}},
-        {"missing include", "{\"include\": [\n \"nowhere.json\"], \"objects\": []}", {"bad.json:2:", "cannot read included file"}},
-        {"nested too deep to place", "{\"objects\": [],\n \"deep\": " + std::string(600, '[') + std::string(600, ']') + "}",
+        {"missing include",
+         "{\"include\": [\n \"nowhere.json\"], \"objects\": []}",
+         {"bad.json:2:", "cannot read included file"}},
+        {"nested too deep to place",
+         "{\"objects\": [],\n \"deep\": " + std::string(600, '[') + std::string(600, ']') + "}",
          {"bad.json:2:", "unknown key `deep`"}},
-        {"id beyond any whole number", "{\"objects\": [{\"id\": 18446744073709551615, \"name\": \"A\"}]}", {"out of range"}},
-        {"int field too large", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Text\", \"fields\": {\n \"fontSize\": 99999999999}}]}]}",
+        {"id beyond any whole number",
+         "{\"objects\": [{\"id\": 18446744073709551615, \"name\": \"A\"}]}",
+         {"out of range"}},
+        {"int field too large",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Text\", \"fields\": {\n "
+         "\"fontSize\": 99999999999}}]}]}",
          {"bad.json:2:", "Text.fontSize", "out of range"}},
-        {"float field too large", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n \"fillAmount\": 1e300}}]}]}",
+        {"float field too large",
+         "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Image\", \"fields\": {\n "
+         "\"fillAmount\": 1e300}}]}]}",
          {"bad.json:2:", "Image.fillAmount", "out of range for a float"}},
     };
     SceneObject::create("Keep");
@@ -279,13 +315,15 @@ TEST_F(SceneFileTest, BrokenFilesFailWithOneClearMessageAndLeaveNothing) {
         } catch (const SceneLoadError& e) {
             message = e.what();
         }
-        for (const char* f : c.fragments) EXPECT_NE(message.find(f), std::string::npos) << message << "\n  lacks: " << f;
+        for (const char* f : c.fragments)
+            EXPECT_NE(message.find(f), std::string::npos) << message << "\n  lacks: " << f;
         EXPECT_EQ(Scene::objects().size(), 1u);
     }
 }
 
 TEST_F(SceneFileTest, AnErrorInAnIncludedFileNamesThatFile) {
-    std::ofstream(world.dir() / "part.json") << "{\"objects\": [\n{\"id\": 1, \"name\": \"P\", \"components\": [{\"type\": \"Nope\"}]}]}";
+    std::ofstream(world.dir() / "part.json")
+        << "{\"objects\": [\n{\"id\": 1, \"name\": \"P\", \"components\": [{\"type\": \"Nope\"}]}]}";
     std::ofstream(world.dir() / "whole.json") << R"({"include": ["part.json"], "objects": []})";
     try {
         SceneFile::addFile(world.dir() / "whole.json");
@@ -298,7 +336,8 @@ TEST_F(SceneFileTest, AnErrorInAnIncludedFileNamesThatFile) {
 // A broken scene asked for by name leaves the current scene as it was.
 TEST_F(SceneFileTest, ABrokenSceneLoadKeepsTheCurrentScene) {
     SceneManager::loadNow("Current", [] { SceneObject::create("Keep"); });
-    std::ofstream(world.dir() / "Broken.json") << R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 3}]})";
+    std::ofstream(world.dir() / "Broken.json")
+        << R"({"objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 3}]})";
     setenv("SKIPPER_SCENES_DIR", world.dir().c_str(), 1);
     SceneManager::load("Broken");
     world.step();

@@ -12,11 +12,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/HouseAds.h"
 #include "engine/services/ScriptedAds.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Gui.h"
 #include "support/World.h"
 
@@ -263,8 +263,10 @@ TEST_F(AdsSdkTest, ScriptedProvidersAreNeverReadyOrEndEveryShowWithTheirResultOn
         EXPECT_TRUE(results.empty());
         world.step(3, kDt);
         EXPECT_FALSE(Engine::gameSuspended());
-        if (c.result) EXPECT_EQ(results, std::vector<ShowResult>{*c.result});
-        else EXPECT_TRUE(results.empty());
+        if (c.result)
+            EXPECT_EQ(results, std::vector<ShowResult>{*c.result});
+        else
+            EXPECT_TRUE(results.empty());
     }
     EXPECT_EQ(AdsSdk::providerNamed("network", 1), nullptr);
 }
@@ -272,7 +274,8 @@ TEST_F(AdsSdkTest, ScriptedProvidersAreNeverReadyOrEndEveryShowWithTheirResultOn
 TEST_F(AdsSdkTest, AFailingCallbackIsLoggedAndTheNextOneStillComes) {
     AdsSdk::setProvider(AdsSdk::providerNamed("finish", 1));
     AdsSdk::initialize("game-id", false);
-    AdsSdk::show(AdsSdk::getPlacementContent("video"), {[](ShowResult) { throw std::runtime_error("reward broke"); }, {}});
+    AdsSdk::show(AdsSdk::getPlacementContent("video"),
+                 {[](ShowResult) { throw std::runtime_error("reward broke"); }, {}});
     show("video");
     world.step(1, kDt);
     EXPECT_TRUE(world.logged("reward broke"));

@@ -16,7 +16,8 @@ namespace {
 class RefusingPermissions final : public PermissionBackend {
 public:
     void request(const std::vector<std::string>& permissions, Reply reply) override {
-        for (size_t i = 0; i < permissions.size(); ++i) reply(permissions[i], i == 0 ? Answer::DeniedForever : Answer::Denied);
+        for (size_t i = 0; i < permissions.size(); ++i)
+            reply(permissions[i], i == 0 ? Answer::DeniedForever : Answer::Denied);
     }
     bool isGranted(const std::string&) override { return false; }
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/SceneTestTypes.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "support/SceneTestTypes.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -25,7 +25,8 @@ struct CanvasTest : ::testing::Test {
     }
 
     // An image `size` big with its centre `at` canvas units from the canvas centre.
-    Handle<SceneObject> element(const std::string& name, glm::vec2 at, glm::vec2 size, Handle<SceneObject> parent = {}) {
+    Handle<SceneObject> element(const std::string& name, glm::vec2 at, glm::vec2 size,
+                                Handle<SceneObject> parent = {}) {
         auto o = SceneObject::create(name, parent ? parent : canvas);
         auto rt = o->addComponent<RectTransform>();
         rt->anchoredPosition = at;
@@ -78,8 +79,8 @@ TEST_F(CanvasTest, RotationTurnsTheCornersCounterClockwise) {
 
 TEST_F(CanvasTest, HitTestingTakesTheTopmostTouchSensitiveElement) {
     auto a = element("A", {0, 0}, {200, 200});          // 540..740 x 260..460
-    element("AChild", {-50, 0}, {100, 100}, a);  // 540..640 x 310..410
-    element("B", {100, 0}, {200, 200});          // a later sibling: above A and its child
+    element("AChild", {-50, 0}, {100, 100}, a);         // 540..640 x 310..410
+    element("B", {100, 0}, {200, 200});                 // a later sibling: above A and its child
     auto glass = element("Glass", {0, 0}, {400, 400});  // on top of all, lets touches through
     glass->getComponent<UiImage>()->raycastTarget = false;
     auto off = element("Off", {-90, 80}, {10, 10});
@@ -92,16 +93,15 @@ TEST_F(CanvasTest, HitTestingTakesTheTopmostTouchSensitiveElement) {
         const char* hit;
     };
     const Case cases[] = {
-        {{540, 300}, "A"},       // on A's left edge
-        {{539.5f, 300}, "-"},    // just outside it
-        {{560, 460}, "A"},       // top edge
-        {{560, 460.5f}, "-"},
-        {{635, 360}, "AChild"},  // the child over its parent
-        {{645, 360}, "B"},       // B's left edge, over the child
-        {{640, 360}, "B"},       // the edge B and the child share
-        {{550, 440}, "A"},       // under a disabled image
-        {{560, 280}, "A"},       // under an inactive one
-        {{460, 360}, "-"},       // only the touch-insensitive glass is there
+        {{540, 300}, "A"},                             // on A's left edge
+        {{539.5f, 300}, "-"},                          // just outside it
+        {{560, 460}, "A"},                             // top edge
+        {{560, 460.5f}, "-"}, {{635, 360}, "AChild"},  // the child over its parent
+        {{645, 360}, "B"},                             // B's left edge, over the child
+        {{640, 360}, "B"},                             // the edge B and the child share
+        {{550, 440}, "A"},                             // under a disabled image
+        {{560, 280}, "A"},                             // under an inactive one
+        {{460, 360}, "-"},                             // only the touch-insensitive glass is there
     };
     for (const Case& c : cases) EXPECT_EQ(hitName(c.p), c.hit) << c.p.x << "," << c.p.y;
 }

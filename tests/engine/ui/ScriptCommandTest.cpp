@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SceneTestTypes.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "support/RunSkipper.h"
+#include "support/SceneTestTypes.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -116,21 +116,26 @@ TEST(ScriptCommandBinary, AFailedExpectationEndsTheRunWithItsLine) {
             {"type": "Image", "fields": {"picture": "button"}},
             {"type": "Button"}]},
         {"id": 3, "name": "Panel", "active": false}]})";
-    std::ofstream(dir / "pass.script") << "click Play\ndrag 640 360 30 0\nexpect active Play true\nexpect active Panel false\n";
+    std::ofstream(dir / "pass.script")
+        << "click Play\ndrag 640 360 30 0\nexpect active Play true\nexpect active Panel false\n";
     std::ofstream(dir / "fail.script") << "frames 2\n# the panel never opens\nexpect active Panel true\n";
-    std::ofstream(dir / "bad.json") << "{\"objects\": [\n{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Imag\"}]}]}";
+    std::ofstream(dir / "bad.json")
+        << "{\"objects\": [\n{\"id\": 1, \"name\": \"A\", \"components\": [{\"type\": \"Imag\"}]}]}";
     std::string prefs = " --prefs " + (dir / "run-prefs.sqlite3").string();
 
-    test::SkipperRun pass = runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "pass.script").string() + prefs);
+    test::SkipperRun pass =
+        runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "pass.script").string() + prefs);
     EXPECT_EQ(pass.status, 0) << pass.output;
 
-    test::SkipperRun fail = runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "fail.script").string() + prefs);
+    test::SkipperRun fail =
+        runBinary("--scene-file " + (dir / "ui.json").string() + " --script " + (dir / "fail.script").string() + prefs);
     EXPECT_EQ(fail.status, 1) << fail.output;
     EXPECT_NE(fail.output.find("fail.script:3: expected \"Panel\" to be active"), std::string::npos) << fail.output;
 
     test::SkipperRun bad = runBinary("--scene-file " + (dir / "bad.json").string() + prefs);
     EXPECT_EQ(bad.status, 2) << bad.output;
-    EXPECT_NE(bad.output.find("bad.json:2: object 1 \"A\": unknown component type \"Imag\""), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("bad.json:2: object 1 \"A\": unknown component type \"Imag\""), std::string::npos)
+        << bad.output;
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/PhysicsScene.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/VehicleInput.h"
+#include "support/PhysicsScene.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -75,7 +75,7 @@ TEST(FerryLoadingScenario, ACarDrivesAboardStopsAtItsMarkerAndRidesAlong) {
     player->play("FrontDown");
     world.step(250, kStep);  // four seconds of lowering, and a little more
     ASSERT_FALSE(player->isPlaying());
-    EXPECT_NEAR(ramp->transform().position().y, 1, 1e-4f);  // the hinge end
+    EXPECT_NEAR(ramp->transform().position().y, 1, 1e-4f);                          // the hinge end
     EXPECT_NEAR(ramp->transform().transformPoint({0, 0, -4.2f}).y, -0.02f, 0.01f);  // the quay end
 
     // Drive on: the player holds the accelerator until the car is stowed.
@@ -91,7 +91,7 @@ TEST(FerryLoadingScenario, ACarDrivesAboardStopsAtItsMarkerAndRidesAlong) {
     world.step(50, kStep);
     glm::vec3 p = car->transform().position();
     EXPECT_NEAR(p.y, 1.0f, 0.03f);  // on the deck, on its wheels
-    EXPECT_GT(p.z, 24.4f);           // the chassis reaches into the marker
+    EXPECT_GT(p.z, 24.4f);          // the chassis reaches into the marker
     EXPECT_LT(p.z, 31.6f);
     EXPECT_LT(glm::length(p - stower->stowedAt), 1e-4f);
     EXPECT_EQ(car->parent().get(), ferry.get());

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "support/PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleInput.h"
+#include "support/PhysicsScene.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -86,11 +86,15 @@ TEST_F(Vehicle, ThePlayerReachesTheCarOnlyWhileEnabledRunningAndDriven) {
         cc->engineRunning = c.running;
         cc->isDriverControl = c.driver;
         glm::vec3 start = car->transform().position();
-        if (c.byScreen) VehicleInput::setThrottle(1);
-        else w.input().keyDown(Key::W);
+        if (c.byScreen)
+            VehicleInput::setThrottle(1);
+        else
+            w.input().keyDown(Key::W);
         w.step(100, kStep);
-        if (c.moves) EXPECT_GT(travelled(car, start), 5);
-        else EXPECT_LT(travelled(car, start), 0.05f);
+        if (c.moves)
+            EXPECT_GT(travelled(car, start), 5);
+        else
+            EXPECT_LT(travelled(car, start), 0.05f);
         EXPECT_EQ(cc->readsDriver(), c.enabled && c.running && c.driver);
     }
 }
@@ -150,7 +154,8 @@ TEST_F(Vehicle, HandBrakeAndStandingStillHoldTheCarOnARamp) {
         float handBrake;
         bool running;
     };
-    for (Case c : {Case{"hand brake 1", 1, true}, Case{"no pedal, engine running", 0, true}, Case{"engine off", 0, false}}) {
+    for (Case c :
+         {Case{"hand brake 1", 1, true}, Case{"no pedal, engine running", 0, true}, Case{"engine off", 0, false}}) {
         SCOPED_TRACE(c.name);
         test::World w;
         auto ramp = test::makeBox("Ramp", {0, 0, 0}, {6, 1, 30});

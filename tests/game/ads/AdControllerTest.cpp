@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "AdFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "AdFixture.h"
 
 using namespace skipper;
 using namespace Packages::Advertisements;
@@ -81,9 +81,10 @@ TEST(AdController, ARewardedResultReachesItsRequesterOnceAndSkippedOrFailedAreLo
         std::optional<LogLevel> level;
         const char* line;
     };
-    for (Case c : {Case{"finish", ShowResult::Finished, std::nullopt, ""},
-                   Case{"skip", ShowResult::Skipped, LogLevel::Warning, "The player skipped the video - DO NOT REWARD!"},
-                   Case{"fail", ShowResult::Failed, LogLevel::Error, "Video failed to show"}}) {
+    for (Case c :
+         {Case{"finish", ShowResult::Finished, std::nullopt, ""},
+          Case{"skip", ShowResult::Skipped, LogLevel::Warning, "The player skipped the video - DO NOT REWARD!"},
+          Case{"fail", ShowResult::Failed, LogLevel::Error, "Video failed to show"}}) {
         SCOPED_TRACE(c.provider);
         AdFixture f(c.provider);
         f.makeAds(100000);

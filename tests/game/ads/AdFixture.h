@@ -25,7 +25,9 @@ public:
     }
     ~AdFixture() { skipper::AdsSdk::setProvider(nullptr); }
 
-    static void useProvider(const std::string& provider) { skipper::AdsSdk::setProvider(skipper::AdsSdk::providerNamed(provider, 3)); }
+    static void useProvider(const std::string& provider) {
+        skipper::AdsSdk::setProvider(skipper::AdsSdk::providerNamed(provider, 3));
+    }
 
     // Created together, as a scene load creates them; initialised on the next frame.
     skipper::Handle<Packages::Advertisements::AdController> makeAds(int cooldownTime, bool withInfo = true) {

@@ -1,8 +1,8 @@
 // The reward button: only a video watched to the end fires onSuccess, once per video.
 #include <gtest/gtest.h>
 
-#include "game/ads/RewardButton.h"
 #include "AdFixture.h"
+#include "game/ads/RewardButton.h"
 
 using namespace skipper;
 using namespace Packages::Advertisements;

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "AdFixture.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Gui.h"
 #include "game/ads/AdvertisementsNotification.h"
 #include "game/ads/TemplateUsage.h"
-#include "AdFixture.h"
 
 using namespace skipper;
 using namespace Packages::Advertisements;

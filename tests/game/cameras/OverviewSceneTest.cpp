@@ -45,7 +45,8 @@ bool overlap(const Rect& a, const Rect& b) {
 
 // The shipped level scene, whatever another test of this run registered under its name.
 void loadLevel() {
-    SceneManager::loadNow("Game", SceneFile::prepareFile(std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes/Game.json"));
+    SceneManager::loadNow("Game",
+                          SceneFile::prepareFile(std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes/Game.json"));
 }
 
 void click(test::World& world, const std::string& name) {
@@ -74,8 +75,8 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
         const Rect corner = screenRectOf("OverviewFrame");
         const Rect button = screenRectOf("BtnCamera");
         // The ferry's controls, the counters and hints, and the car's pedals and wheel.
-        for (const char* control : {"Telegraph", "WHEELCONTROLLER", "BtnRampFront", "BtnRampBack", "BtnPause", "CrashBack",
-                                    "CrushCarBack", "Accur", "StopTimerText", "Gaz", "Brake", "Wheel"}) {
+        for (const char* control : {"Telegraph", "WHEELCONTROLLER", "BtnRampFront", "BtnRampBack", "BtnPause",
+                                    "CrashBack", "CrushCarBack", "Accur", "StopTimerText", "Gaz", "Brake", "Wheel"}) {
             EXPECT_FALSE(overlap(corner, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
             EXPECT_FALSE(overlap(button, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
         }

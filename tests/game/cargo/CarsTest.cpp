@@ -147,8 +147,10 @@ TEST_F(Cargo, WaterLosesAndAContinuePutsOnlyTheDrivenCarBack) {
         EXPECT_TRUE(gm->popupLose->activeSelf());
         wc->Cars[2]->transform().setPosition({9, 9, 9});
         const glm::vec3 stowed = wc->Cars[0]->transform().position();
-        if (paid) wc->AmazonCont();
-        else wc->Continue();
+        if (paid)
+            wc->AmazonCont();
+        else
+            wc->Continue();
         EXPECT_FALSE(car(1)->inWater);
         auto start = car(1)->StartPosition;
         EXPECT_NEAR(glm::distance(driven->transform().position(), start->position()), 0, 1e-4);

@@ -28,7 +28,6 @@ namespace cargo_test {
 
 class Harbour : public ::testing::Test {
 protected:
-
     void SetUp() override { WinColl::FrontFeryy = false; }
 
     void start(int level, int money = 0, int vessel = 0) {
@@ -41,7 +40,8 @@ protected:
         body = wc->getComponent<skipper::RigidBody>();
         ship = wc->getComponent<ShipControl>();
         // The selected vessel's hull, a child "Port" of its model.
-        auto hull = ship->Ferrys.at(size_t(vessel))->findChild(SceneNames::kNamePort)->getComponent<skipper::BoxCollider>();
+        auto hull =
+            ship->Ferrys.at(size_t(vessel))->findChild(SceneNames::kNamePort)->getComponent<skipper::BoxCollider>();
         halfLength = hull->size.z / 2;
     }
 

@@ -46,8 +46,8 @@ TEST(RampHint, SaysWhichRampTheBerthNeeds) {
         bool loading, bowFirst, down;
         const char* line;
     } cases[] = {
-        {true, true, false, "Lower the BOW ramp"},  {true, true, true, "Bow ramp down: stop to dock"},
-        {true, false, false, "Lower the STERN ramp"}, {true, false, true, "Stern ramp down: stop to dock"},
+        {true, true, false, "Lower the BOW ramp"},      {true, true, true, "Bow ramp down: stop to dock"},
+        {true, false, false, "Lower the STERN ramp"},   {true, false, true, "Stern ramp down: stop to dock"},
         {false, true, false, "Stop alongside to dock"}, {false, false, true, "Stop alongside to dock"},
     };
     for (auto c : cases) EXPECT_STREQ(RampHint::Line(c.loading, c.bowFirst, c.down), c.line);
@@ -129,7 +129,10 @@ TEST_F(Harbour, TheLosePopupsContinueButtonsResumeForAVideoWatchedToTheEndOrForA
         world.press(SceneNames::kKeyLose);
         world.step();
         ASSERT_TRUE(skipper::Scene::find("PopupLose"));
-        EXPECT_EQ(skipper::Scene::find(SceneNames::kPaidContinueButton)->findChild("Label")->getComponent<skipper::Text>()->text,
+        EXPECT_EQ(skipper::Scene::find(SceneNames::kPaidContinueButton)
+                      ->findChild("Label")
+                      ->getComponent<skipper::Text>()
+                      ->text,
                   "Continue: 100 coins");
         tap(paid ? SceneNames::kPaidContinueButton : SceneNames::kContinueButton);
         world.step(2);

@@ -74,5 +74,6 @@ INSTANTIATE_TEST_SUITE_P(Families, LevelScenario,
 
 // The shop's larger vessels dock and load at the same berths.
 INSTANTIATE_TEST_SUITE_P(Vessels, LevelScenario,
-                         ::testing::Values(Family{6, false, {0, 1, 2}, 1, 2, 1}, Family{9, true, {12, 13, 14}, 4, 5, 2}),
+                         ::testing::Values(Family{6, false, {0, 1, 2}, 1, 2, 1},
+                                           Family{9, true, {12, 13, 14}, 4, 5, 2}),
                          [](const auto& info) { return "Vessel" + std::to_string(info.param.vessel); });

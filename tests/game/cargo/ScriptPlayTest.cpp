@@ -24,8 +24,8 @@ TEST(CargoScript, LevelOneDocksAsternAndLoadsItsCarsFromTheStartOfTheLevel) {
                                          "expect active RampControls true\n"
                                          "expect active Prichal2 true\n"
                                          "expect active Prichal1 false\n");
-    const auto run = skipper::test::runSkipper("--headless --scene Game --level 1 --prefs " + dir.prefs() +
-                                               " --script " + script);
+    const auto run =
+        skipper::test::runSkipper("--headless --scene Game --level 1 --prefs " + dir.prefs() + " --script " + script);
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     EXPECT_EQ(run.output.find("error: "), std::string::npos);
 }

@@ -39,9 +39,7 @@ TEST_F(Cargo, ALevelOutsideOneToTenLeavesNoBerthAndStopsAtTheBerth) {
 
 TEST_F(Cargo, AccuracyIsClampedAndShownEveryFrame) {
     build(1);
-    const struct {
-        int raw, shown;
-    } cases[] = {{80, 100}, {79, 79}, {1, 1}, {0, 0}, {-20, 0}, {140, 100}};
+    const struct { int raw, shown; } cases[] = {{80, 100}, {79, 79}, {1, 1}, {0, 0}, {-20, 0}, {140, 100}};
     for (auto c : cases) {
         wc->WinCount = c.raw;
         world.step();
@@ -59,10 +57,10 @@ TEST_F(Cargo, DockingNeedsAllFiveMarksAndASpeedOfAtMostPointTwo) {
         bool left, right, centre, front, back;
         bool docks;
     } cases[] = {
-        {0.2f, true, true, true, true, true, true},     {0.21f, true, true, true, true, true, false},
-        {0.0f, false, true, true, true, true, false},   {0.0f, true, false, true, true, true, false},
-        {0.0f, true, true, false, true, true, false},   {0.0f, true, true, true, false, true, false},
-        {0.0f, true, true, true, true, false, false},   {NAN, true, true, true, true, true, false},
+        {0.2f, true, true, true, true, true, true},   {0.21f, true, true, true, true, true, false},
+        {0.0f, false, true, true, true, true, false}, {0.0f, true, false, true, true, true, false},
+        {0.0f, true, true, false, true, true, false}, {0.0f, true, true, true, false, true, false},
+        {0.0f, true, true, true, true, false, false}, {NAN, true, true, true, true, true, false},
     };
     for (auto c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed) + " marks " + std::to_string(c.left) + std::to_string(c.right) +
@@ -147,10 +145,16 @@ TEST_F(Cargo, CrashesCountWithACooldownAndIgnoreCarsAndQuays) {
         float before;  // seconds since the last counted crash
         bool counts;
     } cases[] = {
-        {"Breakwater", 10, true}, {"Buoy", 1.5f, false}, {"Buoy", 0.4f, false},
+        {"Breakwater", 10, true},
+        {"Buoy", 1.5f, false},
+        {"Buoy", 0.4f, false},
         // Past the cooldown: a car neither counts nor restarts it, so the next contact counts.
-        {"Cars", 0.2f, false},    {"Buoy", 0.1f, true},  {"Port", 0.5f, false},
-        {"Model_Suv", 2.5f, false}, {"Model_Pickup_Truck", 0.1f, false}, {"Rock", 0.1f, true},
+        {"Cars", 0.2f, false},
+        {"Buoy", 0.1f, true},
+        {"Port", 0.5f, false},
+        {"Model_Suv", 2.5f, false},
+        {"Model_Pickup_Truck", 0.1f, false},
+        {"Rock", 0.1f, true},
     };
     int expected = 0;
     for (auto c : cases) {

@@ -120,11 +120,17 @@ TEST_F(LifetimeBehaviourTest, SubscriberAfterTheMomentIsCalledAtOnceAndNotKept) 
     };
     const Case cases[] = {
         {"constructed", [](Staged& s) { s.FireConstructedEvent(); },
-         [](Staged& s, Watcher& w) { s.SubscribeConstructed({&w, &Watcher::constructed}); }},
+         [](Staged& s, Watcher& w) {
+             s.SubscribeConstructed({&w, &Watcher::constructed});
+         }},
         {"initialized", [](Staged& s) { s.FireInitializedEvent(); },
-         [](Staged& s, Watcher& w) { s.SubscribeInitialized({&w, &Watcher::initialized}); }},
+         [](Staged& s, Watcher& w) {
+             s.SubscribeInitialized({&w, &Watcher::initialized});
+         }},
         {"disposed", [](Staged& s) { s.FireDisposedEvent(); },
-         [](Staged& s, Watcher& w) { s.SubscribeDisposed({&w, &Watcher::disposed}); }},
+         [](Staged& s, Watcher& w) {
+             s.SubscribeDisposed({&w, &Watcher::disposed});
+         }},
     };
     auto s = SceneObject::create("s")->addComponent<Staged>();
     world.step();

@@ -302,7 +302,8 @@ TEST_F(LifetimeRegistry, TypesWithoutANodeFailWithAMissingKeyErrorNamingThem) {
     Ear<RegOther> ear{"e"};
     const std::pair<const char*, std::function<void()>> calls[] = {
         {"Packages::TimeManagement::TimeManager", [] { Lifetime::GetCached<Packages::TimeManagement::TimeManager>(); }},
-        {"Packages::TimeManagement::TimeManager", [] { Lifetime::GetCachedList<Packages::TimeManagement::TimeManager>(); }},
+        {"Packages::TimeManagement::TimeManager",
+         [] { Lifetime::GetCachedList<Packages::TimeManagement::TimeManager>(); }},
         {"RegistryTest::Unlisted", [] { Lifetime::AddInitializedCallback<Unlisted>({}); }},
         {"RegistryTest::Unlisted", [] { Lifetime::RemoveDisposedCallback<Unlisted>({}); }},
         {"RegistryTest::Unlisted", [] { Lifetime::AddCallbacks<Unlisted>({}, {}, true); }},

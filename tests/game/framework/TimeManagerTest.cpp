@@ -63,8 +63,10 @@ protected:
             size_t at = op.find('@');
             std::string name = op.substr(1, at == std::string::npos ? std::string::npos : at - 1);
             Probe& p = probe(name, at == std::string::npos ? 0 : std::stoi(op.substr(at + 1)));
-            if (op[0] == '+') TimeManager::AddUpdatable(&p);
-            else TimeManager::RemoveUpdatable(&p);
+            if (op[0] == '+')
+                TimeManager::AddUpdatable(&p);
+            else
+                TimeManager::RemoveUpdatable(&p);
         }
     }
     Calls frame(float dt = 0.01f) {
@@ -100,13 +102,13 @@ TEST_P(CallingOrder, FollowsKeysInOrderOfFirstRegistration) {
 
 INSTANTIATE_TEST_SUITE_P(
     TimeManager, CallingOrder,
-    ::testing::Values(
-        OrderCase{"RegisteredTwiceCalledOnce", "+a@1 +a@1", {"a"}},
-        OrderCase{"OneRemovalUndoesADoubleRegistration", "+a@1 +a@1 -a", {}},
-        OrderCase{"SharedKeyCalledInRegistrationOrderAtTheFirstOnesPlace", "+a@1 +b@2 +c@1", {"a", "c", "b"}},
-        OrderCase{"ReRegisteredReturnsToItsOldPlace", "+a@1 +b@2 +c@3 -a +a", {"a", "b", "c"}},
-        OrderCase{"ReRegisteredIntoASharedBucketGoesToItsEnd", "+a@1 +b@1 -a +a", {"b", "a"}},
-        OrderCase{"RemovingTheNeverRegisteredChangesNothing", "+a@1 -z@1 -y@2", {"a"}}),
+    ::testing::Values(OrderCase{"RegisteredTwiceCalledOnce", "+a@1 +a@1", {"a"}},
+                      OrderCase{"OneRemovalUndoesADoubleRegistration", "+a@1 +a@1 -a", {}},
+                      OrderCase{
+                          "SharedKeyCalledInRegistrationOrderAtTheFirstOnesPlace", "+a@1 +b@2 +c@1", {"a", "c", "b"}},
+                      OrderCase{"ReRegisteredReturnsToItsOldPlace", "+a@1 +b@2 +c@3 -a +a", {"a", "b", "c"}},
+                      OrderCase{"ReRegisteredIntoASharedBucketGoesToItsEnd", "+a@1 +b@1 -a +a", {"b", "a"}},
+                      OrderCase{"RemovingTheNeverRegisteredChangesNothing", "+a@1 -z@1 -y@2", {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- registrations and removals made during a pass ----
@@ -133,12 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
     TimeManager, ChangedDuringAPass,
     ::testing::Values(
         DuringCase{"NewKeyIsCalledAfterAllEarlierKeys", "+a@1 +b@2", "a", "+n@3", {"a", "b", "n"}, {"a", "b", "n"}},
-        DuringCase{"IntoTheBucketBeingWalkedIsCalledAtOnce", "+a@1 +b@2", "a", "+n@1", {"a", "n", "b"}, {"a", "n", "b"}},
+        DuringCase{
+            "IntoTheBucketBeingWalkedIsCalledAtOnce", "+a@1 +b@2", "a", "+n@1", {"a", "n", "b"}, {"a", "n", "b"}},
         DuringCase{"IntoALaterBucketIsCalledInTheSamePass", "+a@1 +b@2", "a", "+n@2", {"a", "b", "n"}, {"a", "b", "n"}},
         DuringCase{"IntoAnEarlierBucketWaitsForTheNextPass", "+a@1 +b@2", "b", "+n@1", {"a", "b"}, {"a", "n", "b"}},
-        DuringCase{"RemovingItselfAloneInItsBucketSkipsNobody", "+a@1 +b@2 +c@3", "b", "-b", {"a", "b", "c"}, {"a", "c"}},
-        DuringCase{"RemovingItselfFromASharedBucketSkipsTheNextOnce", "+a@1 +b@1 +c@1", "a", "-a", {"a", "c"}, {"b", "c"}},
-        DuringCase{"RemovingAnEarlierEntryOfTheBucketSkipsTheNextOnce", "+a@1 +b@1 +c@1", "b", "-a", {"a", "b"}, {"b", "c"}},
+        DuringCase{
+            "RemovingItselfAloneInItsBucketSkipsNobody", "+a@1 +b@2 +c@3", "b", "-b", {"a", "b", "c"}, {"a", "c"}},
+        DuringCase{
+            "RemovingItselfFromASharedBucketSkipsTheNextOnce", "+a@1 +b@1 +c@1", "a", "-a", {"a", "c"}, {"b", "c"}},
+        DuringCase{
+            "RemovingAnEarlierEntryOfTheBucketSkipsTheNextOnce", "+a@1 +b@1 +c@1", "b", "-a", {"a", "b"}, {"b", "c"}},
         DuringCase{"RemovingALaterObjectStopsItAtOnce", "+a@1 +b@2", "a", "-b", {"a"}, {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -238,8 +244,8 @@ TEST_F(TimeManagerTest, DeltaTimeIsTheDeltaOfThePassTimesTheManagersScale) {
         float perFrame, perStep;  // per step < 0: no physics step ran
     };
     const Case cases[] = {
-        {1.0f, -1, 1, 0.0f, 0.0f},          // the manager's scale starts at 0
-        {0.5f, 2.0f, 2, 0.02f, 0.04f},      // engine 0.5 times manager 2: the unscaled delta
+        {1.0f, -1, 1, 0.0f, 0.0f},      // the manager's scale starts at 0
+        {0.5f, 2.0f, 2, 0.02f, 0.04f},  // engine 0.5 times manager 2: the unscaled delta
         {1.0f, 3.0f, 1, 0.06f, 0.06f},
         {0.0f, 5.0f, 1, 0.0f, -1.0f},
     };
@@ -295,7 +301,9 @@ TEST_F(UpdateCallbacks, DoublingOnlyWhenAllowedAndEqualityBySameTargetAndMethod)
         std::vector<Step> steps;
         Calls perFrame;
     };
-    auto add = [](TimeManager::Callback& c, bool doubling) { return [&c, doubling] { TimeManager::AddUpdateCallback(c, doubling); }; };
+    auto add = [](TimeManager::Callback& c, bool doubling) {
+        return [&c, doubling] { TimeManager::AddUpdateCallback(c, doubling); };
+    };
     auto remove = [](TimeManager::Callback& c) { return [&c] { TimeManager::RemoveUpdateCallback(c); }; };
     const Case cases[] = {
         {"twice without doubling: once", {add(a, false), add(a, false)}, {"a"}},

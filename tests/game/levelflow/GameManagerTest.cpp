@@ -36,9 +36,7 @@ std::string nextLevelLine(int level) {
 }  // namespace
 
 TEST_F(LevelFlow, AWinScoresStarsByTheTableAndShowsThatManyLit) {
-    const struct {
-        int score, stars;
-    } cases[] = {{0, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {399, 3}};
+    const struct { int score, stars; } cases[] = {{0, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {399, 3}};
     int scores = 0;
     for (auto c : cases) {
         SCOPED_TRACE("score " + std::to_string(c.score));
@@ -59,9 +57,7 @@ TEST_F(LevelFlow, AWinScoresStarsByTheTableAndShowsThatManyLit) {
 TEST_F(LevelFlow, EveryWinPays350AndTheLatestWinsStarsStay) {
     PreferenceStore::setInt(K::kLevelCurrent, 4);
     PreferenceStore::setInt(K::kMoney, 1000);
-    const struct {
-        int score, stars;
-    } wins[] = {{350, 3}, {50, 1}, {250, 2}, {0, 1}};
+    const struct { int score, stars; } wins[] = {{350, 3}, {50, 1}, {250, 2}, {0, 1}};
     int money = 1000, scores = 0;
     for (auto w : wins) {
         SCOPED_TRACE("score " + std::to_string(w.score));
@@ -125,9 +121,7 @@ TEST_F(LevelFlow, AWinWhoseWritesFailIsWholeAndItsProgressIsSavedLater) {
 }
 
 TEST_F(LevelFlow, NextLevelAdvancesBelowTheLastLevelAndReplaysTheLastOne) {
-    const struct {
-        int current, max, next;
-    } cases[] = {{3, 6, 4}, {5, 6, 6}, {6, 6, 6}, {0, 6, 1}, {2, 0, 2}};
+    const struct { int current, max, next; } cases[] = {{3, 6, 4}, {5, 6, 6}, {6, 6, 6}, {0, 6, 1}, {2, 0, 2}};
     for (auto c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.current) + " of " + std::to_string(c.max));
         world.load(SceneNames::kSceneGame);
@@ -262,8 +256,10 @@ TEST_F(LevelFlow, ABrokenWinPopupKeepsMoneyAndScoreButNotTheStars) {
         nlohmann::json doc = levelUiDocument();
         auto& fields = doc["objects"][0]["components"][1]["fields"];
         ASSERT_TRUE(fields.contains(c.field));
-        if (c.value.is_null()) fields.erase(c.field);
-        else fields[c.field] = c.value;
+        if (c.value.is_null())
+            fields.erase(c.field);
+        else
+            fields[c.field] = c.value;
         useGameScene(doc);
         world.clearLog();
         PreferenceStore::setInt(K::kLevelCurrent, 3);
@@ -328,9 +324,7 @@ TEST_F(LevelFlow, InstanceIsTheSceneControllerOrANewOneWhenThereIsNone) {
 // Every button of the level's UI is on screen and the first thing a touch on its middle meets,
 // on phones in landscape (16:9, 19.5:9) and on a 4:3 tablet.
 TEST_F(LevelFlow, EveryButtonIsOnScreenAndUncoveredInLandscape) {
-    const struct {
-        int width, height;
-    } screens[] = {{1280, 720}, {2340, 1080}, {1024, 768}};
+    const struct { int width, height; } screens[] = {{1280, 720}, {2340, 1080}, {1024, 768}};
     for (auto s : screens) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         skipper::Screen::set(s.width, s.height, 400);

@@ -26,7 +26,8 @@
 
 namespace levelflow_test {
 
-inline const std::filesystem::path kLevelUiFile = std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes/game/LevelUi.json";
+inline const std::filesystem::path kLevelUiFile =
+    std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes/game/LevelUi.json";
 
 inline nlohmann::json levelUiDocument() {
     std::ifstream in(kLevelUiFile);
@@ -47,16 +48,18 @@ inline uint32_t seedForScore(int score) {
 using StoreState = std::map<std::string, std::optional<int>>;
 inline StoreState storeState() {
     namespace K = ProgressKeys;
-    std::vector<std::string> keys{K::kLevelMax, K::kLevelCurrent, K::kScores, K::kMoney, K::kAmazonMoney,
-                                  K::kCurrentMission, K::kSelectedVessel, K::kSound, K::kSoundSwitch,
-                                  K::kRecordLevelCurrent, K::kRecordLevelEnded, K::kRecordScore, K::kParamLevel};
+    std::vector<std::string> keys{K::kLevelMax,    K::kLevelCurrent,       K::kScores,           K::kMoney,
+                                  K::kAmazonMoney, K::kCurrentMission,     K::kSelectedVessel,   K::kSound,
+                                  K::kSoundSwitch, K::kRecordLevelCurrent, K::kRecordLevelEnded, K::kRecordScore,
+                                  K::kParamLevel};
     for (int n = 0; n <= 10; ++n) {
         keys.push_back(K::levelStars(n));
         keys.push_back(K::bestStars(n));
     }
     StoreState out;
     for (auto& k : keys)
-        out[k] = skipper::PreferenceStore::hasKey(k) ? std::optional<int>(skipper::PreferenceStore::getInt(k)) : std::nullopt;
+        out[k] = skipper::PreferenceStore::hasKey(k) ? std::optional<int>(skipper::PreferenceStore::getInt(k))
+                                                     : std::nullopt;
     return out;
 }
 

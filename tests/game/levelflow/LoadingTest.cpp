@@ -47,7 +47,8 @@ protected:
         watch = watcher->addComponent<BarWatch>();
     }
     void TearDown() override {
-        skipper::SceneManager::registerScene(SceneNames::kSceneMenu, skipper::SceneFile::prepareScene(SceneNames::kSceneMenu));
+        skipper::SceneManager::registerScene(SceneNames::kSceneMenu,
+                                             skipper::SceneFile::prepareScene(SceneNames::kSceneMenu));
     }
     bool menuLoaded() const { return bool(Scene::find("MenuStandIn")); }
 
@@ -111,7 +112,8 @@ TEST(ShowHide, ButtonsFollowWhetherAnyPanelIsOpenAndInvertedTheImageTakesTouches
         {0, 0, true, true, true},   {2, 1, true, true, false}, {2, 0, true, true, true},
     };
     for (auto c : cases) {
-        SCOPED_TRACE(std::to_string(c.panels) + " panels, " + std::to_string(c.open) + " open" + (c.invert ? ", inverted" : ""));
+        SCOPED_TRACE(std::to_string(c.panels) + " panels, " + std::to_string(c.open) + " open" +
+                     (c.invert ? ", inverted" : ""));
         skipper::test::World world;
         auto root = SceneObject::create("Menu");
         auto watcher = root->addComponent<Brev::ShowHide>();

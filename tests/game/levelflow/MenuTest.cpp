@@ -109,7 +109,8 @@ TEST_F(Menu, ANewInstallationSeedsTheStoreAndListsTenLevelsOnlyTheFirstOpen) {
     for (int j = 2; j <= 10; ++j) {
         EXPECT_EQ(panel->children()[size_t(j - 1)]->name(), "btnLevel" + std::to_string(j));
         EXPECT_EQ(menu()->levelBtns.at(size_t(j - 1))->nLevel, j);
-        EXPECT_EQ(menu()->levelBtns.at(size_t(j - 1))->object(), skipper::Handle<skipper::SceneObject>(panel->children()[size_t(j - 1)]));
+        EXPECT_EQ(menu()->levelBtns.at(size_t(j - 1))->object(),
+                  skipper::Handle<skipper::SceneObject>(panel->children()[size_t(j - 1)]));
     }
     expectUnlocked(1, 0);
     for (int n = 2; n <= 10; ++n) expectLocked(n);

@@ -25,22 +25,22 @@ const std::string kLevelUi = std::string(SKIPPER_SOURCE_DIR) + "/scenes/game/Lev
 
 TEST_F(LevelScript, TheLKeyShowsTheLosePopupInTheGameScene) {
     SkipperRun r = runSkipper("--headless --scene Game --level 2 --prefs " + prefs() + " --script " +
-                             script("frames 2\n"
-                                    "expect active PopupLose false\n"
-                                    "press L\n"
-                                    "frames 2\n"
-                                    "expect active PopupLose true\n"
-                                    "expect pref money 0\n"
-                                    "expect pref levelCurrent 2\n"));
+                              script("frames 2\n"
+                                     "expect active PopupLose false\n"
+                                     "press L\n"
+                                     "frames 2\n"
+                                     "expect active PopupLose true\n"
+                                     "expect pref money 0\n"
+                                     "expect pref levelCurrent 2\n"));
     EXPECT_EQ(r.status, 0) << r.output;
 
     // The pause button and its resume button, clicked as a player would.
     SkipperRun p = runSkipper("--headless --scene Game --prefs " + prefs() + " --script " +
-                             script("frames 2\n"
-                                    "click BtnPause\n"
-                                    "expect active PopupPause true\n"
-                                    "click BtnResume\n"
-                                    "expect active PopupPause false\n"));
+                              script("frames 2\n"
+                                     "click BtnPause\n"
+                                     "expect active PopupPause true\n"
+                                     "click BtnResume\n"
+                                     "expect active PopupPause false\n"));
     EXPECT_EQ(p.status, 0) << p.output;
 }
 
@@ -61,14 +61,18 @@ TEST_F(LevelScript, ACalledWinWritesMoneyScoreAndTheCurrentLevelsStars) {
     skipper::PreferenceStore::close();
 
     SkipperRun r = runSkipper("--headless --scene-file " + kLevelUi + " --level 3 --seed " + std::to_string(seed) +
-                             " --prefs " + prefs() + " --script " +
-                             script("frames 1\n"
-                                    "call CanvasGame Brev::GameManager Win\n"
-                                    "expect pref money 1350\n"
-                                    "expect pref scores " + std::to_string(score) + "\n"
-                                    "expect pref levelStars3 " + std::to_string(stars) + "\n"
-                                    "expect active PopupWin true\n"
-                                    "frames 2\n"));
+                              " --prefs " + prefs() + " --script " +
+                              script("frames 1\n"
+                                     "call CanvasGame Brev::GameManager Win\n"
+                                     "expect pref money 1350\n"
+                                     "expect pref scores " +
+                                     std::to_string(score) +
+                                     "\n"
+                                     "expect pref levelStars3 " +
+                                     std::to_string(stars) +
+                                     "\n"
+                                     "expect active PopupWin true\n"
+                                     "frames 2\n"));
     EXPECT_EQ(r.status, 0) << "score " << score << ": " << r.output;
 
     // And it is on disk for the next run.

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "TouchFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/piloting/Control.h"
 #include "game/piloting/TouchController.h"
 #include "support/World.h"
-#include "TouchFixture.h"
 
 using namespace skipper;
 using State = Control::ControlState;
@@ -54,16 +54,16 @@ TEST(ControlComparer, OrdersControlStateFirstThenHigherPriority) {
 TEST(ControlComparer, DispatcherKeepsTheWholeListSorted) {
     Fixture f;
     // Registered in a scrambled order, one by one as their starts come.
-    const std::vector<std::pair<State, Prio>> order = {
-        {State::World, Prio::Low},    {State::Control, Prio::Middle}, {State::World, Prio::High},
-        {State::Control, Prio::Low},  {State::World, Prio::Middle},  {State::Control, Prio::High}};
+    const std::vector<std::pair<State, Prio>> order = {{State::World, Prio::Low},    {State::Control, Prio::Middle},
+                                                       {State::World, Prio::High},   {State::Control, Prio::Low},
+                                                       {State::World, Prio::Middle}, {State::Control, Prio::High}};
     for (auto [s, p] : order) f.control({}, s, p);
     f.world.step();
     std::vector<std::pair<State, Prio>> got;
     for (auto& c : f.dispatcher->registered()) got.emplace_back(c->state, c->priority);
-    const std::vector<std::pair<State, Prio>> expected = {
-        {State::Control, Prio::High}, {State::Control, Prio::Middle}, {State::Control, Prio::Low},
-        {State::World, Prio::High},   {State::World, Prio::Middle},   {State::World, Prio::Low}};
+    const std::vector<std::pair<State, Prio>> expected = {{State::Control, Prio::High}, {State::Control, Prio::Middle},
+                                                          {State::Control, Prio::Low},  {State::World, Prio::High},
+                                                          {State::World, Prio::Middle}, {State::World, Prio::Low}};
     EXPECT_EQ(got, expected);
 }
 
@@ -74,9 +74,9 @@ TEST(Control, LeftAndTopEdgesAreInsideRightAndBottomAreNot) {
     };
     const Rect rect{100, 200, 50, 40};
     const Case cases[] = {
-        {{100, 200}, true},     {{149.9f, 239.9f}, true}, {{125, 220}, true},
-        {{150, 220}, false},    {{125, 240}, false},      {{150, 240}, false},
-        {{99.9f, 220}, false},  {{125, 199.9f}, false},   {{100, 239.99f}, true},
+        {{100, 200}, true},    {{149.9f, 239.9f}, true}, {{125, 220}, true},
+        {{150, 220}, false},   {{125, 240}, false},      {{150, 240}, false},
+        {{99.9f, 220}, false}, {{125, 199.9f}, false},   {{100, 239.99f}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Control::RectContains(rect, c.point), c.inside) << c.point.x << "," << c.point.y;

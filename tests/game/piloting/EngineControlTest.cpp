@@ -18,7 +18,7 @@ struct Order {
     const char* op;
     float angle, engine;
 };
-const Order kOrders[] = {{"FullA", 120, 0.6f},  {"HalfA", 90, 0.3f},   {"SlowA", 60, 0.1f}, {"STOP", 0, 0},
+const Order kOrders[] = {{"FullA", 120, 0.6f},  {"HalfA", 90, 0.3f},   {"SlowA", 60, 0.1f},   {"STOP", 0, 0},
                          {"SlowR", -60, -0.1f}, {"HalfR", -90, -0.3f}, {"FullR", -120, -0.6f}};
 
 // Lets a test put the lever where no button puts it.

@@ -110,7 +110,8 @@ TEST(PilotingScene, HoldsTheFerryItsModelsAndTheControls) {
     std::set<std::string> telegraph, ramps;
     for (auto& button : Scene::findObjectsOfType<Button>())
         for (auto& call : button->onClick.calls) {
-            if (call.component == "EngineControl" && call.target == Scene::find("Telegraph")) telegraph.insert(call.operation);
+            if (call.component == "EngineControl" && call.target == Scene::find("Telegraph"))
+                telegraph.insert(call.operation);
             if (call.component == "ShipControl" && call.target == ferry) ramps.insert(call.operation);
         }
     EXPECT_EQ(telegraph, (std::set<std::string>{"FullA", "HalfA", "SlowA", "STOP", "SlowR", "HalfR", "FullR"}));
@@ -125,7 +126,8 @@ TEST(PilotingScene, WheelIsLowerLeftAndNoButtonCoversIt) {
     EXPECT_NEAR(r.y + r.height, Screen::height() * (1 - level.wheel->BottomPadding), 1e-2);
     for (glm::vec2 offset : {glm::vec2(0, 0), glm::vec2(-0.4f, -0.4f), glm::vec2(0.4f, 0.4f), glm::vec2(0.4f, -0.4f)}) {
         glm::vec2 p = level.onWheel(offset * r.width);
-        EXPECT_FALSE(CanvasSystem::instance().hitTest(p)) << "a UI element lies over the wheel at " << p.x << "," << p.y;
+        EXPECT_FALSE(CanvasSystem::instance().hitTest(p))
+            << "a UI element lies over the wheel at " << p.x << "," << p.y;
     }
     ASSERT_EQ(TouchController::Instance->registered().size(), 1u);
     EXPECT_EQ(TouchController::Instance->registered()[0], level.wheel);
@@ -134,7 +136,8 @@ TEST(PilotingScene, WheelIsLowerLeftAndNoButtonCoversIt) {
 TEST(PilotingScene, TelegraphButtonsSetTheOrderAndTurnTheLever) {
     Level level;
     auto lever = Scene::find("pivot")->getComponent<RectTransform>();
-    const std::pair<const char*, float> presses[] = {{"BtnFullA", 120}, {"BtnSlowR", -60}, {"BtnSTOP", 0}, {"BtnHalfA", 90}};
+    const std::pair<const char*, float> presses[] = {
+        {"BtnFullA", 120}, {"BtnSlowR", -60}, {"BtnSTOP", 0}, {"BtnHalfA", 90}};
     for (auto [button, angle] : presses) {
         play(level.world, std::string("click ") + button + "\nframes 2\n");
         EXPECT_EQ(level.ship->engine->leverAngle(), angle) << button;
@@ -235,9 +238,9 @@ TEST(PilotingScene, HeadlessScriptSailsAheadAndTurnsToStarboard) {
         "drag 40 245 160 0\n"
         "seconds 5\n";
     std::ofstream(script) << text;
-    const std::string cmd = std::string(SKIPPER_BINARY) + " --headless --level 1 --scene-file " + scene.string() + " --script " +
-                            script.string() + " --prefs " + (dir / "binary-prefs.sqlite3").string() + " --log-file " + log.string() +
-                            " >" + (dir / "out.txt").string() + " 2>&1";
+    const std::string cmd = std::string(SKIPPER_BINARY) + " --headless --level 1 --scene-file " + scene.string() +
+                            " --script " + script.string() + " --prefs " + (dir / "binary-prefs.sqlite3").string() +
+                            " --log-file " + log.string() + " >" + (dir / "out.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << cmd;
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(dir / "out.txt");

@@ -93,7 +93,8 @@ TEST(ShipControl, ShowsTheSelectedVesselAndTakesItsRampPlayer) {
         int shown;
         bool complains;
     };
-    const Case cases[] = {{std::nullopt, 0, false}, {0, 0, false}, {1, 1, false}, {2, 2, false}, {3, 0, true}, {-1, 0, true}};
+    const Case cases[] = {
+        {std::nullopt, 0, false}, {0, 0, false}, {1, 1, false}, {2, 2, false}, {3, 0, true}, {-1, 0, true}};
     for (const Case& c : cases) {
         Ferry f(c.stored);
         const std::string what = c.stored ? std::to_string(*c.stored) : "absent";
@@ -264,12 +265,35 @@ TEST(ShipControl, RampTogglesShareAFiveSecondLock) {
         float lock;  // seconds left at the end
     };
     const Case cases[] = {
-        {"back 3 s after front is ignored", {{0, true}, {3, false}}, {"playThisFrontDownSheeeet"}, true, false, "FrontDown", 2},
-        {"back 5 s after front is taken", {{0, true}, {5, false}}, {"playThisFrontDownSheeeet", "playThisBackDownSheeeet"}, true, true, "BackDown", 5},
-        {"two fronts 6 s apart", {{0, true}, {6, true}}, {"playThisFrontDownSheeeet", "playThisFrontUpSheeeet"}, false, false, "FrontUp", 5},
+        {"back 3 s after front is ignored",
+         {{0, true}, {3, false}},
+         {"playThisFrontDownSheeeet"},
+         true,
+         false,
+         "FrontDown",
+         2},
+        {"back 5 s after front is taken",
+         {{0, true}, {5, false}},
+         {"playThisFrontDownSheeeet", "playThisBackDownSheeeet"},
+         true,
+         true,
+         "BackDown",
+         5},
+        {"two fronts 6 s apart",
+         {{0, true}, {6, true}},
+         {"playThisFrontDownSheeeet", "playThisFrontUpSheeeet"},
+         false,
+         false,
+         "FrontUp",
+         5},
         {"two fronts 4 s apart", {{0, true}, {4, true}}, {"playThisFrontDownSheeeet"}, true, false, "FrontDown", 1},
-        {"back, back, back", {{0, false}, {5, false}, {10, false}},
-         {"playThisBackDownSheeeet", "playThisBackUpSheeeet", "playThisBackDownSheeeet"}, false, true, "BackDown", 5},
+        {"back, back, back",
+         {{0, false}, {5, false}, {10, false}},
+         {"playThisBackDownSheeeet", "playThisBackUpSheeeet", "playThisBackDownSheeeet"},
+         false,
+         true,
+         "BackDown",
+         5},
     };
     for (const Case& c : cases) {
         Ferry f;
@@ -278,7 +302,8 @@ TEST(ShipControl, RampTogglesShareAFiveSecondLock) {
         for (const Press& p : c.presses) {
             f.world.step(int((p.at - now) / f.dt + 0.5f), f.dt);
             now = p.at;
-            const OperationInfo* op = TypeRegistry::find("ShipControl")->findOperation(p.front ? "RumpChangeFront" : "RumpChangeBack");
+            const OperationInfo* op =
+                TypeRegistry::find("ShipControl")->findOperation(p.front ? "RumpChangeFront" : "RumpChangeBack");
             ASSERT_NE(op, nullptr);
             op->invoke(*f.ship, {});
         }

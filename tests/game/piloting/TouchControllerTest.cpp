@@ -1,11 +1,11 @@
 // The touch dispatcher: which control a new touch goes to, and how fingers leave.
 #include <gtest/gtest.h>
 
+#include "TouchFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/piloting/Control.h"
 #include "game/piloting/TouchController.h"
 #include "support/World.h"
-#include "TouchFixture.h"
 
 using namespace skipper;
 using State = Control::ControlState;
@@ -33,7 +33,7 @@ TEST(TouchController, OverlapGoesOnlyToTheControlOrderedFirst) {
     for (const Case& c : cases) {
         Fixture f;
         Handle<OpenControl> controls[2] = {f.control({0, 0, 300, 300}, c.firstState, c.firstPrio),
-                                             f.control({100, 100, 300, 300}, c.secondState, c.secondPrio)};
+                                           f.control({100, 100, 300, 300}, c.secondState, c.secondPrio)};
         f.world.step();
         f.down(1, {150, 150});
         f.world.step(2);

@@ -27,7 +27,8 @@ struct TouchFixture {
         dispatcher = skipper::SceneObject::create("TouchController")->addComponent<TouchController>();
         skipper::Engine::endBatch();
     }
-    skipper::Handle<OpenControl> control(skipper::Rect rect = {}, Control::ControlState s = Control::ControlState::Control,
+    skipper::Handle<OpenControl> control(skipper::Rect rect = {},
+                                         Control::ControlState s = Control::ControlState::Control,
                                          Control::Priority p = Control::Priority::Low) {
         auto c = skipper::SceneObject::create("control")->addComponent<OpenControl>();
         c->state = s;

@@ -69,7 +69,7 @@ TEST(Atmosphere, LevelsSixToTenEachShowTheirOwnLook) {
     }
 }
 
-TEST(Atmosphere, ALookRecoloursSkySunAndSea) {
+TEST(Atmosphere, ALookRecolorsSkySunAndSea) {
     {
         Harbour h(3);
         EXPECT_GT(h.sky->top.g, 0);  // every look has none

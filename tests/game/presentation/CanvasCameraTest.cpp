@@ -48,12 +48,12 @@ TEST(CanvasCamera, ImageSizeFollowsTheScreenTheDensityAndRoundsHalvesToEven) {
         float scaleAfter;
     };
     const Case cases[] = {
-        {1920, 1080, 440, 0.5f, 960, 540, 0.5f},      // 300 / 440 is not below a half
-        {1920, 1080, 800, 0.5f, 720, 405, 0.375f},    // 300 / 800 is
-        {1920, 1080, 0, 0.5f, 960, 540, 0.5f},        // no density reported
-        {1281, 721, 160, 0.5f, 640, 360, 0.5f},       // 640.5 and 360.5 go down to even
-        {1283, 723, 160, 0.5f, 642, 362, 0.5f},       // 641.5 and 361.5 go up to even
-        {2400, 1080, 600, 1.0f, 1200, 540, 0.5f},     // a phone: the density halves a full-size image
+        {1920, 1080, 440, 0.5f, 960, 540, 0.5f},    // 300 / 440 is not below a half
+        {1920, 1080, 800, 0.5f, 720, 405, 0.375f},  // 300 / 800 is
+        {1920, 1080, 0, 0.5f, 960, 540, 0.5f},      // no density reported
+        {1281, 721, 160, 0.5f, 640, 360, 0.5f},     // 640.5 and 360.5 go down to even
+        {1283, 723, 160, 0.5f, 642, 362, 0.5f},     // 641.5 and 361.5 go up to even
+        {2400, 1080, 600, 1.0f, 1200, 540, 0.5f},   // a phone: the density halves a full-size image
     };
     for (const Case& c : cases) {
         test::World world;
@@ -73,7 +73,7 @@ TEST(CanvasCamera, ConnectedCamerasDrawIntoTheImageTheRawImageShows) {
     EXPECT_EQ(view.b->targetTexture, view.image());
     EXPECT_EQ(view.picture->texture, view.image()->texture());
     const RenderTargetInfo info = view.image()->info();
-    EXPECT_EQ(info.colourFormat, ColourFormat::Rgb565);
+    EXPECT_EQ(info.colorFormat, ColorFormat::Rgb565);
     EXPECT_EQ(info.depthBits, 16);
     EXPECT_GE(info.samples, 2);
     world.step();

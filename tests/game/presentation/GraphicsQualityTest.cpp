@@ -1,11 +1,11 @@
 // The graphics setting: kept in the progress store, chosen from the frame time when absent.
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/levelflow/ProgressKeys.h"
 #include "game/presentation/GraphicsQuality.h"
 #include "game/presentation/GraphicsSwitch.h"
 #include "support/World.h"
@@ -13,8 +13,8 @@
 namespace {
 
 using skipper::PreferenceStore;
-using skipper::RenderQuality;
 using skipper::Renderer;
+using skipper::RenderQuality;
 
 class GraphicsSetting : public ::testing::Test {
 protected:
@@ -41,7 +41,10 @@ TEST_F(GraphicsSetting, ATamperedValueIsReportedAndMeasuredAgain) {
 }
 
 TEST_F(GraphicsSetting, AFirstRunMeasuresItsFramesAndKeepsWhatTheyAllow) {
-    struct Case { float frameSeconds; RenderQuality chosen; };
+    struct Case {
+        float frameSeconds;
+        RenderQuality chosen;
+    };
     for (const Case c : {Case{1 / 60.0f, RenderQuality::High}, Case{1 / 30.0f, RenderQuality::Low}}) {
         PreferenceStore::deleteAll();
         GraphicsQuality::install();

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 
-#include "support/MeshGeometry.h"
 #include "game/presentation/CarMesh.h"
 #include "game/presentation/FerryMesh.h"
 #include "game/presentation/HarbourMeshes.h"
+#include "support/MeshGeometry.h"
 
 namespace {
 
@@ -22,36 +22,40 @@ using skipper::test::ShapeCase;
 using skipper::test::subMeshBounds;
 using skipper::test::wellFormed;
 
-std::vector<ShapeCase> shapeCases()
-{
+std::vector<ShapeCase> shapeCases() {
     std::vector<ShapeCase> cases = {
         {"wheel", [] { return CarMesh::wheel(0.35f, 0.22f); }, {{-0.11f, -0.35f, -0.35f}, {0.11f, 0.35f, 0.35f}}, 1},
-        {"quay", [] { return HarbourMeshes::quay({30, 3, 10}); }, {{-15, -3, -5}, {15, 0, 5}}, 1},
+        {"quay",
+         [] {
+             return HarbourMeshes::quay({30, 3, 10});
+         },
+         {{-15, -3, -5}, {15, 0, 5}},
+         1},
         {"bollard", [] { return HarbourMeshes::bollard(0.8f, 0.22f); }, {{-0.22f, 0, -0.22f}, {0.22f, 0.8f, 0.22f}}, 1},
         {"lighthouse", [] { return HarbourMeshes::lighthouse(14.0f); }, {{-1.82f, 0, -1.82f}, {1.82f, 14, 1.82f}}, 2},
     };
-    for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f}, FerryDimensions{20, 7, 1.5f, 1.2f},
-                                    FerryDimensions{38, 12, 2.25f, 2.25f, 3, 2}}) {
-        cases.push_back({"ferry " + std::to_string(int(d.length)), [d] { return FerryMesh::build(d); },
+    for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f},
+                                    FerryDimensions{20, 7, 1.5f, 1.2f}, FerryDimensions{38, 12, 2.25f, 2.25f, 3, 2}}) {
+        cases.push_back({"ferry " + std::to_string(int(d.length)),
+                         [d] { return FerryMesh::build(d); },
                          {{-d.beam / 2, -d.draft, -d.length / 2}, {d.beam / 2, FerryMesh::height(d), d.length / 2}},
                          3});
     }
     for (CarStyle style : {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van}) {
         const CarDimensions c = CarMesh::dimensions(style);
         cases.push_back({std::string("car ") + CarMesh::styleName(style),
-                         [style] { return CarMesh::build(style, {0.8f, 0.1f, 0.1f, 1}); },
-                         {{-c.width / 2, 0, -c.length / 2}, {c.width / 2, c.height, c.length / 2}}, 3});
+                         [style] {
+                             return CarMesh::build(style, {0.8f, 0.1f, 0.1f, 1});
+                         },
+                         {{-c.width / 2, 0, -c.length / 2}, {c.width / 2, c.height, c.length / 2}},
+                         3});
     }
     return cases;
 }
 
-TEST(GameMeshes, EveryShapeIsWellFormedAndFillsItsDocumentedBox)
-{
-    expectDocumentedShapes(shapeCases());
-}
+TEST(GameMeshes, EveryShapeIsWellFormedAndFillsItsDocumentedBox) { expectDocumentedShapes(shapeCases()); }
 
-TEST(GameMeshes, CarsMatchTheirDimensionsAndStandOnTheirWheels)
-{
+TEST(GameMeshes, CarsMatchTheirDimensionsAndStandOnTheirWheels) {
     for (CarStyle style : {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van}) {
         SCOPED_TRACE(CarMesh::styleName(style));
         const CarDimensions d = CarMesh::dimensions(style);
@@ -71,21 +75,19 @@ TEST(GameMeshes, CarsMatchTheirDimensionsAndStandOnTheirWheels)
         // The paint slot carries the paint, the glass slot does not.
         const SubMesh paintPart = withWheels.subMesh(CarMesh::Paint);
         for (uint32_t i = paintPart.firstIndex; i < paintPart.firstIndex + paintPart.indexCount; ++i)
-            ASSERT_EQ(withWheels.colours[withWheels.indices[i]], paint);
+            ASSERT_EQ(withWheels.colors[withWheels.indices[i]], paint);
         const SubMesh glass = withWheels.subMesh(CarMesh::Glass);
         ASSERT_GT(glass.indexCount, 0u);
         for (uint32_t i = glass.firstIndex; i < glass.firstIndex + glass.indexCount; ++i)
-            ASSERT_NE(withWheels.colours[withWheels.indices[i]], paint);
+            ASSERT_NE(withWheels.colors[withWheels.indices[i]], paint);
     }
 }
 
-TEST(GameMeshes, CarStylesAreDistinctShapes)
-{
+TEST(GameMeshes, CarStylesAreDistinctShapes) {
     const CarStyle styles[] = {CarStyle::Sedan, CarStyle::Hatchback, CarStyle::Suv, CarStyle::Pickup, CarStyle::Van};
     for (CarStyle a : styles) {
         for (CarStyle b : styles) {
-            if (a == b)
-                continue;
+            if (a == b) continue;
             const CarDimensions da = CarMesh::dimensions(a), db = CarMesh::dimensions(b);
             EXPECT_FALSE(da.length == db.length && da.height == db.height)
                 << CarMesh::styleName(a) << " vs " << CarMesh::styleName(b);
@@ -95,8 +97,7 @@ TEST(GameMeshes, CarStylesAreDistinctShapes)
     EXPECT_GT(CarMesh::dimensions(CarStyle::Van).height, CarMesh::dimensions(CarStyle::Suv).height);
 }
 
-TEST(GameMeshes, FerryDeckIsFlatAtFreeboardAndSuperstructureStandsToStarboard)
-{
+TEST(GameMeshes, FerryDeckIsFlatAtFreeboardAndSuperstructureStandsToStarboard) {
     for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f}}) {
         SCOPED_TRACE(d.length);
         const MeshData ferry = FerryMesh::build(d);
@@ -114,16 +115,14 @@ TEST(GameMeshes, FerryDeckIsFlatAtFreeboardAndSuperstructureStandsToStarboard)
     }
 }
 
-TEST(GameMeshes, LighthouseLanternIsItsOwnSlotNearTheTop)
-{
+TEST(GameMeshes, LighthouseLanternIsItsOwnSlotNearTheTop) {
     const MeshData l = HarbourMeshes::lighthouse(20.0f);
     const Bounds lantern = subMeshBounds(l, HarbourMeshes::LighthouseLantern);
     EXPECT_GT(lantern.min.y, 20.0f * 0.7f);
     EXPECT_LT(lantern.max.y, 20.0f);
 }
 
-TEST(GameMeshes, TreeStandsOnTheGroundWithinItsCrown)
-{
+TEST(GameMeshes, TreeStandsOnTheGroundWithinItsCrown) {
     const MeshData t = HarbourMeshes::tree(10.0f);
     EXPECT_TRUE(wellFormed(t));
     const Bounds b = t.bounds();
@@ -136,13 +135,21 @@ TEST(GameMeshes, TreeStandsOnTheGroundWithinItsCrown)
     }
 }
 
-TEST(GameMeshes, BadSizesAreRefusedNamingShapeAndParameter)
-{
+TEST(GameMeshes, BadSizesAreRefusedNamingShapeAndParameter) {
     skipper::test::expectRefused({
-        {"ferryHull: draft", [] { FerryMesh::build({40, 12, 2, 0}); }},
-        {"ferryHull: beam", [] { FerryMesh::build({40, -1, 2, 2}); }},
+        {"ferryHull: draft",
+         [] {
+             FerryMesh::build({40, 12, 2, 0});
+         }},
+        {"ferryHull: beam",
+         [] {
+             FerryMesh::build({40, -1, 2, 2});
+         }},
         {"wheel: width", [] { CarMesh::wheel(0.3f, 0.0f); }},
-        {"quay: size.y", [] { HarbourMeshes::quay({10, -3, 5}); }},
+        {"quay: size.y",
+         [] {
+             HarbourMeshes::quay({10, -3, 5});
+         }},
         {"bollard: height", [] { HarbourMeshes::bollard(0.0f); }},
         {"lighthouse: height", [] { HarbourMeshes::lighthouse(-4.0f); }},
         {"tree: height", [] { HarbourMeshes::tree(0.0f); }},

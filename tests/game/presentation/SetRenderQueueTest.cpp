@@ -41,7 +41,8 @@ TEST(SetRenderQueue, SetsTheFirstMaterialThenOverridesByIndex) {
         other->materials = shared;
         world.step();
         for (int i = 0; i < c.materials; ++i) {
-            EXPECT_EQ(glass->getComponent<MeshRenderer>()->materials[i]->order, c.expected[i]) << "queue " << c.queue << " material " << i;
+            EXPECT_EQ(glass->getComponent<MeshRenderer>()->materials[i]->order, c.expected[i])
+                << "queue " << c.queue << " material " << i;
             EXPECT_EQ(other->materials[i]->order, c.expected[i]);
         }
     }

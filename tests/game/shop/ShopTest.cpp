@@ -157,7 +157,10 @@ TEST_F(Shop, FreeMoneyAddsTwoHundredFiftyAndTheSetMoneyButtonReplacesTheBalance)
     const struct {
         const char* operation;
         int before, after;
-    } cases[] = {{"GetFreeMoney", 0, 250}, {"GetFreeMoney", 1234, 1484}, {"MONEY", 5, 10000}, {"MONEY", 50000, 10000},
+    } cases[] = {{"GetFreeMoney", 0, 250},
+                 {"GetFreeMoney", 1234, 1484},
+                 {"MONEY", 5, 10000},
+                 {"MONEY", 50000, 10000},
                  // A balance near the top of the stored range stops there instead of wrapping negative.
                  {"GetFreeMoney", INT_MAX - 100, INT_MAX}};
     for (auto c : cases) {
@@ -205,9 +208,7 @@ TEST_F(Shop, TheStoredVesselRisesAtStartAndAStepAtABoundSinksAndRaisesItAgain) {
     EXPECT_EQ(height(1), -14);
     EXPECT_EQ(height(2), -14);
 
-    const struct {
-        int from, step;
-    } bounds[] = {{0, -1}, {2, 1}};
+    const struct { int from, step; } bounds[] = {{0, -1}, {2, 1}};
     for (auto b : bounds) {
         SCOPED_TRACE("vessel " + std::to_string(b.from) + " step " + std::to_string(b.step));
         select(b.from);
