@@ -254,19 +254,23 @@ struct GlRenderDevice::Impl {
             if (!item.lit) continue;
             const GlMesh& mesh = meshes.at(item.mesh);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-            glBindVertexArray(mesh.vao);
-            GLsizei count = mesh.indexCount;
-            size_t first = 0;
-            if (item.subMesh >= 0) {
-                const SubMesh& sm = mesh.subMeshes[size_t(item.subMesh)];
-                count = GLsizei(sm.indexCount);
-                first = sm.firstIndex;
-            }
-            if (count > 0)
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
+            drawIndexed(mesh, item.subMesh);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
+    }
+
+    // The whole mesh, or only the item's sub-mesh.
+    static void drawIndexed(const GlMesh& mesh, int subMesh) {
+        glBindVertexArray(mesh.vao);
+        GLsizei count = mesh.indexCount;
+        size_t first = 0;
+        if (subMesh >= 0) {
+            const SubMesh& sm = mesh.subMeshes[size_t(subMesh)];
+            count = GLsizei(sm.indexCount);
+            first = sm.firstIndex;
+        }
+        if (count > 0) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
     }
 
     void bindShadow(GlProgram& prog, const ShadowParams& shadow) {
@@ -338,16 +342,7 @@ struct GlRenderDevice::Impl {
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             glUniform4fv(uColor, 1, glm::value_ptr(item.color));
             glUniform1i(uLit, item.lit ? 1 : 0);
-            glBindVertexArray(mesh.vao);
-            GLsizei count = mesh.indexCount;
-            size_t first = 0;
-            if (item.subMesh >= 0) {
-                const SubMesh& sm = mesh.subMeshes[size_t(item.subMesh)];
-                count = GLsizei(sm.indexCount);
-                first = sm.firstIndex;
-            }
-            if (count > 0)
-                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
+            drawIndexed(mesh, item.subMesh);
         }
         glFrontFace(GL_CW);
     }
