@@ -43,9 +43,13 @@ void GraphicsQuality::install(std::optional<RenderQuality> forced) {
         skipper::Engine::addSubsystem(installed);
         return installed;
     }();
-    if (!forced) forced = stored();
-    if (forced) {
+    if (forced) {  // a choice from the command line is kept as the player's
         set(*forced);
+        return;
+    }
+    if (auto kept = stored()) {  // already in the store: nothing to write at start-up
+        self->measuring_ = false;
+        skipper::Renderer::instance().setQuality(*kept);
         return;
     }
     self->measuring_ = true;
