@@ -327,9 +327,11 @@ struct GlRenderDevice::Impl {
         glUniform2f(prog.uniform("uShadowTexel"), 1.0f / float(shadowSize), shadow.texelWorld);
     }
 
-    // Behind everything, without depth.
+    // Behind everything: drawn at the far plane after the solids and the sea, so it is shaded only
+    // where nothing else stands.
     void drawSky(const SkyParams& s, const ViewParams& p, const ViewFrame& f) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         GlProgram& sky = built(skyProgram, "sky", GlShaders::sky);
@@ -345,6 +347,7 @@ struct GlRenderDevice::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
     }
 
     void beginSolids() {
@@ -668,10 +671,10 @@ void GlRenderDevice::renderView(const ViewBatch& batch) {
     const Impl::ViewFrame frame = Impl::viewFrame(batch);
     if (frame.shadows) g.drawShadowMap(batch);
     g.beginView(batch, target);
-    if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
     g.beginSolids();
     g.drawItems(batch, frame, 0, batch.firstTransparent);
     if (batch.sea) g.drawSea(*batch.sea, batch.params, frame);
+    if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
     if (batch.firstTransparent < batch.items.size()) g.drawTransparent(batch, frame);
     if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColorAndDepth)
         g.drawGrade(batch.params);
