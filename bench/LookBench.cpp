@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/RuntimeOptions.h"
 #include "engine/app/WindowPlatform.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -46,8 +48,11 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
         error = e.what();
     }
     if (error.empty()) {
-        // The ferry waits at its berth at the start; foam as at full speed, so its cost is in.
-        auto wakes = Scene::findObjectsOfType<Wake>();
+        // The ferry waits at its berth at the start; foam as at full speed, so its cost is in. Every
+        // vessel's, shown or not yet: the level shows its ferry only after the first frames.
+        std::vector<Handle<Wake>> wakes;
+        for (SceneObject* o : Scene::objects())
+            for (auto& w : o->getComponents<Wake>()) wakes.push_back(w);
         for (auto& w : wakes) {
             w->minSpeed = -2;
             w->fullSpeed = -1;

@@ -15,6 +15,8 @@ struct DrawItem {
     int order = 0;             // drawing order: lower first, before distance is considered
     bool lit = true;           // false: full color, no light or shade (a lantern, a sign)
     bool shadowOnly = false;   // outside the view, drawn only into the sun's shadow map
+    // A sphere round it in the world: centre, radius (below 0: not known, so it may be anywhere).
+    glm::vec4 bounds{0.0f, 0.0f, 0.0f, -1.0f};
 };
 
 }  // namespace skipper

@@ -145,27 +145,58 @@ SeaGrid seaGrid() {
     return g;
 }
 
-// The tiles of the sea grid a view can see, as runs of neighbouring tiles: {first tile, count}.
-// `amplitude` is how far the waves lift or lower the grid.
-std::vector<glm::ivec2> visibleSeaTiles(const glm::mat4& viewProj, glm::vec2 centre, float halfExtent, float level,
-                                        float amplitude) {
-    const auto planes = frustumPlanes(viewProj);
-    std::vector<glm::ivec2> runs;
-    for (int tz = 0; tz < kSeaTiles; ++tz) {
-        const float z0 = centre.y + seaWarp(seaLine(tz * kSeaTileCells)) * halfExtent;
-        const float z1 = centre.y + seaWarp(seaLine((tz + 1) * kSeaTileCells)) * halfExtent;
-        for (int tx = 0; tx < kSeaTiles; ++tx) {
-            const float x0 = centre.x + seaWarp(seaLine(tx * kSeaTileCells)) * halfExtent;
-            const float x1 = centre.x + seaWarp(seaLine((tx + 1) * kSeaTileCells)) * halfExtent;
-            if (boxOutside(planes, {x0, level - amplitude, z0}, {x1, level + amplitude, z1})) continue;
-            const int tile = tz * kSeaTiles + tx;
-            if (!runs.empty() && runs.back().x + runs.back().y == tile)
-                ++runs.back().y;
-            else
-                runs.push_back({tile, 1});
+// Four corners round all the water a hull's foam can whiten (the bounds foamAt in kSeaFragment
+// leaves at once outside): from its bow back to the end of its trail, widening behind the stern.
+std::array<glm::vec2, 4> foamOutline(const SeaParams::Wake& w) {
+    const float halfLength = w.length * 0.5f, trail = w.length * (1.0f + 6.0f * w.strength);
+    const float bowWidth = w.beam * 0.6f + 4.0f + 0.5f, endWidth = bowWidth + trail * 0.3f;
+    const glm::vec2 ahead = w.forward, side(ahead.y, -ahead.x);
+    const glm::vec2 bow = w.position + ahead * (halfLength + 4.5f),
+                    end = w.position - ahead * (halfLength + trail + 0.5f);
+    return {bow + side * bowWidth, end + side * endWidth, end - side * endWidth, bow - side * bowWidth};
+}
+
+// Whether a convex outline and a box (x0, z0, x1, z1) overlap: no axis of either separates them.
+bool overlaps(const std::array<glm::vec2, 4>& outline, const glm::vec4& box) {
+    auto separates = [&](glm::vec2 axis) {
+        float lo = 1e30f, hi = -1e30f;
+        for (const glm::vec2& p : outline) {
+            lo = std::min(lo, glm::dot(p, axis));
+            hi = std::max(hi, glm::dot(p, axis));
         }
+        const float c = glm::dot(glm::vec2(box.x + box.z, box.y + box.w) * 0.5f, axis);
+        const float r = (std::abs(axis.x) * (box.z - box.x) + std::abs(axis.y) * (box.w - box.y)) * 0.5f;
+        return hi < c - r || lo > c + r;
+    };
+    if (separates({1, 0}) || separates({0, 1})) return false;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 edge = outline[(i + 1) % outline.size()] - outline[i];
+        if (separates({-edge.y, edge.x})) return false;
     }
-    return runs;
+    return true;
+}
+
+// A sea tile's place in the world: x0, z0, x1, z1.
+glm::vec4 seaTileBox(int tile, glm::vec2 centre, float halfExtent) {
+    const int tx = tile % kSeaTiles, tz = tile / kSeaTiles;
+    return {centre.x + seaWarp(seaLine(tx * kSeaTileCells)) * halfExtent,
+            centre.y + seaWarp(seaLine(tz * kSeaTileCells)) * halfExtent,
+            centre.x + seaWarp(seaLine((tx + 1) * kSeaTileCells)) * halfExtent,
+            centre.y + seaWarp(seaLine((tz + 1) * kSeaTileCells)) * halfExtent};
+}
+
+// The tiles of the sea grid a view can see, in order. `amplitude` is how far the waves lift or
+// lower the grid.
+std::vector<int> visibleSeaTiles(const glm::mat4& viewProj, glm::vec2 centre, float halfExtent, float level,
+                                 float amplitude) {
+    const auto planes = frustumPlanes(viewProj);
+    std::vector<int> tiles;
+    for (int tile = 0; tile < kSeaTiles * kSeaTiles; ++tile) {
+        const glm::vec4 box = seaTileBox(tile, centre, halfExtent);
+        if (!boxOutside(planes, {box.x, level - amplitude, box.y}, {box.z, level + amplitude, box.w}))
+            tiles.push_back(tile);
+    }
+    return tiles;
 }
 
 }  // namespace
@@ -179,7 +210,10 @@ struct GlRenderDevice::Impl {
     // Built at first use: a frame without 3D (the loading screen) does not wait for them.
     std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
     // The high setting's: shadowed meshes, the shadow caster, the sea with shadows and foam.
-    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, foamSeaProgram, gradeProgram;
+    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, shadowSeaProgram, foamSeaProgram,
+        gradeProgram;
+    // Where the casters of the last shadow map lie in it: x0, y0, x1, y1 in 0..1.
+    std::vector<glm::vec4> casterRects;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
     GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
@@ -294,9 +328,26 @@ struct GlRenderDevice::Impl {
         prog.use();
         glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
         const int uModel = prog.uniform("uModel");
+        // The map's clip space per metre along each of its axes (the sun's view is orthographic).
+        const glm::mat4& m = shadow.lightViewProj;
+        const glm::vec3 perMetre(glm::length(glm::vec3(m[0][0], m[1][0], m[2][0])),
+                                 glm::length(glm::vec3(m[0][1], m[1][1], m[2][1])),
+                                 glm::length(glm::vec3(m[0][2], m[1][2], m[2][2])));
+        casterRects.clear();
         for (size_t i = 0; i < batch.firstTransparent; ++i) {
             const DrawItem& item = batch.items[i];
             if (!item.lit) continue;
+            if (item.bounds.w < 0.0f) {
+                casterRects.push_back({0, 0, 1, 1});
+            } else {
+                const glm::vec4 c = m * glm::vec4(glm::vec3(item.bounds), 1.0f);
+                const glm::vec3 r = perMetre * item.bounds.w;
+                // Outside the sun's box: it casts on nothing this map holds.
+                if (std::abs(c.x) - r.x > 1.0f || std::abs(c.y) - r.y > 1.0f || c.z - r.z > 1.0f || c.z + r.z < -1.0f)
+                    continue;
+                casterRects.push_back({glm::vec2(c) * 0.5f + 0.5f - glm::vec2(r) * 0.5f,
+                                       glm::vec2(c) * 0.5f + 0.5f + glm::vec2(r) * 0.5f});
+            }
             const GlMesh& mesh = meshes.at(item.mesh);
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
             drawIndexed(mesh, item.subMesh);
@@ -395,43 +446,74 @@ struct GlRenderDevice::Impl {
         glFrontFace(GL_CW);
     }
 
-    // After the opaque items, so it is hidden where they stand in it.
-    void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
-        const bool foam = f.foam && s.wakeCount > 0;
-        const bool detailed = f.shadows || foam;
-        GlProgram& prog = f.shadows
-                              ? built(detailedSeaProgram, "shadowed sea", [] { return GlShaders::detailedSea(true); })
-                          : foam ? built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false); })
-                                 : built(seaProgram, "sea", GlShaders::sea);
-        setViewUniforms(prog, p, f);
-        if (detailed) {
-            if (f.shadows) bindShadow(prog, p.shadow);
-            std::array<glm::vec4, SeaParams::kMaxWakes> place{};
-            std::array<glm::vec3, SeaParams::kMaxWakes> size{};
-            const int count = f.foam ? s.wakeCount : 0;
-            for (int i = 0; i < count; ++i) {
-                const SeaParams::Wake& w = s.wakes[size_t(i)];
-                place[size_t(i)] = {w.position, w.forward};
-                size[size_t(i)] = {w.strength, w.length, w.beam};
-            }
-            glUniform1i(prog.uniform("uWakeCount"), count);
-            glUniform4fv(prog.uniform("uWakePlace"), SeaParams::kMaxWakes, glm::value_ptr(place[0]));
-            glUniform3fv(prog.uniform("uWakeSize"), SeaParams::kMaxWakes, glm::value_ptr(size[0]));
+    // The sea's programs by what a tile needs: bit 1 the sun's shadows, bit 2 foam.
+    enum SeaNeeds { kPlainSea = 0, kSeaShadows = 1, kSeaFoam = 2 };
+    GlProgram& seaProgramFor(int needs) {
+        switch (needs) {
+            case kSeaShadows:
+                return built(shadowSeaProgram, "sea with shadows", [] { return GlShaders::detailedSea(true, false); });
+            case kSeaFoam:
+                return built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false, true); });
+            case kSeaShadows | kSeaFoam:
+                return built(detailedSeaProgram, "sea with shadows and foam",
+                             [] { return GlShaders::detailedSea(true, true); });
+            default: return built(seaProgram, "sea", GlShaders::sea);
         }
+    }
+
+    // Whether a sea tile (a box in the world) can lie in the shade of a caster of this view's
+    // shadow map: in the sun's view, only what some caster covers can be in its shade.
+    bool shadowReaches(const ShadowParams& shadow, const glm::vec3& lo, const glm::vec3& hi) const {
+        glm::vec2 mapLo(1e9f), mapHi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 c =
+                shadow.lightViewProj * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
+            const glm::vec2 m = glm::vec2(c) / c.w * 0.5f + 0.5f;
+            mapLo = glm::min(mapLo, m);
+            mapHi = glm::max(mapHi, m);
+        }
+        // The lookup is lifted off the surface by a few texels.
+        const float margin = 4.0f / float(shadowSize);
+        for (const glm::vec4& r : casterRects)
+            if (mapLo.x <= r.z + margin && mapHi.x >= r.x - margin && mapLo.y <= r.w + margin &&
+                mapHi.y >= r.y - margin)
+                return true;
+        return false;
+    }
+
+    // After the opaque items, so it is hidden where they stand in it. Each tile in view is drawn
+    // with the plainest program that shows it fully: most of the sea has neither foam nor shade.
+    void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
         const float halfExtent = s.extent * 0.5f;
         // Move the grid with the camera in whole finest cells so the waves do not crawl.
         const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
         const glm::vec2 centre = glm::floor(glm::vec2(f.cameraPos.x, f.cameraPos.z) / cell) * cell;
-        glUniform2fv(prog.uniform("uCentre"), 1, glm::value_ptr(centre));
-        glUniform1f(prog.uniform("uHalfExtent"), halfExtent);
-        glUniform1f(prog.uniform("uLevel"), s.level);
-        glUniform1f(prog.uniform("uTime"), s.time);
-        glUniform1f(prog.uniform("uWaveHeight"), s.waveHeight);
-        glUniform1f(prog.uniform("uWaveLength"), s.waveLength);
-        glUniform3fv(prog.uniform("uDeep"), 1, glm::value_ptr(s.deepColor));
-        glUniform3fv(prog.uniform("uShallow"), 1, glm::value_ptr(s.shallowColor));
-        glUniform3fv(prog.uniform("uSkyTop"), 1, glm::value_ptr(f.skyTop));
-        glUniform3fv(prog.uniform("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
+        // The waves reach at most the sum of their heights (see kWaveChunk) above or below the level.
+        const float amplitude = std::abs(s.waveHeight) * 2.01f + 0.5f;
+        const std::vector<int> tiles = visibleSeaTiles(f.viewProj, centre, halfExtent, s.level, amplitude);
+
+        const int wakes = f.foam ? s.wakeCount : 0;
+        std::array<glm::vec4, SeaParams::kMaxWakes> place{};
+        std::array<glm::vec3, SeaParams::kMaxWakes> size{};
+        std::array<std::array<glm::vec2, 4>, SeaParams::kMaxWakes> foamArea{};
+        for (int i = 0; i < wakes; ++i) {
+            const SeaParams::Wake& w = s.wakes[size_t(i)];
+            place[size_t(i)] = {w.position, w.forward};
+            size[size_t(i)] = {w.strength, w.length, w.beam};
+            foamArea[size_t(i)] = foamOutline(w);
+        }
+        std::array<std::vector<int>, 4> byNeeds;
+        for (const int tile : tiles) {
+            const glm::vec4 box = seaTileBox(tile, centre, halfExtent);
+            int needs = kPlainSea;
+            if (f.shadows &&
+                shadowReaches(p.shadow, {box.x, s.level - amplitude, box.y}, {box.z, s.level + amplitude, box.w}))
+                needs |= kSeaShadows;
+            for (int i = 0; i < wakes && !(needs & kSeaFoam); ++i)
+                if (overlaps(foamArea[size_t(i)], box)) needs |= kSeaFoam;
+            byNeeds[size_t(needs)].push_back(tile);
+        }
+
         // Seen from below the water the grid faces away; draw both sides.
         glDisable(GL_CULL_FACE);
         if (!sea.vao) {
@@ -439,11 +521,36 @@ struct GlRenderDevice::Impl {
             sea = uploadBuffers(grid.vertices, grid.indices);
         }
         glBindVertexArray(sea.vao);
-        // The waves reach at most the sum of their heights (see kWaveChunk) above or below the level.
-        const float amplitude = std::abs(s.waveHeight) * 2.01f + 0.5f;
-        for (const glm::ivec2 run : visibleSeaTiles(f.viewProj, centre, halfExtent, s.level, amplitude))
-            glDrawElements(GL_TRIANGLES, run.y * kSeaTileIndices, GL_UNSIGNED_INT,
-                           (const void*)(size_t(run.x) * kSeaTileIndices * sizeof(uint32_t)));
+        for (int needs = 0; needs < 4; ++needs) {
+            const std::vector<int>& group = byNeeds[size_t(needs)];
+            if (group.empty()) continue;
+            GlProgram& prog = seaProgramFor(needs);
+            setViewUniforms(prog, p, f);
+            if (needs & kSeaShadows) bindShadow(prog, p.shadow);
+            if (needs & kSeaFoam) {
+                glUniform1i(prog.uniform("uWakeCount"), wakes);
+                glUniform4fv(prog.uniform("uWakePlace"), SeaParams::kMaxWakes, glm::value_ptr(place[0]));
+                glUniform3fv(prog.uniform("uWakeSize"), SeaParams::kMaxWakes, glm::value_ptr(size[0]));
+            }
+            glUniform2fv(prog.uniform("uCentre"), 1, glm::value_ptr(centre));
+            glUniform1f(prog.uniform("uHalfExtent"), halfExtent);
+            glUniform1f(prog.uniform("uLevel"), s.level);
+            glUniform1f(prog.uniform("uTime"), s.time);
+            glUniform1f(prog.uniform("uWaveHeight"), s.waveHeight);
+            glUniform1f(prog.uniform("uWaveLength"), s.waveLength);
+            glUniform3fv(prog.uniform("uDeep"), 1, glm::value_ptr(s.deepColor));
+            glUniform3fv(prog.uniform("uShallow"), 1, glm::value_ptr(s.shallowColor));
+            glUniform3fv(prog.uniform("uSkyTop"), 1, glm::value_ptr(f.skyTop));
+            glUniform3fv(prog.uniform("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
+            // Neighbouring tiles in one draw.
+            for (size_t i = 0; i < group.size();) {
+                size_t j = i + 1;
+                while (j < group.size() && group[j] == group[j - 1] + 1) ++j;
+                glDrawElements(GL_TRIANGLES, GLsizei(j - i) * kSeaTileIndices, GL_UNSIGNED_INT,
+                               (const void*)(size_t(group[i]) * kSeaTileIndices * sizeof(uint32_t)));
+                i = j;
+            }
+        }
         glEnable(GL_CULL_FACE);
     }
 

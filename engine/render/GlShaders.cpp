@@ -35,28 +35,39 @@ vec3 applyFog(vec3 color, vec3 world) {
 }
 )";
 
-// The sun's shadow map, read with four filtered taps for soft edges; 1 lit, 0 in shade.
+// The sun's shadow map; 1 lit, 0 in shade. Each tap is filtered (a compared map read with linear
+// filtering blends its four nearest results); meshes take four taps a texel apart for softer
+// edges, the sea, which fills most of the screen, one.
 const char* const kShadowChunk = R"(
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform vec2 uShadowTexel;  // x: one texel in map units, y: in metres
-float sunLight(vec3 world, vec3 n, vec3 lightDir) {
-    // Looked up a little off the surface, toward the light, so a face does not shade itself.
+// Where a surface point is looked up: a little off the surface, toward the light, so a face does
+// not shade itself; xy in the map, z the depth to compare.
+vec3 shadowCoord(vec3 world, vec3 n, vec3 lightDir) {
     vec3 lifted = world + n * (uShadowTexel.y * 1.5) - lightDir * uShadowTexel.y;
     vec4 c = uLightViewProj * vec4(lifted, 1.0);
-    vec3 s = c.xyz / c.w * 0.5 + 0.5;
+    return c.xyz / c.w * 0.5 + 0.5;
+}
+float shadowAt(vec3 s, bool soft) {
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float t = uShadowTexel.x;
-    float sum = texture(uShadowMap, vec3(s.xy + vec2(-t, -t), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(t, -t), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(-t, t), s.z));
-    sum += texture(uShadowMap, vec3(s.xy + vec2(t, t), s.z));
-    float lit = sum * 0.25;
+    float lit;
+    if (soft) {
+        float t = uShadowTexel.x;
+        float sum = texture(uShadowMap, vec3(s.xy + vec2(-t, -t), s.z));
+        sum += texture(uShadowMap, vec3(s.xy + vec2(t, -t), s.z));
+        sum += texture(uShadowMap, vec3(s.xy + vec2(-t, t), s.z));
+        sum += texture(uShadowMap, vec3(s.xy + vec2(t, t), s.z));
+        lit = sum * 0.25;
+    } else {
+        lit = texture(uShadowMap, s);
+    }
     // Fade out toward the edge of the map instead of ending in a line.
     vec2 edge = min(s.xy, 1.0 - s.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));
 }
+float sunLight(vec3 world, vec3 n, vec3 lightDir) { return shadowAt(shadowCoord(world, n, lightDir), true); }
 #endif
 )";
 
@@ -179,8 +190,15 @@ uniform float uHalfExtent;
 uniform float uLevel;
 out vec3 vWorld;
 out float vHeight;
+#ifdef SHADOWS
+uniform vec3 uLightDir;
+out vec3 vShadow;  // the water's level under this point in the shadow map: flat, so it interpolates
+#endif
 void main() {
     vec2 xz = uCentre + aPosition.xz * uHalfExtent;
+#ifdef SHADOWS
+    vShadow = shadowCoord(vec3(xz.x, uLevel, xz.y), vec3(0.0, 1.0, 0.0), uLightDir);
+#endif
     // Far from the camera the grid is coarse; let the waves fade out there instead of aliasing.
     float fade = 1.0 - smoothstep(0.35, 0.8, length(aPosition.xz));
     float h = seaWave(xz, 4).x * fade;
@@ -193,6 +211,9 @@ void main() {
 const char* const kSeaFragment = R"(
 in vec3 vWorld;
 in float vHeight;
+#ifdef SHADOWS
+in vec3 vShadow;
+#endif
 uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uSkyTop;
@@ -251,7 +272,7 @@ void main() {
     float crest = clamp(vHeight / max(uWaveHeight, 0.001) * 0.5 + 0.5, 0.0, 1.0);
     vec3 body = mix(uDeep, uShallow, 0.25 * facing + 0.35 * crest);
 #ifdef SHADOWS
-    float sunlit = sunLight(vec3(vWorld.x, uLevel, vWorld.z), vec3(0.0, 1.0, 0.0), uLightDir);
+    float sunlit = shadowAt(vShadow, false);
 #else
     float sunlit = 1.0;
 #endif
@@ -295,10 +316,10 @@ GlShaderSource sea() {
     return {std::string(kWaveChunk) + kSeaVertex, std::string(kWaveChunk) + kFogChunk + kSeaFragment};
 }
 
-GlShaderSource detailedSea(bool shadows) {
-    const std::string defines = shadows ? "#define SHADOWS\n#define FOAM\n" : "#define FOAM\n";
-    return {std::string(kWaveChunk) + kSeaVertex,
-            defines + kWaveChunk + kFogChunk + "uniform float uLevel;\n" + kShadowChunk + kSeaFragment};
+GlShaderSource detailedSea(bool shadows, bool foam) {
+    const std::string defines = std::string(shadows ? "#define SHADOWS\n" : "") + (foam ? "#define FOAM\n" : "");
+    return {defines + kWaveChunk + kShadowChunk + kSeaVertex,
+            defines + kWaveChunk + kFogChunk + kShadowChunk + kSeaFragment};
 }
 
 }  // namespace skipper::GlShaders

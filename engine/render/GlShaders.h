@@ -23,8 +23,8 @@ GlShaderSource sky();
 GlShaderSource grade();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();
-// The sea with the foam of moving hulls, and the sun's shadows if asked.
-GlShaderSource detailedSea(bool shadows);
+// The sea with the sun's shadows, the foam of moving hulls, or both.
+GlShaderSource detailedSea(bool shadows, bool foam);
 
 }  // namespace GlShaders
 }  // namespace skipper

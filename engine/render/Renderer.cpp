@@ -308,6 +308,7 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             item.order = m.order;
             item.lit = m.lit;
             item.shadowOnly = shadowOnly;
+            item.bounds = glm::vec4(centre, radius);
             // Glass, lanterns and the like cast no shadow; nothing outside the view needs them.
             if (shadowOnly && (m.transparent || !m.lit)) continue;
             d.draw(item);

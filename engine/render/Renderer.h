@@ -77,7 +77,7 @@ public:
     RenderQuality quality() const { return quality_; }
     // How far from a camera shadows are drawn, in metres.
     static constexpr float kShadowDistance = 100.0f;
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
     // The sun's view for a camera's shadow map: an orthographic box around the part of the
     // camera's view nearer than `distance`, reaching back toward the sun so tall things outside it
     // still cast. The box moves in whole texels, so shadow edges do not crawl as the camera moves.

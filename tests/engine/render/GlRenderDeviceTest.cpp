@@ -273,6 +273,40 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
     device().releaseMesh(box);
 }
 
+// A block standing in calm water, seen from above with the sun low in the west: on high the water
+// east of it is in its shade, the water west of it lit as without shadows. The block says where it stands,
+// so only the water near it is drawn with shadows; water away from it, out to the map's edge, is
+// lit exactly as without them.
+TEST_F(GlDevice, OnHighABlockShadesTheWaterAwayFromTheSun) {
+    const uint32_t box = device().uploadMesh(MeshFactory::box());
+    ViewParams v = camera();
+    v.view = glm::lookAtLH(glm::vec3(0, 40, 0), glm::vec3(0), glm::vec3(0, 0, 1));
+    v.projection = glm::perspectiveLH(glm::radians(50.0f), float(kWidth) / float(kHeight), 1.0f, 200.0f);
+    v.light.direction = glm::normalize(glm::vec3(1.0f, -0.7f, 0.1f));
+    SeaParams sea;
+    sea.waveHeight = 0.0f;
+    DrawItem block{box, -1, glm::scale(glm::translate(glm::mat4(1), {0, 2.5f, 0}), {3, 5, 3}), {0.7f, 0.7f, 0.7f, 1}};
+    block.bounds = {0, 2.5f, 0, 3.4f};
+    auto draw = [&] {
+        device().draw(block);
+        device().drawSea(sea);
+    };
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    auto sampleAt = [&](const Image& img, float worldX) {
+        const glm::vec4 c = v.projection * v.view * glm::vec4(worldX, 0, 0, 1);
+        return img.at(int((c.x / c.w * 0.5f + 0.5f) * float(img.width)), img.height / 2);
+    };
+    v.quality = RenderQuality::High;
+    const Image unshaded = render(v, draw);
+    v.shadow = Renderer::fitShadow(v.view, v.projection, 1.0f, 200.0f, 60.0f, v.light.direction, 1024);
+    const Image high = render(v, draw);
+    const glm::u8vec4 east = sampleAt(high, 4.0f), west = sampleAt(high, -4.0f);
+    EXPECT_LT(brightness(east) + 15, brightness(west)) << "east " << show(east) << ", west " << show(west);
+    for (const float x : {-4.0f, -12.0f, 14.0f})
+        EXPECT_EQ(sampleAt(high, x), sampleAt(unshaded, x)) << "lit water at x " << x << " is as without shadows";
+    device().releaseMesh(box);
+}
+
 // Seen from above, the water behind a moving hull: no foam at strength 0, some at a little, more at
 // full; on low never any.
 TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly) {
