@@ -273,12 +273,15 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     const auto planes = frustumPlanes(p.projection * p.view);
     std::array<glm::vec4, 6> shadowPlanes;
     if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
+    // Detail, like shadows, only on high and only on the screen.
+    const glm::vec3 eye = glm::vec3(glm::inverse(p.view)[3]);
+    const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
         // out; the rest of the view still draws.
         try {
-            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr);
+            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye);
         } catch (const std::exception& e) {
             reportOnce(*r, e.what());
         }
@@ -287,7 +290,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
 }
 
 void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes,
-                            const std::array<glm::vec4, 6>* shadowVolume) {
+                            const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye) {
     MeshRenderer* r = &renderer;
     {
         const Mesh& mesh = *r->mesh;
@@ -304,7 +307,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             }
             shadowOnly = true;
         }
-        const uint32_t id = mesh.deviceMesh(d, generation_);
+        const bool detailNear = detailEye && glm::distance(*detailEye, centre) - radius < kDetailDistance;
+        uint32_t id = 0;  // uploaded once something of it is drawn: detail alone waits for high
         const size_t subs = mesh.subMeshCount();
         // One draw for the whole mesh when every sub-mesh has the same material.
         bool oneMaterial = true;
@@ -313,6 +317,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             const Material& m = *r->materialFor(s);
             if (!m.defined && undefinedMaterials_.insert(m.name).second)
                 Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
+            if (m.detail && (!detailNear || shadowOnly)) continue;
+            if (!id) id = mesh.deviceMesh(d, generation_);
             DrawItem item;
             item.mesh = id;
             item.subMesh = oneMaterial ? -1 : int(s);

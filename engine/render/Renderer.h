@@ -78,6 +78,9 @@ public:
     // How far from a camera shadows are drawn, in metres.
     static constexpr float kShadowDistance = 100.0f;
     static constexpr int kShadowMapSize = 2048;
+    // How far from a screen camera detail materials are drawn on high (Material::detail), in metres:
+    // past it they are a few pixels that would only flicker.
+    static constexpr float kDetailDistance = 120.0f;
     // The sun's view for a camera's shadow map: an orthographic box around the part of the
     // camera's view nearer than `distance`, reaching back toward the sun so tall things outside it
     // still cast. The box moves in whole texels, so shadow edges do not crawl as the camera moves.
@@ -100,8 +103,9 @@ private:
     };
     void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
     // `shadowVolume`: the sun's view of the shadow map, for casters outside the camera's view.
+    // `detailEye`: where detail materials are drawn around, or null for none.
     void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum,
-                      const std::array<glm::vec4, 6>* shadowVolume);
+                      const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye);
 
     std::unique_ptr<RenderDevice> device_;
     NullRenderDevice* null_ = nullptr;
