@@ -23,8 +23,8 @@ public:
     // A fir on y = 0: y within 0..height, its crown within ±0.3 * height; green and bark brown.
     static skipper::MeshData tree(float height = 8.0f);
 
-    // A grid of panes.x by panes.y window panes facing +z, centred on the origin: x within
-    // ±size.x/2, y within ±size.y/2, z from 0 to 2 cm; with `backing`, over a dark frame of its own.
+    // A grid of panes.x by panes.y window panes facing +z, centred on the origin, 12 mm in front of
+    // z = 0 within ±size/2; with `backing`, over a dark frame of its own 6 mm out that fills ±size/2.
     static skipper::MeshData windowPanes(glm::vec2 size = {6.0f, 2.0f}, glm::ivec2 panes = {4, 1},
                                          bool backing = false);
     // Two worn strips where cars' wheels run, lying 1 cm above y = 0, from z = 0 (worn darkest)

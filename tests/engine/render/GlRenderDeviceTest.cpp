@@ -4,12 +4,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/SdlGlWindow.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
+#include "game/presentation/HarbourMeshes.h"
 
 namespace skipper {
 namespace {
@@ -235,6 +237,29 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
     }
     EXPECT_GE(between, 2) << "the edge of the shadow is filtered";
     device().releaseMesh(box);
+}
+
+TEST_F(GlDevice, AWindowsPanesReadLighterThanTheFrameBetweenThem) {
+    // Two panes side by side on their own dark frame, turned to face the camera: the middle column
+    // is frame, a quarter in from either side is glass.
+    const uint32_t panes = device().uploadMesh(HarbourMeshes::windowPanes({4, 2}, {2, 1}, true));
+    const glm::mat4 facing = glm::rotate(glm::mat4(1), glm::pi<float>(), glm::vec3(0, 1, 0));
+    ViewParams v = camera();
+    v.light.direction = glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f));  // from behind the camera
+    const Image img = render(v, [&] { device().draw({panes, -1, facing, {0.62f, 0.74f, 0.84f, 1}}); });
+    auto at = [&](float worldX) {
+        const glm::vec4 c = v.projection * v.view * glm::vec4(worldX, 0, 0, 1);
+        return img.at(int((c.x / c.w * 0.5f + 0.5f) * float(img.width)), img.height / 2);
+    };
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    const glm::u8vec4 frame = at(0.0f), left = at(-1.0f), right = at(1.0f), edge = at(1.97f);
+    // Some panes are dimmer than others (an unlit room), none as dark as the frame.
+    for (glm::u8vec4 pane : {left, right}) {
+        EXPECT_GT(2 * brightness(pane), 3 * brightness(frame)) << show(pane) << " over " << show(frame);
+        EXPECT_GT(2 * brightness(pane), 3 * brightness(edge)) << "the frame runs round: " << show(edge);
+        EXPECT_GT(pane.b, pane.r) << "the glass takes the material's blue: " << show(pane);
+    }
+    device().releaseMesh(panes);
 }
 
 // Seen from above, the water behind a moving hull: no foam at strength 0, some at a little, more at
