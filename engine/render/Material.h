@@ -30,7 +30,7 @@ public:
     // Fine detail (markings, window panes, wear): drawn only on the high setting, by the screen's
     // cameras, within Renderer::kDetailDistance, and never into the shadow map.
     bool detail = false;
-    bool defined = true;           // false for a placeholder made by asking for an unknown name
+    bool defined = true;  // false for a placeholder made by asking for an unknown name
 
     // An unnamed material, not in the palette.
     static std::shared_ptr<Material> create(Color color = Color::white(), bool lit = true);

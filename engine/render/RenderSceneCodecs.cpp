@@ -219,8 +219,7 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
         else if (key == "detail")
             m.detail = flag(v, key);
         else
-            throw SceneValueError("a material has no key `" + key +
-                                  "` (name, color, lit, transparent, order, detail)");
+            throw SceneValueError("a material has no key `" + key + "` (name, color, lit, transparent, order, detail)");
     }
     if (ctx.checking()) return nullptr;
     MaterialPtr out = m.name.empty() ? std::make_shared<Material>() : Material::named(m.name);

@@ -8,6 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFactory.h"
 #include "game/presentation/Livery.h"
+#include "game/presentation/Scatter.h"
 #include "game/presentation/WindowPanes.h"
 
 using skipper::MeshBuilder;
@@ -269,16 +270,7 @@ void buildSuperstructure(MeshBuilder& b, const FerryDimensions& d) {
 // How far the painted detail stands off the deck: clear of the lane dashes' own 2 cm.
 constexpr float kPaintLift = 0.025f;
 
-// A small integer hash, so the same streaks run the same way every time the mesh is made.
-unsigned mixed(unsigned v) {
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
-}
-float unit(unsigned seed) { return float(mixed(seed) % 1000u) / 999.0f; }
+using Scatter::unit;
 
 // The deck edge's half width at z, never wider than the deck the stations make.
 float deckHalfAt(const FerryDimensions& d, float z) {
@@ -312,7 +304,9 @@ std::vector<glm::vec2> clipX(const std::vector<glm::vec2>& in, float lo, float h
 // An arrow in a lane pointing to the deck's end `toward` (+1 the bow, -1 the stern).
 void addArrow(MeshBuilder& b, float x, float z, float toward, float y) {
     const float s = toward;
-    addDeckPolygon(b, {{x - 0.13f, z - s * 1.0f}, {x + 0.13f, z - s * 1.0f}, {x + 0.13f, z + s * 0.3f}, {x - 0.13f, z + s * 0.3f}}, y);
+    addDeckPolygon(
+        b, {{x - 0.13f, z - s * 1.0f}, {x + 0.13f, z - s * 1.0f}, {x + 0.13f, z + s * 0.3f}, {x - 0.13f, z + s * 0.3f}},
+        y);
     addDeckPolygon(b, {{x - 0.45f, z + s * 0.3f}, {x + 0.45f, z + s * 0.3f}, {x, z + s * 1.1f}}, y);
 }
 
@@ -323,7 +317,7 @@ void addDigit(MeshBuilder& b, int digit, float x, float z, float from, float y) 
     const float w = 0.7f, h = 1.2f, t = 0.16f;
     const struct {
         float u0, u1, v0, v1;
-    } box[7] = {{-w / 2, w / 2, h / 2 - t, h / 2}, {w / 2 - t, w / 2, 0, h / 2},   {w / 2 - t, w / 2, -h / 2, 0},
+    } box[7] = {{-w / 2, w / 2, h / 2 - t, h / 2},   {w / 2 - t, w / 2, 0, h / 2},    {w / 2 - t, w / 2, -h / 2, 0},
                 {-w / 2, w / 2, -h / 2, -h / 2 + t}, {-w / 2, -w / 2 + t, -h / 2, 0}, {-w / 2, -w / 2 + t, 0, h / 2},
                 {-w / 2, w / 2, -t / 2, t / 2}};
     // Facing into the ship: up on the deck points away from the ramp, right is the driver's right.
@@ -390,9 +384,10 @@ void buildRust(MeshBuilder& b, const FerryDimensions& d) {
             // The scupper: a dark slot at the foot of the bulwark.
             b.setColor(kScupper);
             const float sx = side * (d.beam * 0.5f + lift);
-            b.addQuadFacing(glm::vec3(sx, d.freeboard + 0.03f, z - 0.16f), glm::vec3(sx, d.freeboard + 0.15f, z - 0.16f),
-                            glm::vec3(sx, d.freeboard + 0.15f, z + 0.16f), glm::vec3(sx, d.freeboard + 0.03f, z + 0.16f),
-                            glm::vec3(side, 0.0f, 0.0f));
+            b.addQuadFacing(glm::vec3(sx, d.freeboard + 0.03f, z - 0.16f),
+                            glm::vec3(sx, d.freeboard + 0.15f, z - 0.16f),
+                            glm::vec3(sx, d.freeboard + 0.15f, z + 0.16f),
+                            glm::vec3(sx, d.freeboard + 0.03f, z + 0.16f), glm::vec3(side, 0.0f, 0.0f));
             // The streak: widest under the scupper, narrowing and paling as it runs down; some
             // are short, a few reach the waterline.
             const float top = d.freeboard + 0.03f;
@@ -479,17 +474,17 @@ float FerryMesh::height(const FerryDimensions& d) {
 
 namespace {
 using P = MeshFactory::Parameter;
-const std::vector<P> kParameters{P::number("length", 40),     P::number("beam", 12),
-                                 P::number("freeboard", 2),   P::number("draft", 2),
-                                 P::whole("decks", 1, 1, 3), P::whole("funnels", 1, 1, 2)};
+const std::vector<P> kParameters{P::number("length", 40), P::number("beam", 12),      P::number("freeboard", 2),
+                                 P::number("draft", 2),   P::whole("decks", 1, 1, 3), P::whole("funnels", 1, 1, 2)};
 FerryDimensions dimensions(const skipper::MeshShape& s) {
     return {s.number("length"), s.number("beam"), s.number("freeboard"),
             s.number("draft"),  s.whole("decks"), s.whole("funnels")};
 }
 const bool registered = [] {
-    MeshFactory::define({"ferry", kParameters, [](const skipper::MeshShape& s) { return FerryMesh::build(dimensions(s)); }});
     MeshFactory::define(
-        {"ferryDetail", kParameters, [](const skipper::MeshShape& s) { return FerryMesh::buildDetail(dimensions(s)); }});
+        {"ferry", kParameters, [](const skipper::MeshShape& s) { return FerryMesh::build(dimensions(s)); }});
+    MeshFactory::define({"ferryDetail", kParameters,
+                         [](const skipper::MeshShape& s) { return FerryMesh::buildDetail(dimensions(s)); }});
     return true;
 }();
 }  // namespace

@@ -168,8 +168,8 @@ const bool registered = [] {
                          {P::number("length", 24), P::number("gauge", 1.7f), P::number("width", 0.5f),
                           P::color("ground", Livery::kConcrete)},
                          [](const MeshShape& s) {
-                             return HarbourMeshes::tyreTracks(s.number("length"), s.number("gauge"),
-                                                              s.number("width"), s.color("ground"));
+                             return HarbourMeshes::tyreTracks(s.number("length"), s.number("gauge"), s.number("width"),
+                                                              s.color("ground"));
                          }});
     return true;
 }();

@@ -4,27 +4,18 @@
 #include <cmath>
 
 #include "engine/render/MeshBuilder.h"
+#include "game/presentation/Scatter.h"
 
 using skipper::MeshBuilder;
 
 namespace {
 constexpr glm::vec4 kFrame{0.16f, 0.17f, 0.19f, 1.0f};
 
-// A small integer hash: the same panes are dim every time the mesh is made.
-unsigned mixed(unsigned v) {
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    v ^= v >> 16;
-    return v;
-}
-
 // Most panes full, some a little dimmer, one in eight an unlit room or a drawn blind.
 float paneLight(unsigned seed, int pane) {
-    const unsigned h = mixed(seed * 977u + unsigned(pane)) % 8u;
-    if (h == 0) return 0.38f;
-    if (h < 3) return 0.82f;
+    const float h = Scatter::unit(seed * 977u + unsigned(pane));
+    if (h < 0.125f) return 0.38f;
+    if (h < 0.375f) return 0.82f;
     return 1.0f;
 }
 }  // namespace
@@ -47,8 +38,8 @@ void addRow(MeshBuilder& b, const glm::vec3& centre, const glm::vec3& outward, c
     }
 }
 
-void addGrid(MeshBuilder& b, const glm::vec3& centre, const glm::vec3& outward, const glm::vec3& along,
-             glm::vec2 size, glm::ivec2 panes, float frame, bool backing, unsigned seed) {
+void addGrid(MeshBuilder& b, const glm::vec3& centre, const glm::vec3& outward, const glm::vec3& along, glm::vec2 size,
+             glm::ivec2 panes, float frame, bool backing, unsigned seed) {
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
     if (backing) {
         b.setColor(kFrame);

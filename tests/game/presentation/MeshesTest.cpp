@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,9 +42,7 @@ std::vector<ShapeCase> shapeCases() {
          {{-3, -1, 0.006f}, {3, 1, 0.012f}},
          1},
         {"tyre tracks",
-         [] {
-             return HarbourMeshes::tyreTracks(24, 1.7f, 0.5f);
-         },
+         [] { return HarbourMeshes::tyreTracks(24, 1.7f, 0.5f); },
          {{-1.1f, 0.01f, -24}, {1.1f, 0.01f, 0}},
          1},
     };
