@@ -384,15 +384,15 @@ void buildRust(MeshBuilder& b, const FerryDimensions& d) {
             // The scupper: a dark slot at the foot of the bulwark.
             b.setColor(kScupper);
             const float sx = side * (d.beam * 0.5f + lift);
-            b.addQuadFacing(glm::vec3(sx, d.freeboard + 0.03f, z - 0.16f),
-                            glm::vec3(sx, d.freeboard + 0.15f, z - 0.16f),
-                            glm::vec3(sx, d.freeboard + 0.15f, z + 0.16f),
-                            glm::vec3(sx, d.freeboard + 0.03f, z + 0.16f), glm::vec3(side, 0.0f, 0.0f));
+            b.addQuadFacing(glm::vec3(sx, d.freeboard + 0.03f, z - 0.12f),
+                            glm::vec3(sx, d.freeboard + 0.13f, z - 0.12f),
+                            glm::vec3(sx, d.freeboard + 0.13f, z + 0.12f),
+                            glm::vec3(sx, d.freeboard + 0.03f, z + 0.12f), glm::vec3(side, 0.0f, 0.0f));
             // The streak: widest under the scupper, narrowing and paling as it runs down; some
             // are short, a few reach the waterline.
             const float top = d.freeboard + 0.03f;
             const float bottom = std::max(0.15f, d.freeboard - (0.5f + 1.3f * unit(seed + 101u)) * d.freeboard * 0.5f);
-            const float halfTop = 0.1f + 0.05f * unit(seed + 202u), halfBottom = 0.025f;
+            const float halfTop = 0.12f + 0.06f * unit(seed + 202u), halfBottom = 0.04f;
             std::vector<float> heights{top, d.freeboard};
             if (sheerY > bottom) heights.push_back(sheerY);
             for (float h = heights.back() - 0.3f; h > bottom; h -= 0.3f) heights.push_back(h);
