@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -44,21 +45,6 @@ const T* firstEnabled() {
             if (auto* t = dynamic_cast<const T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
     }
     return nullptr;
-}
-
-// The six planes of a view volume, pointing inward (ax + by + cz + d >= 0 inside).
-std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
-    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    std::array<glm::vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
-    return p;
-}
-
-bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
-    for (const auto& p : planes)
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
-    return false;
 }
 
 // Logs a fault of one camera or renderer once, not every frame.
@@ -300,8 +286,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
         const float radius = mesh.boundingRadius() * scale;
         bool shadowOnly = false;
-        if (outside(planes, centre, radius)) {
-            if (!shadowVolume || outside(*shadowVolume, centre, radius)) {
+        if (sphereOutside(planes, centre, radius)) {
+            if (!shadowVolume || sphereOutside(*shadowVolume, centre, radius)) {
                 ++lastCulled_;
                 return;
             }
