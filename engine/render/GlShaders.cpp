@@ -217,11 +217,12 @@ uniform vec4 uWakeSize[WAKES];
 uniform vec4 uShorePlace[SHORES];
 uniform vec4 uShoreSize[SHORES];
 #endif
-// How far a point lies outside a rectangle, and where along its outline.
+// How far a point lies outside a rectangle (below 0 inside), and where along its outline.
 vec2 outside(vec2 p, vec4 place, vec2 halfSize) {
     vec2 d = p - place.xy;
     vec2 local = vec2(dot(d, vec2(place.w, -place.z)), dot(d, place.zw));
-    return vec2(length(max(abs(local) - halfSize, 0.0)), local.x + local.y);
+    vec2 q = abs(local) - halfSize;
+    return vec2(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0), local.x + local.y);
 }
 #if WAKES > 0
 float wakeFoamAt(vec2 p) {
@@ -267,7 +268,8 @@ float shoreFoamAt(vec2 p) {
         if (o.x > size.z) continue;
         // The band swells and ebbs along the wall, as the waves lap at it.
         float reach = size.z * (0.7 + 0.3 * sin(uTime * 1.3 + o.y * 0.35));
-        foam = max(foam, size.w * (1.0 - smoothstep(0.0, reach, o.x)));
+        // From just inside the outline (no gap where the wall meets the water) outward.
+        foam = max(foam, size.w * smoothstep(-0.8, -0.2, o.x) * (1.0 - smoothstep(0.0, reach, o.x)));
     }
     return foam;
 }

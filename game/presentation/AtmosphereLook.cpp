@@ -13,6 +13,8 @@ void AtmosphereLook::onStart() {
         sky->sunGlow = sunGlow;
         sky->fogStart = fogStart;
         sky->fogEnd = fogEnd;
+        sky->gradeTint = gradeTint;
+        sky->gradeContrast = gradeContrast;
     }
     if (auto sun = skipper::Scene::findObjectOfType<skipper::Light>()) {
         sun->color = sunColor;
@@ -41,4 +43,6 @@ SKIPPER_TYPE(AtmosphereLook, "AtmosphereLook") {
     type.field("seaDeep", &AtmosphereLook::seaDeep);
     type.field("seaShallow", &AtmosphereLook::seaShallow);
     type.field("waveHeight", &AtmosphereLook::waveHeight);
+    type.field("gradeTint", &AtmosphereLook::gradeTint);
+    type.field("gradeContrast", &AtmosphereLook::gradeContrast);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One look of the level (a time of day, a weather): when its object is switched on it recolors
-// the scene's sky, sun and sea. Its children are the look's own decorations.
+// the scene's sky (and the grade it lays over the picture on high), sun and sea. Its children are the look's own decorations.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -20,6 +20,9 @@ public:
     skipper::Color seaDeep{0.03f, 0.17f, 0.30f, 1};
     skipper::Color seaShallow{0.10f, 0.42f, 0.50f, 1};
     float waveHeight = 0.35f;
+    // The high setting's grade of the picture (see Sky): warmer at dusk, cooler at night.
+    skipper::Color gradeTint{1, 1, 1, 1};
+    float gradeContrast = 0;
 
     // After every object of the scene is there, so the sky, sun and sea are found wherever they are.
     void onStart() override;
