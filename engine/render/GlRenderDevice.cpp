@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -179,7 +180,9 @@ struct GlRenderDevice::Impl {
     // Built at first use: a frame without 3D (the loading screen) does not wait for them.
     std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
     // The high setting's: shadowed meshes, the shadow caster, the sea with shadows and foam.
-    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, foamSeaProgram, gradeProgram;
+    std::optional<GlProgram> shadowedMeshProgram, casterProgram, gradeProgram;
+    // The high setting's sea, one program per count of wakes and shores, with shadows or without.
+    std::map<int, GlProgram> detailedSeas;
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
     GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
@@ -395,28 +398,45 @@ struct GlRenderDevice::Impl {
         glFrontFace(GL_CW);
     }
 
+    GlProgram& detailedSea(bool shadows, int wakes, int shores) {
+        const int key = (shadows ? 10000 : 0) + wakes * 100 + shores;
+        auto it = detailedSeas.find(key);
+        if (it == detailedSeas.end()) {
+            const GlShaderSource s = GlShaders::detailedSea(shadows, wakes, shores);
+            const std::string name = std::string(shadows ? "shadowed sea" : "sea") + " with " + std::to_string(wakes) +
+                                     " wakes and " + std::to_string(shores) + " shores";
+            it = detailedSeas.try_emplace(key, name.c_str(), header, s.vertex, s.fragment).first;
+        }
+        return it->second;
+    }
+
     // After the opaque items, so it is hidden where they stand in it.
     void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
-        const bool foam = f.foam && s.wakeCount > 0;
-        const bool detailed = f.shadows || foam;
-        GlProgram& prog = f.shadows
-                              ? built(detailedSeaProgram, "shadowed sea", [] { return GlShaders::detailedSea(true); })
-                          : foam ? built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false); })
-                                 : built(seaProgram, "sea", GlShaders::sea);
+        // High always takes the detailed sea: its finer ripples need no wake.
+        const int wakes = f.foam ? s.wakeCount : 0, shores = f.foam ? s.shoreCount : 0;
+        const bool detailed = f.shadows || f.foam;
+        GlProgram& prog = detailed ? detailedSea(f.shadows, wakes, shores) : built(seaProgram, "sea", GlShaders::sea);
         setViewUniforms(prog, p, f);
-        if (detailed) {
-            if (f.shadows) bindShadow(prog, p.shadow);
-            std::array<glm::vec4, SeaParams::kMaxWakes> place{};
-            std::array<glm::vec3, SeaParams::kMaxWakes> size{};
-            const int count = f.foam ? s.wakeCount : 0;
-            for (int i = 0; i < count; ++i) {
+        if (f.shadows) bindShadow(prog, p.shadow);
+        if (wakes > 0) {
+            std::array<glm::vec4, SeaParams::kMaxWakes> place{}, size{};
+            for (int i = 0; i < wakes; ++i) {
                 const SeaParams::Wake& w = s.wakes[size_t(i)];
                 place[size_t(i)] = {w.position, w.forward};
-                size[size_t(i)] = {w.strength, w.length, w.beam};
+                size[size_t(i)] = {w.strength, w.length, w.beam, w.rest};
             }
-            glUniform1i(prog.uniform("uWakeCount"), count);
-            glUniform4fv(prog.uniform("uWakePlace"), SeaParams::kMaxWakes, glm::value_ptr(place[0]));
-            glUniform3fv(prog.uniform("uWakeSize"), SeaParams::kMaxWakes, glm::value_ptr(size[0]));
+            glUniform4fv(prog.uniform("uWakePlace"), wakes, glm::value_ptr(place[0]));
+            glUniform4fv(prog.uniform("uWakeSize"), wakes, glm::value_ptr(size[0]));
+        }
+        if (shores > 0) {
+            std::array<glm::vec4, SeaParams::kMaxShores> place{}, size{};
+            for (int i = 0; i < shores; ++i) {
+                const SeaParams::Shore& w = s.shores[size_t(i)];
+                place[size_t(i)] = {w.position, w.forward};
+                size[size_t(i)] = {w.size * 0.5f, w.width, w.strength};
+            }
+            glUniform4fv(prog.uniform("uShorePlace"), shores, glm::value_ptr(place[0]));
+            glUniform4fv(prog.uniform("uShoreSize"), shores, glm::value_ptr(size[0]));
         }
         const float halfExtent = s.extent * 0.5f;
         // Move the grid with the camera in whole finest cells so the waves do not crawl.
@@ -457,21 +477,26 @@ struct GlRenderDevice::Impl {
         glDisable(GL_BLEND);
     }
 
-    // High quality on the window: a light vignette and a cast from the sun's color over the view.
+    // High quality on the window: a light vignette, a cast from the sun's color and the sky's grade
+    // (its tint and a lowered black for contrast), blended as (view - black) * color.
     void drawGrade(const ViewParams& p) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_SRC_COLOR, GL_ZERO, GL_ONE);
         GlProgram& prog = built(gradeProgram, "grade", GlShaders::grade);
         prog.use();
         const float brightest = std::max({p.light.color.r, p.light.color.g, p.light.color.b, 1e-3f});
-        const glm::vec3 tint = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.color / brightest, 0.0f, 1.0f), 0.12f);
+        const glm::vec3 sun = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.color / brightest, 0.0f, 1.0f), 0.12f);
+        const glm::vec3 tint = glm::clamp(sun * p.grade.tint, 0.0f, 1.0f);
         glUniform3fv(prog.uniform("uTint"), 1, glm::value_ptr(tint));
         glUniform1f(prog.uniform("uVignette"), 0.22f);
+        glUniform1f(prog.uniform("uBlack"), std::clamp(p.grade.contrast, 0.0f, 0.5f));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBlendEquation(GL_FUNC_ADD);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }

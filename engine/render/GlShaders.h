@@ -19,12 +19,13 @@ GlShaderSource shadowedMesh();
 GlShaderSource shadowCaster();
 // The sky gradient with a sun glow, one triangle over the screen.
 GlShaderSource sky();
-// A vignette and a color cast, multiplied over a finished view.
+// A vignette, a color cast and a lowered black, blended over a finished view.
 GlShaderSource grade();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();
-// The sea with the foam of moving hulls, and the sun's shadows if asked.
-GlShaderSource detailedSea(bool shadows);
+// The high setting's sea: finer ripples near the camera, the foam of `wakes` hulls and `shores`
+// walls (counts built in), and the sun's shadows if asked.
+GlShaderSource detailedSea(bool shadows, int wakes, int shores);
 
 }  // namespace GlShaders
 }  // namespace skipper

@@ -14,6 +14,8 @@ void AtmosphereLook::onStart() {
         sky->sunGlow = sunGlow;
         sky->fogStart = fogStart;
         sky->fogEnd = fogEnd;
+        sky->gradeTint = gradeTint;
+        sky->gradeContrast = gradeContrast;
     }
     if (auto sun = skipper::Scene::findObjectOfType<skipper::Light>()) {
         sun->color = sunColor;
@@ -50,4 +52,6 @@ SKIPPER_TYPE(AtmosphereLook, "AtmosphereLook") {
     type.field("waveHeight", &AtmosphereLook::waveHeight);
     type.field("windows", &AtmosphereLook::windows);
     type.field("windowLight", &AtmosphereLook::windowLight);
+    type.field("gradeTint", &AtmosphereLook::gradeTint);
+    type.field("gradeContrast", &AtmosphereLook::gradeContrast);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One look of the level (a time of day, a weather): when its object is switched on it recolors
-// the scene's sky, sun and sea, and lights the window panes it names. Its children are the look's
-// own decorations.
+// the scene's sky (and the grade it lays over the picture on high), sun and sea, and lights the
+// window panes it names. Its children are the look's own decorations.
 #include <memory>
 #include <vector>
 
@@ -32,6 +32,9 @@ public:
     // this look is on: the rooms behind them are lit. Empty: the panes stay glass.
     std::vector<std::shared_ptr<skipper::Material>> windows;
     skipper::Color windowLight{1.0f, 0.8f, 0.5f, 1};
+    // The high setting's grade of the picture (see Sky): warmer at dusk, cooler at night.
+    skipper::Color gradeTint{1, 1, 1, 1};
+    float gradeContrast = 0;
 
     // After every object of the scene is there, so the sky, sun and sea are found wherever they are.
     void onStart() override;

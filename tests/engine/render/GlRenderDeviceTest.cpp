@@ -336,6 +336,81 @@ TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly) {
     EXPECT_EQ(whiteAt(1.0f, RenderQuality::Low), 0);
 }
 
+// Seen from above: a quay wall's band of foam lies along its outline, outside it only, and a hull
+// at rest keeps a thin band at its waterline; on low neither.
+TEST_F(GlDevice, QuayAndRestingHullFoamOnHighOnly) {
+    ViewParams v = camera();
+    v.view = glm::lookAtLH(glm::vec3(0, 120, 0), glm::vec3(0), glm::vec3(0, 0, 1));
+    v.projection = glm::perspectiveLH(glm::radians(60.0f), float(kWidth) / float(kHeight), 1.0f, 400.0f);
+    v.light.direction = glm::normalize(glm::vec3(0.9f, -0.4f, 0.1f));
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    auto render = [&](RenderQuality quality, bool shore, float rest) {
+        v.quality = quality;
+        SeaParams sea;
+        sea.time = 2.0f;
+        sea.waveHeight = 0.0f;
+        if (shore) {
+            sea.shoreCount = 1;
+            sea.shores[0].position = {-40, 0};
+            sea.shores[0].size = {20, 60};
+            sea.shores[0].width = 3.0f;
+            sea.shores[0].strength = 0.9f;
+        }
+        if (rest > 0) {
+            sea.wakeCount = 1;
+            sea.wakes[0].position = {40, 0};
+            sea.wakes[0].rest = rest;
+        }
+        return this->render(v, [&] { device().drawSea(sea); });
+    };
+    const Image calm = render(RenderQuality::High, false, 0);
+    int brightest = 0;
+    for (int y = 0; y < calm.height; ++y)
+        for (int x = 0; x < calm.width; ++x) brightest = std::max(brightest, brightness(calm.at(x, y)));
+    // White pixels in the left half of the picture (world x < 0) or the right.
+    auto white = [&](const Image& img, bool rightHalf) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = rightHalf ? img.width / 2 : 0; x < (rightHalf ? img.width : img.width / 2); ++x)
+                n += brightness(img.at(x, y)) > brightest + 60;
+        return n;
+    };
+    const Image high = render(RenderQuality::High, true, 0.6f);
+    EXPECT_GT(white(high, false), 40) << "along the wall";
+    EXPECT_GT(white(high, true), 20) << "along the resting hull";
+    // Inside the wall's rectangle (where the quay itself would stand) the water is plain.
+    const glm::vec4 c = v.projection * v.view * glm::vec4(-40, 0, 0, 1);
+    const glm::ivec2 middle((c.x / c.w * 0.5f + 0.5f) * float(high.width), (0.5f - c.y / c.w * 0.5f) * float(high.height));
+    EXPECT_LE(brightness(high.at(middle.x, middle.y)), brightest) << show(high.at(middle.x, middle.y));
+    const Image low = render(RenderQuality::Low, true, 0.6f);
+    EXPECT_EQ(white(low, true) + white(low, false), 0);
+}
+
+// The grade on high: a warm tint warms the picture and the lowered black deepens a dark grey by
+// more of itself than a light one; low draws none.
+TEST_F(GlDevice, TheGradeWarmsAndDeepensDarksOnHighOnly) {
+    ViewParams v = camera();
+    v.light.color = {1, 1, 1};  // no cast from the sun here
+    auto centre = [&](glm::vec4 clear, RenderQuality quality, GradeParams grade) {
+        v.clearColor = clear;
+        v.quality = quality;
+        v.grade = grade;
+        const Image img = render(v, [] {});
+        return img.at(img.width / 2, img.height / 2);
+    };
+    const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1}, dark{0.2f, 0.2f, 0.2f, 1};
+    const glm::u8vec4 noon = centre(grey, RenderQuality::High, {});
+    const glm::u8vec4 dawn = centre(grey, RenderQuality::High, {{1.0f, 0.9f, 0.78f}, 0.0f});
+    EXPECT_NEAR(noon.r, noon.b, 2) << show(noon);
+    EXPECT_GT(int(dawn.r), int(dawn.b) + 20) << show(dawn);
+    const GradeParams contrast{glm::vec3(1.0f), 0.05f};
+    const float lightKept = float(centre(grey, RenderQuality::High, contrast).g) / float(noon.g);
+    const float darkKept =
+        float(centre(dark, RenderQuality::High, contrast).g) / float(centre(dark, RenderQuality::High, {}).g);
+    EXPECT_LT(darkKept + 0.08f, lightKept) << "dark " << darkKept << ", light " << lightKept;
+    EXPECT_TRUE(near(centre(dark, RenderQuality::Low, contrast), dark, 1)) << "low: as cleared";
+}
+
 // On high the window's picture darkens toward its corners and takes on the sun's color a little;
 // on low it is the clear color everywhere.
 TEST_F(GlDevice, OnHighTheWindowGetsAVignetteAndTheSunsCast) {
