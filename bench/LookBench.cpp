@@ -1,7 +1,9 @@
 // The cost of the high graphics setting: the whole level (five berths, the cars, the overview
-// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only, and on
-// high (shadows, foam, vignette and cast), side by side in one run. `*_vs_low` is a case's frame
-// time over the low case's. Target: 60 frames per second or more on high.
+// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only, on
+// high without its detail materials (markings, panes, wear), and on high (shadows, foam, detail,
+// vignette and cast), side by side in one run. `*_vs_low` is a case's frame time over the low
+// case's; `detail_cost` is high's over high without detail. Target: 60 frames per second or more
+// on high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,9 +17,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Wake.h"
@@ -26,8 +31,9 @@ using namespace skipper;
 
 namespace {
 
-enum class Look { Low, Shadows, ShadowsAndFoam };
-constexpr const char* kLookNames[] = {"low", "high_no_foam", "high"};
+enum class Look { Low, Shadows, NoDetail, ShadowsAndFoam };
+constexpr const char* kLookNames[] = {"low", "high_no_foam", "high_no_detail", "high"};
+constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::NoDetail, Look::ShadowsAndFoam};
 
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
 // machine whose load changes (a shared one) weighs on every case alike.
@@ -61,18 +67,27 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             platform->pumpEvents();
             Engine::frame(platform->frameDelta());
         };
+        // Renderers drawn in detail materials only: switched off, high is drawn without them.
+        std::vector<Handle<MeshRenderer>> details;
+        for (SceneObject* o : Scene::objects())
+            for (auto& r : o->getComponents<MeshRenderer>()) {
+                bool all = !r->materials.empty();
+                for (auto& m : r->materials) all = all && m && m->detail;
+                if (all) details.push_back(r);
+            }
         auto setLook = [&](Look look) {
             Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
-            for (auto& w : wakes) w->setEnabled(look == Look::ShadowsAndFoam);
+            for (auto& w : wakes) w->setEnabled(look == Look::ShadowsAndFoam || look == Look::NoDetail);
+            for (auto& r : details) r->setEnabled(look != Look::NoDetail);
         };
-        for (Look look : {Look::Low, Look::Shadows, Look::ShadowsAndFoam}) {
+        for (Look look : kLooks) {
             setLook(look);
             for (int i = 0; i < 20; ++i) frame();  // programs built, maps made
         }
         constexpr int kBlock = 10;
-        double seconds[3] = {0, 0, 0};
+        double seconds[4] = {0, 0, 0, 0};
         for (auto _ : state)
-            for (Look look : {Look::Low, Look::Shadows, Look::ShadowsAndFoam}) {
+            for (Look look : kLooks) {
                 setLook(look);
                 frame();  // the switch's own frame is not counted
                 const auto started = std::chrono::steady_clock::now();
@@ -80,11 +95,12 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
                 seconds[int(look)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             }
         const double frames = double(state.iterations()) * kBlock;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             state.counters[std::string(kLookNames[i]) + "_ms"] = seconds[i] / frames * 1e3;
             state.counters[std::string(kLookNames[i]) + "_fps"] = frames / seconds[i];
             if (i > 0) state.counters[std::string(kLookNames[i]) + "_vs_low"] = seconds[i] / seconds[0];
         }
+        state.counters["detail_cost"] = seconds[int(Look::ShadowsAndFoam)] / seconds[int(Look::NoDetail)];
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
     Renderer::instance().setQuality(RenderQuality::Low);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BodyMirror.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderRecord.h"
 
 namespace skipper {
@@ -18,7 +19,11 @@ namespace {
 // Both last while Bullet keeps contact points for the pair (a small hysteresis against flicker).
 constexpr float kContactBegin = 0.005f;
 
+glm::vec3 current{0.0f};
+
 }  // namespace
+
+glm::vec3 ContactTracker::currentPoint() { return current; }
 
 void ContactTracker::collectPairs(std::unordered_map<uint64_t, Found>& found) {
     order_.clear();
@@ -44,6 +49,7 @@ void ContactTracker::collectPairs(std::unordered_map<uint64_t, Found>& found) {
                 f.b = swap ? o0 : o1;
                 f.indexA = swap ? pt.m_index1 : pt.m_index0;
                 f.indexB = swap ? pt.m_index0 : pt.m_index1;
+                f.point = gl((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             }
         }
     }
@@ -68,10 +74,10 @@ void ContactTracker::dispatch(uint64_t step) {
             s.b = Handle<Collider>(cb->collider);
             s.trigger = trigger;
             it = pairs_.emplace(key, s).first;
-            events.push_back({trigger ? Hook::Enter : Hook::Contact, key, s.a, s.b});
+            events.push_back({trigger ? Hook::Enter : Hook::Contact, key, s.a, s.b, f.point});
         }
         it->second.seen = step;
-        if (it->second.trigger) events.push_back({Hook::Stay, key, it->second.a, it->second.b});
+        if (it->second.trigger) events.push_back({Hook::Stay, key, it->second.a, it->second.b, f.point});
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen == step) {
@@ -85,6 +91,7 @@ void ContactTracker::dispatch(uint64_t step) {
         // A callback may have deactivated one side since: its pair is gone then.
         if (e.hook != Hook::Exit && !pairs_.count(e.key)) continue;
         if (!e.a || !e.b) continue;
+        if (e.hook != Hook::Exit) current = e.point;
         deliver(e.hook, *e.a, *e.b);
         if (e.hook != Hook::Exit && !pairs_.count(e.key)) continue;
         if (!e.a || !e.b) continue;

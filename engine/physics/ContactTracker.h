@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
 
@@ -22,6 +24,9 @@ public:
     void dispatch(uint64_t step);
     // The collider's pairs end without an exit callback.
     void dropPairsOf(const Collider* c);
+    // Where the pair whose hook runs now touches (world): between the two surfaces at the deepest
+    // contact. Kept after the hook, until the next.
+    static glm::vec3 currentPoint();
 
 private:
     struct PairState {
@@ -33,12 +38,14 @@ private:
         const btCollisionObject *a = nullptr, *b = nullptr;
         float depth = 1e30f;
         int indexA = 0, indexB = 0;
+        glm::vec3 point{0.0f};
     };
     enum class Hook { Enter, Stay, Exit, Contact };
     struct Event {
         Hook hook;
         uint64_t key;
         Handle<Collider> a, b;
+        glm::vec3 point{0.0f};
     };
 
     void collectPairs(std::unordered_map<uint64_t, Found>& found);

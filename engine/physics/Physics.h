@@ -25,6 +25,10 @@ public:
     static glm::vec3 gravity();
     static void setGravity(glm::vec3 g);
 
+    // Inside onContact (and the trigger hooks): where the pair touches, in world space, between the
+    // two surfaces at their deepest point (an exit has none: the last point stays).
+    static glm::vec3 contactPoint();
+
     // Simulation steps taken since the process started (automatic and manual).
     static uint64_t stepCount();
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -111,6 +112,8 @@ constexpr int kSeaTileCells = 10;
 constexpr int kSeaTiles = kSeaCells / kSeaTileCells;
 static_assert(kSeaCells % kSeaTileCells == 0, "whole tiles");
 constexpr int kSeaTileIndices = kSeaTileCells * kSeaTileCells * 6;
+// Past this the high sea's finer ripples have faded out (see kSeaFragment).
+constexpr float kFineRippleDistance = 56.0f;
 
 float seaWarp(float u) { return 0.06f * u + 0.94f * u * u * u; }
 // A grid line's place in -1..1 before the warp.
@@ -147,13 +150,21 @@ SeaGrid seaGrid() {
 
 // Four corners round all the water a hull's foam can whiten (the bounds foamAt in kSeaFragment
 // leaves at once outside): from its bow back to the end of its trail, widening behind the stern.
-std::array<glm::vec2, 4> foamOutline(const SeaParams::Wake& w) {
+std::array<glm::vec2, 4> wakeOutline(const SeaParams::Wake& w) {
     const float halfLength = w.length * 0.5f, trail = w.length * (1.0f + 6.0f * w.strength);
     const float bowWidth = w.beam * 0.6f + 4.0f + 0.5f, endWidth = bowWidth + trail * 0.3f;
     const glm::vec2 ahead = w.forward, side(ahead.y, -ahead.x);
     const glm::vec2 bow = w.position + ahead * (halfLength + 4.5f),
                     end = w.position - ahead * (halfLength + trail + 0.5f);
     return {bow + side * bowWidth, end + side * endWidth, end - side * endWidth, bow - side * bowWidth};
+}
+
+// Round the band of foam a wall's rectangle can have (shoreFoamAt leaves at once past its width).
+std::array<glm::vec2, 4> shoreOutline(const SeaParams::Shore& w) {
+    const glm::vec2 ahead = w.forward, side(ahead.y, -ahead.x);
+    const glm::vec2 half = w.size * 0.5f + glm::vec2(w.width + 0.5f);
+    return {w.position + side * half.x + ahead * half.y, w.position - side * half.x + ahead * half.y,
+            w.position - side * half.x - ahead * half.y, w.position + side * half.x - ahead * half.y};
 }
 
 // Whether a convex outline and a box (x0, z0, x1, z1) overlap: no axis of either separates them.
@@ -210,8 +221,9 @@ struct GlRenderDevice::Impl {
     // Built at first use: a frame without 3D (the loading screen) does not wait for them.
     std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
     // The high setting's: shadowed meshes, the shadow caster, the sea with shadows and foam.
-    std::optional<GlProgram> shadowedMeshProgram, casterProgram, detailedSeaProgram, shadowSeaProgram, foamSeaProgram,
-        gradeProgram;
+    std::optional<GlProgram> shadowedMeshProgram, casterProgram, gradeProgram;
+    // The high setting's sea, one program per count of wakes and shores, with shadows or without.
+    std::map<int, GlProgram> detailedSeas;
     // Where the casters of the last shadow map lie in it: x0, y0, x1, y1 in 0..1.
     std::vector<glm::vec4> casterRects;
     GLuint shadowFbo = 0, shadowMap = 0;
@@ -446,19 +458,20 @@ struct GlRenderDevice::Impl {
         glFrontFace(GL_CW);
     }
 
-    // The sea's programs by what a tile needs: bit 1 the sun's shadows, bit 2 foam.
-    enum SeaNeeds { kPlainSea = 0, kSeaShadows = 1, kSeaFoam = 2 };
-    GlProgram& seaProgramFor(int needs) {
-        switch (needs) {
-            case kSeaShadows:
-                return built(shadowSeaProgram, "sea with shadows", [] { return GlShaders::detailedSea(true, false); });
-            case kSeaFoam:
-                return built(foamSeaProgram, "sea with foam", [] { return GlShaders::detailedSea(false, true); });
-            case kSeaShadows | kSeaFoam:
-                return built(detailedSeaProgram, "sea with shadows and foam",
-                             [] { return GlShaders::detailedSea(true, true); });
-            default: return built(seaProgram, "sea", GlShaders::sea);
+    // The high setting's sea; without detail or shadows, the plain sea.
+    GlProgram& detailedSea(bool shadows, bool detail, int wakes, int shores) {
+        if (!shadows && !detail) return built(seaProgram, "sea", GlShaders::sea);
+        if (!detail) wakes = shores = 0;
+        const int key = (shadows ? 20000 : 0) + (detail ? 10000 : 0) + wakes * 100 + shores;
+        auto it = detailedSeas.find(key);
+        if (it == detailedSeas.end()) {
+            const GlShaderSource s = GlShaders::detailedSea(shadows, detail, wakes, shores);
+            const std::string name =
+                std::string(shadows ? "shadowed sea" : "sea") +
+                (detail ? " with " + std::to_string(wakes) + " wakes and " + std::to_string(shores) + " shores" : "");
+            it = detailedSeas.try_emplace(key, name.c_str(), header, s.vertex, s.fragment).first;
         }
+        return it->second;
     }
 
     // Whether a sea tile (a box in the world) can lie in the shade of a caster of this view's
@@ -482,7 +495,8 @@ struct GlRenderDevice::Impl {
     }
 
     // After the opaque items, so it is hidden where they stand in it. Each tile in view is drawn
-    // with the plainest program that shows it fully: most of the sea has neither foam nor shade.
+    // with the plainest program that shows it as the fullest would: shadows only where a caster
+    // can shade it, the detail only near the camera (its finer ripples) or where foam can reach.
     void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
         const float halfExtent = s.extent * 0.5f;
         // Move the grid with the camera in whole finest cells so the waves do not crawl.
@@ -492,25 +506,37 @@ struct GlRenderDevice::Impl {
         const float amplitude = std::abs(s.waveHeight) * 2.01f + 0.5f;
         const std::vector<int> tiles = visibleSeaTiles(f.viewProj, centre, halfExtent, s.level, amplitude);
 
-        const int wakes = f.foam ? s.wakeCount : 0;
-        std::array<glm::vec4, SeaParams::kMaxWakes> place{};
-        std::array<glm::vec3, SeaParams::kMaxWakes> size{};
-        std::array<std::array<glm::vec2, 4>, SeaParams::kMaxWakes> foamArea{};
+        const int wakes = f.foam ? s.wakeCount : 0, shores = f.foam ? s.shoreCount : 0;
+        std::vector<std::array<glm::vec2, 4>> foamAreas;
+        std::array<glm::vec4, SeaParams::kMaxWakes> wakePlace{}, wakeSize{};
         for (int i = 0; i < wakes; ++i) {
             const SeaParams::Wake& w = s.wakes[size_t(i)];
-            place[size_t(i)] = {w.position, w.forward};
-            size[size_t(i)] = {w.strength, w.length, w.beam};
-            foamArea[size_t(i)] = foamOutline(w);
+            wakePlace[size_t(i)] = {w.position, w.forward};
+            wakeSize[size_t(i)] = {w.strength, w.length, w.beam, w.rest};
+            foamAreas.push_back(wakeOutline(w));
         }
+        std::array<glm::vec4, SeaParams::kMaxShores> shorePlace{}, shoreSize{};
+        for (int i = 0; i < shores; ++i) {
+            const SeaParams::Shore& w = s.shores[size_t(i)];
+            shorePlace[size_t(i)] = {w.position, w.forward};
+            shoreSize[size_t(i)] = {w.size * 0.5f, w.width, w.strength};
+            foamAreas.push_back(shoreOutline(w));
+        }
+        enum { kShadows = 1, kDetail = 2 };
         std::array<std::vector<int>, 4> byNeeds;
+        const glm::vec2 eye(f.cameraPos.x, f.cameraPos.z);
         for (const int tile : tiles) {
             const glm::vec4 box = seaTileBox(tile, centre, halfExtent);
-            int needs = kPlainSea;
+            int needs = 0;
             if (f.shadows &&
                 shadowReaches(p.shadow, {box.x, s.level - amplitude, box.y}, {box.z, s.level + amplitude, box.w}))
-                needs |= kSeaShadows;
-            for (int i = 0; i < wakes && !(needs & kSeaFoam); ++i)
-                if (overlaps(foamArea[size_t(i)], box)) needs |= kSeaFoam;
+                needs |= kShadows;
+            if (f.foam) {
+                const glm::vec2 nearest = glm::clamp(eye, glm::vec2(box.x, box.y), glm::vec2(box.z, box.w));
+                if (glm::distance(eye, nearest) < kFineRippleDistance) needs |= kDetail;
+                for (size_t i = 0; i < foamAreas.size() && !(needs & kDetail); ++i)
+                    if (overlaps(foamAreas[i], box)) needs |= kDetail;
+            }
             byNeeds[size_t(needs)].push_back(tile);
         }
 
@@ -524,13 +550,17 @@ struct GlRenderDevice::Impl {
         for (int needs = 0; needs < 4; ++needs) {
             const std::vector<int>& group = byNeeds[size_t(needs)];
             if (group.empty()) continue;
-            GlProgram& prog = seaProgramFor(needs);
+            const bool detail = needs & kDetail;
+            GlProgram& prog = detailedSea(needs & kShadows, detail, wakes, shores);
             setViewUniforms(prog, p, f);
-            if (needs & kSeaShadows) bindShadow(prog, p.shadow);
-            if (needs & kSeaFoam) {
-                glUniform1i(prog.uniform("uWakeCount"), wakes);
-                glUniform4fv(prog.uniform("uWakePlace"), SeaParams::kMaxWakes, glm::value_ptr(place[0]));
-                glUniform3fv(prog.uniform("uWakeSize"), SeaParams::kMaxWakes, glm::value_ptr(size[0]));
+            if (needs & kShadows) bindShadow(prog, p.shadow);
+            if (detail && wakes > 0) {
+                glUniform4fv(prog.uniform("uWakePlace"), wakes, glm::value_ptr(wakePlace[0]));
+                glUniform4fv(prog.uniform("uWakeSize"), wakes, glm::value_ptr(wakeSize[0]));
+            }
+            if (detail && shores > 0) {
+                glUniform4fv(prog.uniform("uShorePlace"), shores, glm::value_ptr(shorePlace[0]));
+                glUniform4fv(prog.uniform("uShoreSize"), shores, glm::value_ptr(shoreSize[0]));
             }
             glUniform2fv(prog.uniform("uCentre"), 1, glm::value_ptr(centre));
             glUniform1f(prog.uniform("uHalfExtent"), halfExtent);
@@ -564,21 +594,26 @@ struct GlRenderDevice::Impl {
         glDisable(GL_BLEND);
     }
 
-    // High quality on the window: a light vignette and a cast from the sun's color over the view.
+    // High quality on the window: a light vignette, a cast from the sun's color and the sky's grade
+    // (its tint and a lowered black for contrast), blended as (view - black) * color.
     void drawGrade(const ViewParams& p) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_SRC_COLOR, GL_ZERO, GL_ONE);
         GlProgram& prog = built(gradeProgram, "grade", GlShaders::grade);
         prog.use();
         const float brightest = std::max({p.light.color.r, p.light.color.g, p.light.color.b, 1e-3f});
-        const glm::vec3 tint = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.color / brightest, 0.0f, 1.0f), 0.12f);
+        const glm::vec3 sun = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.color / brightest, 0.0f, 1.0f), 0.12f);
+        const glm::vec3 tint = glm::clamp(sun * p.grade.tint, 0.0f, 1.0f);
         glUniform3fv(prog.uniform("uTint"), 1, glm::value_ptr(tint));
         glUniform1f(prog.uniform("uVignette"), 0.22f);
+        glUniform1f(prog.uniform("uBlack"), std::clamp(p.grade.contrast, 0.0f, 0.5f));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBlendEquation(GL_FUNC_ADD);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }

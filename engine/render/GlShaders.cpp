@@ -143,16 +143,18 @@ void main() {
 }
 )";
 
-// Over the finished view, multiplied in: darker toward the corners, tinted by the sun's color so
-// dawn, noon and dusk each keep their own cast.
+// Over the finished view, blended in as (view - uBlack) * color: darker toward the corners, a cast
+// from the sun's color and the sky's grade, and a touch of contrast from the lowered black. No
+// read of the view is needed, so it stays one cheap pass.
 const char* const kGradeFragment = R"(
 in vec2 vNdc;
 uniform vec3 uTint;
 uniform float uVignette;
+uniform float uBlack;
 layout(location = 0) out vec4 oColor;
 void main() {
     float r = length(vNdc * vec2(1.0, 0.85));
-    oColor = vec4(uTint * (1.0 - uVignette * smoothstep(0.5, 1.4, r)), 1.0);
+    oColor = vec4(uTint * (1.0 - uVignette * smoothstep(0.5, 1.4, r)), uBlack);
 }
 )";
 
@@ -223,14 +225,30 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 layout(location = 0) out vec4 oColor;
 #ifdef FOAM
-// Moving hulls: xy their middle, zw their heading; then strength, length, beam.
-uniform int uWakeCount;
-uniform vec4 uWakePlace[4];
-uniform vec3 uWakeSize[4];
-float foamAt(vec2 p) {
+// WAKES hulls and SHORES walls, each count built in (a program per count): a loop bounded by a
+// uniform costs every pixel its longest run on a software rasterizer.
+#if WAKES > 0
+// Hulls: xy their middle, zw their heading; then strength, length, beam and the foam at rest.
+uniform vec4 uWakePlace[WAKES];
+uniform vec4 uWakeSize[WAKES];
+#endif
+#if SHORES > 0
+// Walls standing in the water: xy the middle, zw the heading; then half size across and along,
+// the band's width and strength.
+uniform vec4 uShorePlace[SHORES];
+uniform vec4 uShoreSize[SHORES];
+#endif
+// How far a point lies outside a rectangle (below 0 inside), and where along its outline.
+vec2 outside(vec2 p, vec4 place, vec2 halfSize) {
+    vec2 d = p - place.xy;
+    vec2 local = vec2(dot(d, vec2(place.w, -place.z)), dot(d, place.zw));
+    vec2 q = abs(local) - halfSize;
+    return vec2(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0), local.x + local.y);
+}
+#if WAKES > 0
+float wakeFoamAt(vec2 p) {
     float foam = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uWakeCount) break;
+    for (int i = 0; i < WAKES; ++i) {
         vec2 d = p - uWakePlace[i].xy;
         vec2 ahead = uWakePlace[i].zw;
         float along = dot(d, ahead);
@@ -252,12 +270,43 @@ float foamAt(vec2 p) {
         float arms = (1.0 - smoothstep(0.0, 1.2 + max(behind, 0.0) * 0.05, abs(side - width))) * fade;
         float trail = max(churn, arms * 0.8);
         // Along the hull and, strongest, at the bow: a ring that widens with speed.
-        vec2 out2 = max(abs(vec2(along, across)) - vec2(halfLength, halfBeam), 0.0);
-        float ring = 1.0 - smoothstep(0.0, 0.8 + 2.5 * strength, length(out2));
+        float off = length(max(abs(vec2(along, across)) - vec2(halfLength, halfBeam), 0.0));
+        float ring = 1.0 - smoothstep(0.0, 0.8 + 2.5 * strength, off);
         float bow = 0.35 + 0.65 * smoothstep(0.0, halfLength, along);
-        foam = max(foam, strength * max(trail, ring * bow));
+        // At rest a thin band hugs the waterline still, so the gap to a quay reads.
+        float rest = uWakeSize[i].w * (1.0 - smoothstep(0.2, 1.6, off));
+        foam = max(foam, max(strength * max(trail, ring * bow), rest));
     }
     return foam;
+}
+#endif
+#if SHORES > 0
+float shoreFoamAt(vec2 p) {
+    float foam = 0.0;
+    for (int i = 0; i < SHORES; ++i) {
+        vec4 size = uShoreSize[i];
+        vec2 o = outside(p, uShorePlace[i], size.xy);
+        if (o.x > size.z) continue;
+        // The band swells and ebbs along the wall, as the waves lap at it.
+        float reach = size.z * (0.7 + 0.3 * sin(uTime * 1.3 + o.y * 0.35));
+        // From just inside the outline (no gap where the wall meets the water) outward.
+        foam = max(foam, size.w * smoothstep(-0.8, -0.2, o.x) * (1.0 - smoothstep(0.0, reach, o.x)));
+    }
+    return foam;
+}
+#endif
+float foamAt(vec2 p) {
+#if WAKES > 0
+    float a = wakeFoamAt(p);
+#else
+    float a = 0.0;
+#endif
+#if SHORES > 0
+    // Where a hull's band meets a wall's, the squeezed water churns whiter.
+    return 1.0 - (1.0 - a) * (1.0 - shoreFoamAt(p));
+#else
+    return a;
+#endif
 }
 #endif
 void main() {
@@ -265,6 +314,15 @@ void main() {
     // Ripples: short waves across the long ones, for the normal only.
     vec2 q = vWorld.xz * 1.9 + vec2(uTime * 0.7, -uTime * 0.4);
     vec2 ripple = vec2(cos(q.x + sin(q.y * 0.7)), cos(q.y * 1.3 - q.x * 0.4)) * 0.045;
+#ifdef FOAM
+    // Finer ripples again, near the camera only: where a pixel spans much of one they would
+    // shimmer, so they fade by distance and by their size on screen.
+    vec2 q2 = mat2(0.8, -0.6, 0.6, 0.8) * vWorld.xz * 5.1 + vec2(-uTime * 1.3, uTime * 1.1);
+    vec2 spread = fwidth(q2);
+    float fine = (1.0 - smoothstep(12.0, 55.0, distance(vWorld.xz, uCameraPos.xz))) *
+                 (1.0 - smoothstep(0.6, 1.6, max(spread.x, spread.y)));
+    ripple += vec2(sin(q2.x + 1.3 * sin(q2.y * 0.8)), sin(q2.y * 1.4 + 0.9 * sin(q2.x * 0.6))) * (0.06 * fine);
+#endif
     vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
     vec3 toEye = normalize(uCameraPos - vWorld);
     float facing = max(dot(n, toEye), 0.0);
@@ -282,7 +340,7 @@ void main() {
     vec3 color = mix(body, sky, fresnel * 0.85);
     float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
     color += uLightColor * sun * 1.4 * sunlit;
-#ifdef FOAM
+#if defined(FOAM) && WAKES + SHORES > 0
     float foam = foamAt(vWorld.xz);
     if (foam > 0.0) {
         // Broken up by a pattern that drifts, so it reads as bubbles rather than paint.
@@ -316,8 +374,11 @@ GlShaderSource sea() {
     return {std::string(kWaveChunk) + kSeaVertex, std::string(kWaveChunk) + kFogChunk + kSeaFragment};
 }
 
-GlShaderSource detailedSea(bool shadows, bool foam) {
-    const std::string defines = std::string(shadows ? "#define SHADOWS\n" : "") + (foam ? "#define FOAM\n" : "");
+GlShaderSource detailedSea(bool shadows, bool detail, int wakes, int shores) {
+    std::string defines = shadows ? "#define SHADOWS\n" : "";
+    if (detail)
+        defines += "#define FOAM\n#define WAKES " + std::to_string(wakes) + "\n#define SHORES " +
+                   std::to_string(shores) + "\n";
     return {defines + kWaveChunk + kShadowChunk + kSeaVertex,
             defines + kWaveChunk + kFogChunk + kShadowChunk + kSeaFragment};
 }

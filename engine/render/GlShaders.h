@@ -19,12 +19,14 @@ GlShaderSource shadowedMesh();
 GlShaderSource shadowCaster();
 // The sky gradient with a sun glow, one triangle over the screen.
 GlShaderSource sky();
-// A vignette and a color cast, multiplied over a finished view.
+// A vignette, a color cast and a lowered black, blended over a finished view.
 GlShaderSource grade();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();
-// The sea with the sun's shadows, the foam of moving hulls, or both.
-GlShaderSource detailedSea(bool shadows, bool foam);
+// The high setting's sea: the sun's shadows if asked, and if `detail` finer ripples near the
+// camera and the foam of `wakes` hulls and `shores` walls (counts built in). Without detail or
+// shadows it draws as sea().
+GlShaderSource detailedSea(bool shadows, bool detail, int wakes, int shores);
 
 }  // namespace GlShaders
 }  // namespace skipper

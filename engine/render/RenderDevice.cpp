@@ -163,6 +163,9 @@ void RenderDevice::drawSea(const SeaParams& sea) {
     if (sea.wakeCount < 0 || sea.wakeCount > SeaParams::kMaxWakes)
         throw std::invalid_argument(call("drawSea") + ": wake count " + std::to_string(sea.wakeCount) +
                                     " is outside 0.." + std::to_string(SeaParams::kMaxWakes));
+    if (sea.shoreCount < 0 || sea.shoreCount > SeaParams::kMaxShores)
+        throw std::invalid_argument(call("drawSea") + ": shore count " + std::to_string(sea.shoreCount) +
+                                    " is outside 0.." + std::to_string(SeaParams::kMaxShores));
     sea_ = sea;
 }
 

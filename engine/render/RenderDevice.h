@@ -39,7 +39,8 @@ struct Fog {
     float end = 0.0f;  // 0 (or not past start): no fog
 };
 
-// Low draws the plain picture; high adds the sun's shadows and the foam of wakes.
+// Low draws the plain picture; high adds the sun's shadows, the foam of wakes and shores, finer
+// ripples near the camera, spray and a color grade.
 enum class RenderQuality { Low, High };
 
 // The sun's shadow map of a view: what the light sees, fitted around the camera's near view.
@@ -48,6 +49,14 @@ struct ShadowParams {
     glm::mat4 lightViewProj{1.0f};  // world to the shadow map's clip space
     int mapSize = 2048;             // texels a side
     float texelWorld = 0.1f;        // metres a texel covers (offsets the lookup off the surface)
+};
+
+// A light grade over a finished view (high quality, window only), on top of the vignette and
+// the sun's cast: the picture times `tint`, its black lowered by `contrast`
+// (out = (in - contrast) * tint), so dark parts deepen while white stays nearly white.
+struct GradeParams {
+    glm::vec3 tint{1.0f};    // 0..1 a channel; 1: none
+    float contrast = 0.0f;   // 0 none, 0.05 a touch; at most 0.5
 };
 
 struct ViewParams {
@@ -61,6 +70,7 @@ struct ViewParams {
     Fog fog;
     RenderQuality quality = RenderQuality::Low;
     ShadowParams shadow;
+    GradeParams grade;  // on high only
 };
 
 // A vertical gradient behind everything, with a glow toward the sun (the light's source).
@@ -86,10 +96,22 @@ struct SeaParams {
         float strength = 0.0f;  // 0 no foam .. 1 full
         float length = 40.0f;   // of the hull
         float beam = 12.0f;
+        float rest = 0.0f;  // the band along the waterline that stays when the hull lies still, 0..1
     };
     static constexpr int kMaxWakes = 4;
     std::array<Wake, kMaxWakes> wakes{};
     int wakeCount = 0;
+    // Foam lapping at what stands in the water (quay walls), along the outline of a rectangle.
+    struct Shore {
+        glm::vec2 position{0.0f};  // world x, z of the rectangle's middle
+        glm::vec2 forward{0.0f, 1.0f};
+        glm::vec2 size{10.0f};  // across and along `forward`
+        float width = 2.0f;     // of the band, outward from the outline
+        float strength = 0.6f;  // 0..1
+    };
+    static constexpr int kMaxShores = 4;
+    std::array<Shore, kMaxShores> shores{};
+    int shoreCount = 0;
 };
 
 enum class ColorFormat { Unknown, Rgb565 };

@@ -22,8 +22,11 @@
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/SeaSurface.h"
+#include "engine/render/ShoreFoam.h"
 #include "engine/render/Sky.h"
+#include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Texture.h"
@@ -143,7 +146,8 @@ void Renderer::drawFrame() {
         d.endView();
     };
     // The same for every camera of the frame.
-    const Surroundings around{firstEnabled<Sky>(), firstEnabled<SeaSurface>(), firstEnabled<Light>()};
+    Surroundings around{firstEnabled<Sky>(), firstEnabled<SeaSurface>(), firstEnabled<Light>(), {}, {}, {}};
+    if (quality_ == RenderQuality::High) gatherHighDetail(around);
     for (Camera* c : order) {
         uint32_t target = 0;
         glm::ivec2 size = screen;
@@ -214,6 +218,10 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         p.fog.color = rgb(sky->horizon);
         p.fog.start = sky->fogStart;
         p.fog.end = sky->fogEnd;
+        if (quality_ == RenderQuality::High) {
+            p.grade.tint = glm::clamp(rgb(sky->gradeTint), 0.0f, 1.0f);
+            p.grade.contrast = std::clamp(sky->gradeContrast, 0.0f, 0.5f);
+        }
     }
 
     d.beginView(p);
@@ -235,45 +243,125 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         s.waveHeight = sea->waveHeight;
         s.waveLength = sea->waveLength;
         s.extent = sea->extent;
-        if (quality_ == RenderQuality::High)
-            for (SceneObject* o : Scene::objects()) {
-                if (s.wakeCount == SeaParams::kMaxWakes) break;
-                if (!o->activeInHierarchy() || o->destroyPending()) continue;
-                for (auto& c : o->components()) {
-                    auto* w = dynamic_cast<const Wake*>(c.get());
-                    if (!w || !w->enabled() || w->destroyPending() || s.wakeCount == SeaParams::kMaxWakes) continue;
-                    const float strength = w->strength();
-                    const glm::vec3 at = w->transform().position(), ahead = w->transform().forward();
-                    if (strength <= 0.0f || glm::length(glm::vec2(ahead.x, ahead.z)) < 1e-4f) continue;
-                    SeaParams::Wake& out = s.wakes[size_t(s.wakeCount++)];
-                    out.position = {at.x, at.z};
-                    out.forward = glm::normalize(glm::vec2(ahead.x, ahead.z));
-                    out.strength = strength;
-                    out.length = w->length;
-                    out.beam = w->beam;
-                }
-            }
+        for (const Wake* w : around.wakes) {
+            if (s.wakeCount == SeaParams::kMaxWakes) break;
+            const float strength = w->strength(), rest = std::clamp(w->restFoam, 0.0f, 1.0f);
+            const glm::vec3 at = w->transform().position(), ahead = w->transform().forward();
+            if (!(strength > 0.0f || rest > 0.0f) || glm::length(glm::vec2(ahead.x, ahead.z)) < 1e-4f) continue;
+            SeaParams::Wake& out = s.wakes[size_t(s.wakeCount++)];
+            out.position = {at.x, at.z};
+            out.forward = glm::normalize(glm::vec2(ahead.x, ahead.z));
+            out.strength = strength;
+            out.length = w->length;
+            out.beam = w->beam;
+            out.rest = rest;
+        }
+        addShores(s, around.shores, glm::vec3(glm::inverse(p.view)[3]));
         if (s.extent > 0 && s.waveLength > 0) d.drawSea(s);
     }
 
     const auto planes = frustumPlanes(p.projection * p.view);
     std::array<glm::vec4, 6> shadowPlanes;
     if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
+    // Detail, like shadows, only on high and only on the screen.
+    const glm::vec3 eye = glm::vec3(glm::inverse(p.view)[3]);
+    const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
         // out; the rest of the view still draws.
         try {
-            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr);
+            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye);
         } catch (const std::exception& e) {
             reportOnce(*r, e.what());
         }
     }
+    for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, glm::vec3(glm::inverse(p.view)[3]));
     d.endView();
 }
 
+void Renderer::gatherHighDetail(Surroundings& around) const {
+    for (SceneObject* o : Scene::objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        for (auto& c : o->components()) {
+            const Component* k = c.get();
+            if (auto* b = dynamic_cast<const Behaviour*>(k); !b || !b->enabled() || b->destroyPending()) continue;
+            if (auto* w = dynamic_cast<const Wake*>(k))
+                around.wakes.push_back(w);
+            else if (auto* f = dynamic_cast<const ShoreFoam*>(k))
+                around.shores.push_back(f);
+            else if (auto* sp = dynamic_cast<const Spray*>(k); sp && sp->showing())
+                around.sprays.push_back(sp);
+        }
+    }
+}
+
+void Renderer::addShores(SeaParams& sea, const std::vector<const ShoreFoam*>& shores, glm::vec3 cameraPos) const {
+    struct Near {
+        float distance;
+        SeaParams::Shore shore;
+    };
+    std::vector<Near> found;
+    for (const ShoreFoam* f : shores) {
+        const Transform& t = f->transform();
+        glm::vec3 ahead = t.forward();
+        const glm::vec2 flat(ahead.x, ahead.z);
+        if (glm::length(flat) < 1e-4f || !(f->strength > 0.0f) || !(f->width > 0.0f)) continue;
+        SeaParams::Shore out;
+        out.forward = glm::normalize(flat);
+        const glm::vec2 right(out.forward.y, -out.forward.x);
+        const glm::vec3 at = t.position();
+        out.position = glm::vec2(at.x, at.z) + right * f->offset.x + out.forward * f->offset.y;
+        out.size = glm::abs(f->size);
+        out.width = f->width;
+        out.strength = std::min(f->strength, 1.0f);
+        // Nearest by the rectangle's edge, so a long wall close by is not crowded out.
+        const float d = glm::distance(out.position, glm::vec2(cameraPos.x, cameraPos.z)) -
+                        glm::length(out.size) * 0.5f;
+        // Further off the band is finer than a pixel; every shore sent costs each pixel of sea.
+        if (d < kShoreFoamDistance) found.push_back({d, out});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    for (const Near& n : found) {
+        if (sea.shoreCount == SeaParams::kMaxShores) break;
+        sea.shores[size_t(sea.shoreCount++)] = n.shore;
+    }
+}
+
+void Renderer::drawSpray(const Spray& spray, RenderDevice& d, const ViewParams& view, glm::vec3 cameraPos) {
+    if (!dropMesh_) dropMesh_ = Mesh::fromData(MeshFactory::cylinder(0.5f, 0.01f, 8));
+    const uint32_t mesh = dropMesh_->deviceMesh(d, generation_);
+    // Lit as the foam is: white water in the sun's and the sky's light.
+    const glm::vec3 light = glm::min(view.light.ambient + view.light.color * 0.55f, glm::vec3(1.0f));
+    const glm::vec4 base = rgba(spray.color);
+    for (const Spray::Drop& drop : spray.drops()) {
+        const float t = std::clamp(drop.age / std::max(drop.life, 1e-3f), 0.0f, 1.0f);
+        // The disc's axis toward the camera.
+        glm::vec3 toCamera = cameraPos - drop.position;
+        const float far = glm::length(toCamera);
+        if (!(far > 1e-3f) || !std::isfinite(far)) continue;
+        toCamera /= far;
+        glm::vec3 across = glm::cross(glm::vec3(0, 1, 0), toCamera);
+        across = glm::length(across) > 1e-3f ? glm::normalize(across) : glm::vec3(1, 0, 0);
+        const glm::vec3 up = glm::cross(toCamera, across);
+        const float size = drop.size * (1.0f + 0.8f * t);  // spreading as it thins
+        glm::mat4 model(1.0f);
+        model[0] = glm::vec4(across * size, 0);
+        model[1] = glm::vec4(toCamera * size, 0);
+        model[2] = glm::vec4(up * size, 0);
+        model[3] = glm::vec4(drop.position, 1);
+        DrawItem item;
+        item.mesh = mesh;
+        item.model = model;
+        item.color = glm::vec4(glm::vec3(base) * light, base.a * (1.0f - t * t));
+        item.transparent = true;
+        item.lit = false;
+        d.draw(item);
+    }
+}
+
 void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes,
-                            const std::array<glm::vec4, 6>* shadowVolume) {
+                            const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye) {
     MeshRenderer* r = &renderer;
     {
         const Mesh& mesh = *r->mesh;
@@ -290,7 +378,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             }
             shadowOnly = true;
         }
-        const uint32_t id = mesh.deviceMesh(d, generation_);
+        const bool detailNear = detailEye && glm::distance(*detailEye, centre) - radius < kDetailDistance;
+        uint32_t id = 0;  // uploaded once something of it is drawn: detail alone waits for high
         const size_t subs = mesh.subMeshCount();
         // One draw for the whole mesh when every sub-mesh has the same material.
         bool oneMaterial = true;
@@ -299,6 +388,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             const Material& m = *r->materialFor(s);
             if (!m.defined && undefinedMaterials_.insert(m.name).second)
                 Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
+            if (m.detail && (!detailNear || shadowOnly)) continue;
+            if (!id) id = mesh.deviceMesh(d, generation_);
             DrawItem item;
             item.mesh = id;
             item.subMesh = oneMaterial ? -1 : int(s);

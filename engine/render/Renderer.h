@@ -28,7 +28,11 @@ namespace skipper {
 class Camera;
 class Light;
 class SeaSurface;
+class ShoreFoam;
 class Sky;
+class Spray;
+class Wake;
+class Mesh;
 class MeshRenderer;
 class NullRenderDevice;
 class RenderDevice;
@@ -71,13 +75,19 @@ public:
     uint32_t textureFor(const Texture& texture, bool* flipped = nullptr);
     uint32_t textureFor(const Picture& picture);
 
-    // Low draws the plain picture (the default); high adds sun shadows on the screen's cameras and
-    // the foam of wakes. Takes effect from the next frame.
+    // Low draws the plain picture (the default); high adds sun shadows on the screen's cameras, the
+    // foam of wakes and shores, finer ripples, spray and the sky's grade. Takes effect from the
+    // next frame.
     void setQuality(RenderQuality quality) { quality_ = quality; }
     RenderQuality quality() const { return quality_; }
     // How far from a camera shadows are drawn, in metres.
     static constexpr float kShadowDistance = 100.0f;
     static constexpr int kShadowMapSize = 1024;
+    // How far from a screen camera detail materials are drawn on high (Material::detail), in metres:
+    // past it they are a few pixels that would only flicker.
+    static constexpr float kDetailDistance = 120.0f;
+    // How far from a camera shore foam is drawn, from the nearest part of its rectangle.
+    static constexpr float kShoreFoamDistance = 250.0f;
     // The sun's view for a camera's shadow map: an orthographic box around the part of the
     // camera's view nearer than `distance`, reaching back toward the sun so tall things outside it
     // still cast. The box moves in whole texels, so shadow edges do not crawl as the camera moves.
@@ -97,11 +107,19 @@ private:
         const Sky* sky;
         const SeaSurface* sea;
         const Light* light;
+        // High only: what puts foam on the sea or spray in the air.
+        std::vector<const Wake*> wakes;
+        std::vector<const ShoreFoam*> shores;
+        std::vector<const Spray*> sprays;
     };
+    void gatherHighDetail(Surroundings& around) const;
+    void addShores(SeaParams& sea, const std::vector<const ShoreFoam*>& shores, glm::vec3 cameraPos) const;
+    void drawSpray(const Spray& spray, RenderDevice& device, const ViewParams& view, glm::vec3 cameraPos);
     void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
     // `shadowVolume`: the sun's view of the shadow map, for casters outside the camera's view.
+    // `detailEye`: where detail materials are drawn around, or null for none.
     void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum,
-                      const std::array<glm::vec4, 6>* shadowVolume);
+                      const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye);
 
     std::unique_ptr<RenderDevice> device_;
     NullRenderDevice* null_ = nullptr;
@@ -117,6 +135,7 @@ private:
     int lastCameras_ = 0;
     int lastCulled_ = 0;
     RenderQuality quality_ = RenderQuality::Low;
+    std::shared_ptr<const Mesh> dropMesh_;  // a flat disc, turned to face each camera
 };
 
 }  // namespace skipper

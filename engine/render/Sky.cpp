@@ -10,4 +10,6 @@ SKIPPER_TYPE(skipper::Sky, "Sky") {
     type.field("sunGlow", &Sky::sunGlow);
     type.field("fogStart", &Sky::fogStart);
     type.field("fogEnd", &Sky::fogEnd);
+    type.field("gradeTint", &Sky::gradeTint);
+    type.field("gradeContrast", &Sky::gradeContrast);
 }

@@ -41,4 +41,5 @@ SKIPPER_TYPE(skipper::Wake, "Wake") {
     type.field("beam", &Wake::beam);
     type.field("minSpeed", &Wake::minSpeed);
     type.field("fullSpeed", &Wake::fullSpeed);
+    type.field("restFoam", &Wake::restFoam);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The foam a moving hull leaves on the sea: a trail behind it and a wave at the bow, both growing
 // with the hull's speed over the water (measured from its object's movement each frame). No foam
-// below `minSpeed`; full foam from `fullSpeed`. Drawn on the high graphics setting only.
+// below `minSpeed`; full foam from `fullSpeed`. A thin band of `restFoam` stays along the waterline
+// at any speed, so the gap between hull and quay reads when docking. Drawn on the high graphics
+// setting only.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +16,7 @@ public:
     float beam = 12.0f;
     float minSpeed = 3.0f;  // metres a second
     float fullSpeed = 18.0f;
+    float restFoam = 0.35f;  // 0 none .. 1 full
 
     // 0 at or below minSpeed, rising smoothly to 1 at fullSpeed.
     static float foamFor(float speed, float minSpeed, float fullSpeed);

@@ -1,5 +1,6 @@
 #include "game/cargo/WinColl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -8,8 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Spray.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "game/cargo/Cars.h"
 #include "game/cargo/LevelStage.h"
@@ -154,6 +157,7 @@ void WinColl::onContact(skipper::Collider& other) {
     skipper::Log::info(name);
     CrashTimer = kCrashCooldown;
     crush += 1;
+    throwSpray();
     if (crush == 2) {
         SoundPlay(SceneNames::kShipPunch2);
     } else if (crush < kCrashLimit) {
@@ -163,6 +167,16 @@ void WinColl::onContact(skipper::Collider& other) {
         SoundPlay(SceneNames::kShipPunch2);
         levelController()->Lose();
     }
+}
+
+void WinColl::throwSpray() {
+    auto spray = getComponent<skipper::Spray>();
+    if (!spray) return;
+    const glm::vec3 at = skipper::Physics::contactPoint();
+    // Harder knocks throw more; a glancing touch at a crawl still shows a little white water.
+    const float speed = carRG ? carRG->speed() : 0.0f;
+    const float strength = std::isfinite(speed) ? std::clamp(0.35f + speed / 6.0f, 0.35f, 1.0f) : 0.35f;
+    spray->burst(at, transform().position() - at, strength);
 }
 
 void WinColl::SoundPlay(std::string s) { Scene::find(s)->getComponent<skipper::AudioSource>()->play(); }

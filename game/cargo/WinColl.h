@@ -78,6 +78,8 @@ public:
     void onTriggerStay(skipper::Collider& other) override;
     void onTriggerExit(skipper::Collider& other) override;
     void onContact(skipper::Collider& other) override;
+    // White water at the point of a crash, from the ferry's Spray if it has one.
+    void throwSpray();
 
 private:
     void handOverToFirstCar(int berthIndex, int firstCar);

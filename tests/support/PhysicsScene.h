@@ -19,6 +19,7 @@ public:
     struct Heard {
         std::string hook, other;
         uint64_t step;
+        glm::vec3 point;  // where the pair touches, as the hook was told
     };
     std::vector<Heard> heard;
 
@@ -39,7 +40,7 @@ public:
     }
 
 private:
-    void note(const char* hook, Collider& o) { heard.push_back({hook, o.name(), Physics::stepCount()}); }
+    void note(const char* hook, Collider& o) { heard.push_back({hook, o.name(), Physics::stepCount(), Physics::contactPoint()}); }
 };
 
 inline Handle<SceneObject> makeBox(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false,

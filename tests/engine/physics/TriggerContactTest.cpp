@@ -1,4 +1,6 @@
 // Trigger and contact callbacks: which pairs report, how often, and to whom.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -133,6 +135,12 @@ TEST(TriggerContact, ContactBeginsOncePerTouch) {
     EXPECT_EQ(heardByFloor->count("contact"), 1);
     EXPECT_EQ(heardByCrate->heard.front().other, "Floor");
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+    // Where they touch: on the floor's top, under the crate, told alike to both sides.
+    const glm::vec3 at = heardByCrate->heard.front().point;
+    EXPECT_NEAR(at.y, 0.0f, 0.05f);
+    EXPECT_LE(std::abs(at.x), 0.55f);
+    EXPECT_LE(std::abs(at.z), 0.55f);
+    EXPECT_EQ(heardByFloor->heard.front().point, at);
 
     // Sliding along the floor is the same touch.
     for (int i = 0; i < 50; ++i) {

@@ -4,12 +4,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/SdlGlWindow.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
+#include "game/presentation/HarbourMeshes.h"
 
 namespace skipper {
 namespace {
@@ -274,9 +276,9 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
 }
 
 // A block standing in calm water, seen from above with the sun low in the west: on high the water
-// east of it is in its shade, the water west of it lit as without shadows. The block says where it stands,
-// so only the water near it is drawn with shadows; water away from it, out to the map's edge, is
-// lit exactly as without them.
+// east of it is in its shade, the water west of it lit as without shadows. The block says where
+// it stands, so only the water near it is drawn with shadows; water away from it is lit exactly
+// as without them.
 TEST_F(GlDevice, OnHighABlockShadesTheWaterAwayFromTheSun) {
     const uint32_t box = device().uploadMesh(MeshFactory::box());
     ViewParams v = camera();
@@ -305,6 +307,29 @@ TEST_F(GlDevice, OnHighABlockShadesTheWaterAwayFromTheSun) {
     for (const float x : {-4.0f, -12.0f, 14.0f})
         EXPECT_EQ(sampleAt(high, x), sampleAt(unshaded, x)) << "lit water at x " << x << " is as without shadows";
     device().releaseMesh(box);
+}
+
+TEST_F(GlDevice, AWindowsPanesReadLighterThanTheFrameBetweenThem) {
+    // Two panes side by side on their own dark frame, turned to face the camera: the middle column
+    // is frame, a quarter in from either side is glass.
+    const uint32_t panes = device().uploadMesh(HarbourMeshes::windowPanes({4, 2}, {2, 1}, true));
+    const glm::mat4 facing = glm::rotate(glm::mat4(1), glm::pi<float>(), glm::vec3(0, 1, 0));
+    ViewParams v = camera();
+    v.light.direction = glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f));  // from behind the camera
+    const Image img = render(v, [&] { device().draw({panes, -1, facing, {0.62f, 0.74f, 0.84f, 1}}); });
+    auto at = [&](float worldX) {
+        const glm::vec4 c = v.projection * v.view * glm::vec4(worldX, 0, 0, 1);
+        return img.at(int((c.x / c.w * 0.5f + 0.5f) * float(img.width)), img.height / 2);
+    };
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    const glm::u8vec4 frame = at(0.0f), left = at(-1.0f), right = at(1.0f), edge = at(1.97f);
+    // Some panes are dimmer than others (an unlit room), none as dark as the frame.
+    for (glm::u8vec4 pane : {left, right}) {
+        EXPECT_GT(2 * brightness(pane), 3 * brightness(frame)) << show(pane) << " over " << show(frame);
+        EXPECT_GT(2 * brightness(pane), 3 * brightness(edge)) << "the frame runs round: " << show(edge);
+        EXPECT_GT(pane.b, pane.r) << "the glass takes the material's blue: " << show(pane);
+    }
+    device().releaseMesh(panes);
 }
 
 // Seen from above, the water behind a moving hull: no foam at strength 0, some at a little, more at
@@ -343,6 +368,82 @@ TEST_F(GlDevice, FoamBehindAHullGrowsWithItsStrengthOnHighOnly) {
     EXPECT_GT(some, 50);
     EXPECT_GT(full, some * 3 / 2);
     EXPECT_EQ(whiteAt(1.0f, RenderQuality::Low), 0);
+}
+
+// Seen from above: a quay wall's band of foam lies along its outline, outside it only, and a hull
+// at rest keeps a thin band at its waterline; on low neither.
+TEST_F(GlDevice, QuayAndRestingHullFoamOnHighOnly) {
+    ViewParams v = camera();
+    v.view = glm::lookAtLH(glm::vec3(0, 120, 0), glm::vec3(0), glm::vec3(0, 0, 1));
+    v.projection = glm::perspectiveLH(glm::radians(60.0f), float(kWidth) / float(kHeight), 1.0f, 400.0f);
+    v.light.direction = glm::normalize(glm::vec3(0.9f, -0.4f, 0.1f));
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    auto render = [&](RenderQuality quality, bool shore, float rest) {
+        v.quality = quality;
+        SeaParams sea;
+        sea.time = 2.0f;
+        sea.waveHeight = 0.0f;
+        if (shore) {
+            sea.shoreCount = 1;
+            sea.shores[0].position = {-40, 0};
+            sea.shores[0].size = {20, 60};
+            sea.shores[0].width = 3.0f;
+            sea.shores[0].strength = 0.9f;
+        }
+        if (rest > 0) {
+            sea.wakeCount = 1;
+            sea.wakes[0].position = {40, 0};
+            sea.wakes[0].rest = rest;
+        }
+        return this->render(v, [&] { device().drawSea(sea); });
+    };
+    const Image calm = render(RenderQuality::High, false, 0);
+    int brightest = 0;
+    for (int y = 0; y < calm.height; ++y)
+        for (int x = 0; x < calm.width; ++x) brightest = std::max(brightest, brightness(calm.at(x, y)));
+    // White pixels in the left half of the picture (world x < 0) or the right.
+    auto white = [&](const Image& img, bool rightHalf) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = rightHalf ? img.width / 2 : 0; x < (rightHalf ? img.width : img.width / 2); ++x)
+                n += brightness(img.at(x, y)) > brightest + 60;
+        return n;
+    };
+    const Image high = render(RenderQuality::High, true, 0.6f);
+    EXPECT_GT(white(high, false), 40) << "along the wall";
+    EXPECT_GT(white(high, true), 20) << "along the resting hull";
+    // Inside the wall's rectangle (where the quay itself would stand) the water is plain.
+    const glm::vec4 c = v.projection * v.view * glm::vec4(-40, 0, 0, 1);
+    const glm::ivec2 middle((c.x / c.w * 0.5f + 0.5f) * float(high.width),
+                            (0.5f - c.y / c.w * 0.5f) * float(high.height));
+    EXPECT_LE(brightness(high.at(middle.x, middle.y)), brightest) << show(high.at(middle.x, middle.y));
+    const Image low = render(RenderQuality::Low, true, 0.6f);
+    EXPECT_EQ(white(low, true) + white(low, false), 0);
+}
+
+// The grade on high: a warm tint warms the picture and the lowered black deepens a dark grey by
+// more of itself than a light one; low draws none.
+TEST_F(GlDevice, TheGradeWarmsAndDeepensDarksOnHighOnly) {
+    ViewParams v = camera();
+    v.light.color = {1, 1, 1};  // no cast from the sun here
+    auto centre = [&](glm::vec4 clear, RenderQuality quality, GradeParams grade) {
+        v.clearColor = clear;
+        v.quality = quality;
+        v.grade = grade;
+        const Image img = render(v, [] {});
+        return img.at(img.width / 2, img.height / 2);
+    };
+    const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1}, dark{0.2f, 0.2f, 0.2f, 1};
+    const glm::u8vec4 noon = centre(grey, RenderQuality::High, {});
+    const glm::u8vec4 dawn = centre(grey, RenderQuality::High, {{1.0f, 0.9f, 0.78f}, 0.0f});
+    EXPECT_NEAR(noon.r, noon.b, 2) << show(noon);
+    EXPECT_GT(int(dawn.r), int(dawn.b) + 20) << show(dawn);
+    const GradeParams contrast{glm::vec3(1.0f), 0.05f};
+    const float lightKept = float(centre(grey, RenderQuality::High, contrast).g) / float(noon.g);
+    const float darkKept =
+        float(centre(dark, RenderQuality::High, contrast).g) / float(centre(dark, RenderQuality::High, {}).g);
+    EXPECT_LT(darkKept + 0.08f, lightKept) << "dark " << darkKept << ", light " << lightKept;
+    EXPECT_TRUE(near(centre(dark, RenderQuality::Low, contrast), dark, 1)) << "low: as cleared";
 }
 
 // On high the window's picture darkens toward its corners and takes on the sun's color a little;

@@ -1,6 +1,7 @@
 // Cameras, mesh renderers, materials and render targets, drawn headless through the recording
 // device: what would be drawn, in which order, into which target.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -18,7 +20,9 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SeaSurface.h"
+#include "engine/render/ShoreFoam.h"
 #include "engine/render/Sky.h"
+#include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Picture.h"
@@ -236,6 +240,121 @@ TEST_F(RenderHeadless, FoamComesOnlyAboveASpeedAndGrowsWithIt) {
     EXPECT_FALSE(frame().views.at(0).params.shadow.enabled);
 }
 
+// A quay wall and a hull lying still: on high the sea gets the wall's band, placed and turned with
+// its object, and the hull's band at rest although it makes no wake; a wall far off and both on
+// low reach it not.
+TEST_F(RenderHeadless, QuayAndRestingHullFoamReachTheSeaOnHighOnly) {
+    camera("Cam", {0, 20, -60}, 0, Color::black());
+    SceneObject::create("Sea")->addComponent<SeaSurface>();
+    auto quay = SceneObject::create("Quay");
+    quay->transform().setPosition({10, 0.5f, 30});
+    quay->transform().setEulerAngles({0, 90, 0});  // its +z along world +x
+    auto wall = quay->addComponent<ShoreFoam>();
+    wall->size = {90, 40};
+    wall->offset = {0, -20};
+    wall->width = 2.5f;
+    auto far = SceneObject::create("FarQuay");
+    far->transform().setPosition({0, 0, 900});
+    far->addComponent<ShoreFoam>();
+    auto hull = SceneObject::create("Hull")->addComponent<Wake>();
+    hull->restFoam = 0.4f;
+
+    Renderer::instance().setQuality(RenderQuality::High);
+    world.step(3);
+    const SeaParams& sea = frame().views.at(0).seaParams;
+    ASSERT_EQ(sea.shoreCount, 1) << "the wall 900 m off is left out";
+    EXPECT_NEAR(sea.shores[0].position.x, -10.0f, 1e-4f) << "offset along the object's own -z";
+    EXPECT_NEAR(sea.shores[0].position.y, 30.0f, 1e-4f);
+    EXPECT_NEAR(sea.shores[0].forward.x, 1.0f, 1e-5f);
+    EXPECT_EQ(sea.shores[0].size, glm::vec2(90, 40));
+    EXPECT_FLOAT_EQ(sea.shores[0].width, 2.5f);
+    ASSERT_EQ(sea.wakeCount, 1);
+    EXPECT_EQ(sea.wakes[0].strength, 0.0f);
+    EXPECT_FLOAT_EQ(sea.wakes[0].rest, 0.4f);
+
+    hull->restFoam = 0;
+    world.step();
+    EXPECT_EQ(frame().views.at(0).seaParams.wakeCount, 0) << "no band asked, no wake: nothing to draw";
+
+    Renderer::instance().setQuality(RenderQuality::Low);
+    hull->restFoam = 0.4f;
+    world.step();
+    EXPECT_EQ(frame().views.at(0).seaParams.shoreCount, 0);
+    EXPECT_EQ(frame().views.at(0).seaParams.wakeCount, 0);
+}
+
+// A burst of spray: its drops rise, then fall, are drawn as see-through discs on high (none on
+// low), hold still while the game is paused and are gone once their time is up.
+TEST_F(RenderHeadless, SprayStartsOnABurstAndEndsAfterItsLifetime) {
+    camera("Cam", {0, 5, -30}, 0, Color::black());
+    auto spray = SceneObject::create("Ferry")->addComponent<Spray>();
+    spray->lifetime = 1.0f;
+    auto drops = [&] {
+        int n = 0;
+        for (const DrawItem& item : frame().views.at(0).items) n += item.transparent && !item.lit;
+        return n;
+    };
+    Renderer::instance().setQuality(RenderQuality::High);
+    world.step();
+    EXPECT_FALSE(spray->showing());
+    EXPECT_EQ(drops(), 0);
+
+    spray->burst({2, 0, 3}, {0, 0, -1});
+    ASSERT_TRUE(spray->showing());
+    const int thrown = int(spray->drops().size());
+    EXPECT_EQ(thrown, spray->count);
+    world.step(6);  // a tenth of a second
+    EXPECT_EQ(drops(), thrown);
+    float highest = 0;
+    for (const auto& d : spray->drops()) {
+        highest = std::max(highest, d.position.y);
+        EXPECT_LT(glm::distance(glm::vec2(d.position.x, d.position.z), glm::vec2(2, 3)), 3.0f);
+        EXPECT_GT(d.velocity.y, -1.0f) << "still on the way up or near its top";
+    }
+    EXPECT_GT(highest, 0.2f);
+
+    Renderer::instance().setQuality(RenderQuality::Low);
+    world.step();
+    EXPECT_EQ(drops(), 0) << "low draws no spray";
+    Renderer::instance().setQuality(RenderQuality::High);
+
+    Time::setTimeScale(0);
+    world.step(120);
+    EXPECT_EQ(int(spray->drops().size()), thrown) << "paused: the drops wait in the air";
+    Time::setTimeScale(1);
+
+    world.step(60);
+    EXPECT_FALSE(spray->showing());
+    EXPECT_EQ(drops(), 0);
+
+    // A weak knock throws fewer and slower drops; nonsense throws none.
+    spray->burst({0, 0, 0}, {}, 0.2f);
+    EXPECT_LT(int(spray->drops().size()), thrown);
+    spray->burst({NAN, 0, 0});
+    spray->burst({0, 0, 0}, {}, 0.0f);
+    EXPECT_LT(int(spray->drops().size()), thrown);
+}
+
+// The sky's grade reaches the view on high; low keeps the plain picture's defaults.
+TEST_F(RenderHeadless, TheSkysGradeReachesTheViewOnHighOnly) {
+    auto cam = camera("Cam", {0, 5, -30}, 0, Color::black());
+    cam->clearFlags = CameraClear::Sky;
+    auto sky = SceneObject::create("Sky")->addComponent<Sky>();
+    sky->gradeTint = {1.0f, 0.9f, 0.8f, 1};
+    sky->gradeContrast = 0.04f;
+    Renderer::instance().setQuality(RenderQuality::High);
+    world.step();
+    EXPECT_EQ(frame().views.at(0).params.grade.tint, glm::vec3(1.0f, 0.9f, 0.8f));
+    EXPECT_FLOAT_EQ(frame().views.at(0).params.grade.contrast, 0.04f);
+    sky->gradeContrast = 7;  // kept to what still reads as a picture
+    world.step();
+    EXPECT_FLOAT_EQ(frame().views.at(0).params.grade.contrast, 0.5f);
+    Renderer::instance().setQuality(RenderQuality::Low);
+    world.step();
+    EXPECT_EQ(frame().views.at(0).params.grade.tint, glm::vec3(1.0f));
+    EXPECT_EQ(frame().views.at(0).params.grade.contrast, 0.0f);
+}
+
 TEST(Wake, FoamForASpeed) {
     struct Case {
         float speed, expected;
@@ -267,6 +386,52 @@ TEST_F(RenderHeadless, OnHighOnlyTheScreensCamerasFitAShadowMapAroundTheirView) 
     EXPECT_TRUE(inMap({0, 0, Renderer::kShadowDistance * 0.8f}));
     EXPECT_FALSE(inMap({0, 0, Renderer::kShadowDistance * 3}));
     EXPECT_GT(shadow.texelWorld, 0.0f);
+}
+
+TEST_F(RenderHeadless, DetailIsDrawnOnlyOnHighByTheScreensCamerasNearIt) {
+    auto paint = Material::create({1, 1, 1, 1});
+    paint->detail = true;
+    auto plain = Material::create({0.5f, 0.5f, 0.5f, 1});
+    // The ferry's two parts in one mesh: the hull plain, the markings detail.
+    MeshData two = MeshFactory::box();
+    two.append(MeshFactory::box(), glm::translate(glm::mat4(1), glm::vec3(0, 1, 0)));
+    auto mesh = Mesh::fromData(two);
+    struct Case {
+        const char* label;
+        RenderQuality quality;
+        bool intoTarget;
+        float distance;
+        size_t details;
+    } cases[] = {
+        {"low", RenderQuality::Low, false, 20, 0},
+        {"high, near", RenderQuality::High, false, 20, 1},
+        {"high, into a target", RenderQuality::High, true, 20, 0},
+        {"high, past the detail distance", RenderQuality::High, false, Renderer::kDetailDistance + 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        World w;
+        auto cam = camera("Cam", {0, 0, 0}, 0, Color::black());
+        if (c.intoTarget) cam->targetTexture = RenderTarget::create(64, 64);
+        renderer("Ferry", {0, 0, c.distance}, mesh, {plain, paint});
+        Renderer::instance().setQuality(c.quality);
+        w.step();
+        Renderer::instance().setQuality(RenderQuality::Low);
+        const auto& items = frame().views.at(0).items;
+        ASSERT_EQ(items.size(), 1 + c.details) << "the plain part is always drawn";
+        EXPECT_EQ(items[0].subMesh, 0);
+        if (c.details) EXPECT_EQ(items[1].subMesh, 1);
+    }
+    // Behind the camera detail is not even drawn into the shadow map: nothing there to see.
+    World w;
+    camera("Cam", {0, 10, 0}, 0, Color::black());
+    renderer("Behind", {0, 0, -8}, mesh, {plain, paint});
+    Renderer::instance().setQuality(RenderQuality::High);
+    w.step();
+    const auto& items = frame().views.at(0).items;
+    ASSERT_EQ(items.size(), 1u) << "the plain part still casts";
+    EXPECT_TRUE(items[0].shadowOnly);
+    EXPECT_EQ(items[0].subMesh, 0);
 }
 
 TEST_F(RenderHeadless, RenderTargetsAreMadeWhenUsedAndAgainAfterRelease) {
@@ -380,7 +545,7 @@ const char* kScene = R"({"objects": [
      "mesh": {"shape": "car", "style": "suv", "paint": [0.9, 0.1, 0.1, 1]},
      "materials": ["testBody", {"name": "testGlass", "color": [0.2, 0.3, 0.4, 0.6], "transparent": true}, null]}}]},
   {"id": 3, "name": "Post", "components": [{"type": "MeshRenderer", "fields": {"mesh": "bollard",
-     "materials": [{"color": [1, 1, 0], "lit": false}]}}]}
+     "materials": [{"color": [1, 1, 0], "lit": false, "detail": true}]}}]}
 ]})";
 
 TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
@@ -409,6 +574,8 @@ TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
     EXPECT_EQ(post->mesh->shape()->name(), "bollard");
     EXPECT_TRUE(post->materials[0]->name.empty()) << "an inline material without a name is its own";
     EXPECT_FALSE(post->materials[0]->lit);
+    EXPECT_TRUE(post->materials[0]->detail);
+    EXPECT_FALSE(car->materials[1]->detail) << "plain unless asked";
 }
 
 TEST(RenderSceneFiles, CamerasNamingTheSameTargetDrawIntoOnePicture) {
@@ -434,6 +601,7 @@ TEST(RenderSceneFiles, WrittenOutAndReadBackTheyAreTheSame) {
     auto car = Scene::find("Car")->getComponent<MeshRenderer>();
     EXPECT_EQ(car->mesh, CarMesh::shared(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1}));
     EXPECT_EQ(car->materials[1]->color.a, 0.6f);
+    EXPECT_TRUE(Scene::find("Post")->getComponent<MeshRenderer>()->materials[0]->detail);
     auto cam = Scene::find("Cam")->getComponent<Camera>();
     ASSERT_TRUE(cam->targetTexture);
     EXPECT_EQ(cam->targetTexture->height(), 300);
@@ -453,6 +621,7 @@ TEST(RenderSceneFiles, BadValuesAreRefusedSayingWhatAndWhere) {
         {R"({"materials": [{"colour": [1, 0, 0]}]})", "a material has no key `colour`"},
         {R"({"materials": [{"color": "red"}]})", "`color` expects a color [r, g, b, a]"},
         {R"({"materials": [7]})", "expected a material"},
+        {R"({"materials": [{"detail": "high"}]})", "`detail` expects true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

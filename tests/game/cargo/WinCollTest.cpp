@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "CargoFixture.h"
+#include "engine/render/Spray.h"
+#include "support/PhysicsScene.h"
 
 using namespace cargo_test;
 using skipper::PreferenceStore;
@@ -168,6 +170,23 @@ TEST_F(Cargo, CrashesCountWithACooldownAndIgnoreCarsAndQuays) {
     EXPECT_EQ(playsOf("thud1"), 2);
     EXPECT_EQ(playsOf("thud2"), 1);
     EXPECT_TRUE(world.logged("Breakwater"));
+}
+
+// The ferry runs into a rock: the counted crash throws spray where the hull met it, an ignored
+// touch throws none, and the white water is gone a moment later.
+TEST_F(Cargo, ACountedCrashThrowsSprayWhereTheHullStruck) {
+    build(1);
+    auto spray = ferry->addComponent<skipper::Spray>();
+    contactFerry("Port");
+    EXPECT_FALSE(spray->showing()) << "touching the quay is no crash";
+    auto rock = skipper::test::makeBox("Rock", {0, 0, 25}, {20, 4, 10});  // its face at z = 20
+    ferryBody->setVelocity({0, 0, 5});
+    for (int i = 0; i < 240 && wc->crush == 0; ++i) world.step();
+    ASSERT_EQ(wc->crush, 1);
+    ASSERT_TRUE(spray->showing());
+    for (const auto& drop : spray->drops()) EXPECT_NEAR(drop.position.z, 20.0f, 2.5f);
+    world.stepSeconds(2.0f);
+    EXPECT_FALSE(spray->showing());
 }
 
 TEST_F(Cargo, TheFifthCrashPlaysBothThudsAndLoses) {
