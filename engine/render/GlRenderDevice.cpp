@@ -264,7 +264,9 @@ struct GlRenderDevice::Impl {
         f.skyTop = batch.sky ? batch.sky->top : p.fog.color;
         f.skyHorizon = batch.sky ? batch.sky->horizon : p.fog.color;
         f.shadows = p.quality == RenderQuality::High && p.shadow.enabled && p.shadow.mapSize > 0;
-        f.foam = p.quality == RenderQuality::High;
+        // The sea's detail (finer ripples, foam) on the window's views only: in a small off-screen
+        // picture (the overview) it would be a few pixels of the frame's cost.
+        f.foam = p.quality == RenderQuality::High && p.target == 0;
         return f;
     }
 
