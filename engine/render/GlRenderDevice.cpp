@@ -108,7 +108,7 @@ void deleteTarget(GlTarget& t) {
 // The sea grid: a square in -1..1 whose cells grow away from the middle, fine where the camera is.
 // It is laid out in square tiles, each with its own vertices, so a view draws only the tiles it
 // can see: most of the grid lies behind or beside the camera.
-constexpr int kSeaTileCells = 10;
+constexpr int kSeaTileCells = 5;
 constexpr int kSeaTiles = kSeaCells / kSeaTileCells;
 static_assert(kSeaCells % kSeaTileCells == 0, "whole tiles");
 constexpr int kSeaTileIndices = kSeaTileCells * kSeaTileCells * 6;
