@@ -1,7 +1,8 @@
 // The cost of the high graphics setting: the whole level (five berths, the cars, the overview
-// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only, and on
-// high (shadows, foam, vignette and cast), side by side in one run. `*_vs_low` is a case's frame
-// time over the low case's. Target: 60 frames per second or more on high.
+// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only (no
+// wake or shore foam), on high (shadows, foam, fine ripples, grade), and on high with the ferry's
+// spray kept in the air, side by side in one run. `*_vs_low` is a case's frame time over the low
+// case's. Target: 60 frames per second or more on high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,14 +19,17 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShoreFoam.h"
+#include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
 
 using namespace skipper;
 
 namespace {
 
-enum class Look { Low, Shadows, ShadowsAndFoam };
-constexpr const char* kLookNames[] = {"low", "high_no_foam", "high"};
+enum class Look { Low, Shadows, ShadowsAndFoam, WithSpray };
+constexpr const char* kLookNames[] = {"low", "high_no_foam", "high", "high_spray"};
+constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::ShadowsAndFoam, Look::WithSpray};
 
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
 // machine whose load changes (a shared one) weighs on every case alike.
@@ -52,22 +56,32 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             w->minSpeed = -2;
             w->fullSpeed = -1;
         }
+        auto shores = Scene::findObjectsOfType<ShoreFoam>();
+        auto sprays = Scene::findObjectsOfType<Spray>();
+        bool spraying = false;
         auto frame = [&] {
+            // A crash's worth of spray at the bow, thrown again as soon as it has fallen.
+            if (spraying)
+                for (auto& s : sprays)
+                    if (!s->showing())
+                        s->burst(s->transform().position() + s->transform().forward() * 15.0f, s->transform().forward());
             platform->pumpEvents();
             Engine::frame(platform->frameDelta());
         };
         auto setLook = [&](Look look) {
             Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
-            for (auto& w : wakes) w->setEnabled(look == Look::ShadowsAndFoam);
+            for (auto& w : wakes) w->setEnabled(look >= Look::ShadowsAndFoam);
+            for (auto& f : shores) f->setEnabled(look >= Look::ShadowsAndFoam);
+            spraying = look == Look::WithSpray;
         };
-        for (Look look : {Look::Low, Look::Shadows, Look::ShadowsAndFoam}) {
+        for (Look look : kLooks) {
             setLook(look);
             for (int i = 0; i < 20; ++i) frame();  // programs built, maps made
         }
         constexpr int kBlock = 10;
-        double seconds[3] = {0, 0, 0};
+        double seconds[4] = {0, 0, 0, 0};
         for (auto _ : state)
-            for (Look look : {Look::Low, Look::Shadows, Look::ShadowsAndFoam}) {
+            for (Look look : kLooks) {
                 setLook(look);
                 frame();  // the switch's own frame is not counted
                 const auto started = std::chrono::steady_clock::now();
@@ -75,7 +89,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
                 seconds[int(look)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             }
         const double frames = double(state.iterations()) * kBlock;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             state.counters[std::string(kLookNames[i]) + "_ms"] = seconds[i] / frames * 1e3;
             state.counters[std::string(kLookNames[i]) + "_fps"] = frames / seconds[i];
             if (i > 0) state.counters[std::string(kLookNames[i]) + "_vs_low"] = seconds[i] / seconds[0];

@@ -253,7 +253,7 @@ float wakeFoamAt(vec2 p) {
         float ring = 1.0 - smoothstep(0.0, 0.8 + 2.5 * strength, off);
         float bow = 0.35 + 0.65 * smoothstep(0.0, halfLength, along);
         // At rest a thin band hugs the waterline still, so the gap to a quay reads.
-        float rest = uWakeSize[i].w * (1.0 - smoothstep(0.2, 1.6, off));
+        float rest = uWakeSize[i].w * (1.0 - smoothstep(0.3, 2.4, off));
         foam = max(foam, max(strength * max(trail, ring * bow), rest));
     }
     return foam;
@@ -300,7 +300,7 @@ void main() {
     vec2 spread = fwidth(q2);
     float fine = (1.0 - smoothstep(12.0, 55.0, distance(vWorld.xz, uCameraPos.xz))) *
                  (1.0 - smoothstep(0.6, 1.6, max(spread.x, spread.y)));
-    ripple += vec2(sin(q2.x + 1.3 * sin(q2.y * 0.8)), sin(q2.y * 1.4 + 0.9 * sin(q2.x * 0.6))) * (0.06 * fine);
+    ripple += vec2(sin(q2.x + 1.3 * sin(q2.y * 0.8)), sin(q2.y * 1.4 + 0.9 * sin(q2.x * 0.6))) * (0.045 * fine);
 #endif
     vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
     vec3 toEye = normalize(uCameraPos - vWorld);

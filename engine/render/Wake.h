@@ -16,7 +16,7 @@ public:
     float beam = 12.0f;
     float minSpeed = 3.0f;  // metres a second
     float fullSpeed = 18.0f;
-    float restFoam = 0.35f;  // 0 none .. 1 full
+    float restFoam = 0.45f;  // 0 none .. 1 full
 
     // 0 at or below minSpeed, rising smoothly to 1 at fullSpeed.
     static float foamFor(float speed, float minSpeed, float fullSpeed);
