@@ -1,11 +1,14 @@
 // The cost of the high graphics setting: the whole level (five berths, the cars, the overview
 // camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only (no
-// wake or shore foam), on high (shadows, foam, fine ripples, grade), and on high with the ferry's
-// spray kept in the air, side by side in one run. `*_vs_low` is a case's frame time over the low
-// case's. Target: 60 frames per second or more on high.
+// wake or shore foam), on high without its detail materials (markings, panes, wear), on high
+// (shadows, foam, detail, fine ripples, grade), and on high with the ferry's spray kept in the air,
+// side by side in one run. `*_vs_low` is a case's frame time over the low case's; `detail_cost` is
+// high's over high without detail, `spray_cost` high with spray over high. Target: 60 frames per
+// second or more on high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,8 +18,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShoreFoam.h"
@@ -27,9 +33,10 @@ using namespace skipper;
 
 namespace {
 
-enum class Look { Low, Shadows, ShadowsAndFoam, WithSpray };
-constexpr const char* kLookNames[] = {"low", "high_no_foam", "high", "high_spray"};
-constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::ShadowsAndFoam, Look::WithSpray};
+enum class Look { Low, Shadows, NoDetail, ShadowsAndFoam, WithSpray };
+constexpr const char* kLookNames[] = {"low", "high_no_foam", "high_no_detail", "high", "high_spray"};
+constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::NoDetail, Look::ShadowsAndFoam, Look::WithSpray};
+constexpr int kLookCount = int(std::size(kLooks));
 
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
 // machine whose load changes (a shared one) weighs on every case alike.
@@ -68,10 +75,20 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             platform->pumpEvents();
             Engine::frame(platform->frameDelta());
         };
+        // Renderers drawn in detail materials only: switched off, high is drawn without them.
+        std::vector<Handle<MeshRenderer>> details;
+        for (SceneObject* o : Scene::objects())
+            for (auto& r : o->getComponents<MeshRenderer>()) {
+                bool all = !r->materials.empty();
+                for (auto& m : r->materials) all = all && m && m->detail;
+                if (all) details.push_back(r);
+            }
         auto setLook = [&](Look look) {
             Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
-            for (auto& w : wakes) w->setEnabled(look >= Look::ShadowsAndFoam);
-            for (auto& f : shores) f->setEnabled(look >= Look::ShadowsAndFoam);
+            const bool foam = look != Look::Low && look != Look::Shadows;
+            for (auto& w : wakes) w->setEnabled(foam);
+            for (auto& f : shores) f->setEnabled(foam);
+            for (auto& r : details) r->setEnabled(look != Look::NoDetail);
             spraying = look == Look::WithSpray;
         };
         for (Look look : kLooks) {
@@ -79,7 +96,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             for (int i = 0; i < 20; ++i) frame();  // programs built, maps made
         }
         constexpr int kBlock = 10;
-        double seconds[4] = {0, 0, 0, 0};
+        double seconds[kLookCount] = {};
         for (auto _ : state)
             for (Look look : kLooks) {
                 setLook(look);
@@ -89,11 +106,13 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
                 seconds[int(look)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             }
         const double frames = double(state.iterations()) * kBlock;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kLookCount; ++i) {
             state.counters[std::string(kLookNames[i]) + "_ms"] = seconds[i] / frames * 1e3;
             state.counters[std::string(kLookNames[i]) + "_fps"] = frames / seconds[i];
             if (i > 0) state.counters[std::string(kLookNames[i]) + "_vs_low"] = seconds[i] / seconds[0];
         }
+        state.counters["detail_cost"] = seconds[int(Look::ShadowsAndFoam)] / seconds[int(Look::NoDetail)];
+        state.counters["spray_cost"] = seconds[int(Look::WithSpray)] / seconds[int(Look::ShadowsAndFoam)];
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
     Renderer::instance().setQuality(RenderQuality::Low);

@@ -17,9 +17,9 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
-#include "engine/render/MeshFactory.h"
 
 namespace skipper {
 
@@ -106,22 +106,67 @@ void deleteTarget(GlTarget& t) {
 }
 
 // The sea grid: a square in -1..1 whose cells grow away from the middle, fine where the camera is.
+// It is laid out in square tiles, each with its own vertices, so a view draws only the tiles it
+// can see: most of the grid lies behind or beside the camera.
+constexpr int kSeaTileCells = 10;
+constexpr int kSeaTiles = kSeaCells / kSeaTileCells;
+static_assert(kSeaCells % kSeaTileCells == 0, "whole tiles");
+constexpr int kSeaTileIndices = kSeaTileCells * kSeaTileCells * 6;
+
+float seaWarp(float u) { return 0.06f * u + 0.94f * u * u * u; }
+// A grid line's place in -1..1 before the warp.
+float seaLine(int i) { return 2.0f * (float(i) / float(kSeaCells) - 0.5f); }
+
 struct SeaGrid {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
 };
 
 SeaGrid seaGrid() {
-    MeshData grid = MeshFactory::plane(glm::vec2(2.0f), glm::ivec2(kSeaCells));
-    const auto warp = [](float u) { return 0.06f * u + 0.94f * u * u * u; };
     SeaGrid g;
-    g.vertices.resize(grid.positions.size());
-    for (size_t i = 0; i < g.vertices.size(); ++i) {
-        const glm::vec3& p = grid.positions[i];
-        g.vertices[i] = Vertex{{warp(p.x), 0.0f, warp(p.z)}, {0.0f, 1.0f, 0.0f}, {255, 255, 255, 255}};
-    }
-    g.indices = std::move(grid.indices);
+    constexpr int side = kSeaTileCells + 1;
+    g.vertices.reserve(size_t(kSeaTiles * kSeaTiles * side * side));
+    g.indices.reserve(size_t(kSeaTiles * kSeaTiles * kSeaTileIndices));
+    for (int tz = 0; tz < kSeaTiles; ++tz)
+        for (int tx = 0; tx < kSeaTiles; ++tx) {
+            const uint32_t first = uint32_t(g.vertices.size());
+            for (int j = 0; j < side; ++j)
+                for (int i = 0; i < side; ++i) {
+                    const float x = seaWarp(seaLine(tx * kSeaTileCells + i));
+                    const float z = seaWarp(seaLine(tz * kSeaTileCells + j));
+                    g.vertices.push_back(Vertex{{x, 0.0f, z}, {0.0f, 1.0f, 0.0f}, {255, 255, 255, 255}});
+                }
+            for (int j = 0; j < kSeaTileCells; ++j)
+                for (int i = 0; i < kSeaTileCells; ++i) {
+                    const uint32_t v00 = first + uint32_t(j * side + i);
+                    const uint32_t v10 = v00 + 1, v01 = v00 + side, v11 = v01 + 1;
+                    g.indices.insert(g.indices.end(), {v00, v01, v11, v00, v11, v10});
+                }
+        }
     return g;
+}
+
+// The tiles of the sea grid a view can see, as runs of neighbouring tiles: {first tile, count}.
+// `amplitude` is how far the waves lift or lower the grid.
+std::vector<glm::ivec2> visibleSeaTiles(const glm::mat4& viewProj, glm::vec2 centre, float halfExtent, float level,
+                                        float amplitude) {
+    const auto planes = frustumPlanes(viewProj);
+    std::vector<glm::ivec2> runs;
+    for (int tz = 0; tz < kSeaTiles; ++tz) {
+        const float z0 = centre.y + seaWarp(seaLine(tz * kSeaTileCells)) * halfExtent;
+        const float z1 = centre.y + seaWarp(seaLine((tz + 1) * kSeaTileCells)) * halfExtent;
+        for (int tx = 0; tx < kSeaTiles; ++tx) {
+            const float x0 = centre.x + seaWarp(seaLine(tx * kSeaTileCells)) * halfExtent;
+            const float x1 = centre.x + seaWarp(seaLine((tx + 1) * kSeaTileCells)) * halfExtent;
+            if (boxOutside(planes, {x0, level - amplitude, z0}, {x1, level + amplitude, z1})) continue;
+            const int tile = tz * kSeaTiles + tx;
+            if (!runs.empty() && runs.back().x + runs.back().y == tile)
+                ++runs.back().y;
+            else
+                runs.push_back({tile, 1});
+        }
+    }
+    return runs;
 }
 
 }  // namespace
@@ -285,9 +330,11 @@ struct GlRenderDevice::Impl {
         glUniform2f(prog.uniform("uShadowTexel"), 1.0f / float(shadowSize), shadow.texelWorld);
     }
 
-    // Behind everything, without depth.
+    // Behind everything: drawn at the far plane after the solids and the sea, so it is shaded only
+    // where nothing else stands.
     void drawSky(const SkyParams& s, const ViewParams& p, const ViewFrame& f) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         GlProgram& sky = built(skyProgram, "sky", GlShaders::sky);
@@ -303,6 +350,7 @@ struct GlRenderDevice::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
     }
 
     void beginSolids() {
@@ -411,7 +459,11 @@ struct GlRenderDevice::Impl {
             sea = uploadBuffers(grid.vertices, grid.indices);
         }
         glBindVertexArray(sea.vao);
-        glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
+        // The waves reach at most the sum of their heights (see kWaveChunk) above or below the level.
+        const float amplitude = std::abs(s.waveHeight) * 2.01f + 0.5f;
+        for (const glm::ivec2 run : visibleSeaTiles(f.viewProj, centre, halfExtent, s.level, amplitude))
+            glDrawElements(GL_TRIANGLES, run.y * kSeaTileIndices, GL_UNSIGNED_INT,
+                           (const void*)(size_t(run.x) * kSeaTileIndices * sizeof(uint32_t)));
         glEnable(GL_CULL_FACE);
     }
 
@@ -644,10 +696,10 @@ void GlRenderDevice::renderView(const ViewBatch& batch) {
     const Impl::ViewFrame frame = Impl::viewFrame(batch);
     if (frame.shadows) g.drawShadowMap(batch);
     g.beginView(batch, target);
-    if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
     g.beginSolids();
     g.drawItems(batch, frame, 0, batch.firstTransparent);
     if (batch.sea) g.drawSea(*batch.sea, batch.params, frame);
+    if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
     if (batch.firstTransparent < batch.items.size()) g.drawTransparent(batch, frame);
     if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColorAndDepth)
         g.drawGrade(batch.params);

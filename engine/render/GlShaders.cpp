@@ -102,10 +102,10 @@ void main() {}
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
-    // One triangle covering the screen, made from the vertex number alone.
+    // One triangle covering the screen, made from the vertex number alone, at the far plane.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -27,7 +27,10 @@ public:
     bool lit = true;               // false: full color, no light or shade (a lantern, a sign)
     bool transparent = false;      // blended with color.a, drawn after solid things, back to front
     int order = kDefaultOrder;     // drawing order: lower first, before distance is considered
-    bool defined = true;           // false for a placeholder made by asking for an unknown name
+    // Fine detail (markings, window panes, wear): drawn only on the high setting, by the screen's
+    // cameras, within Renderer::kDetailDistance, and never into the shadow map.
+    bool detail = false;
+    bool defined = true;  // false for a placeholder made by asking for an unknown name
 
     // An unnamed material, not in the palette.
     static std::shared_ptr<Material> create(Color color = Color::white(), bool lit = true);

@@ -1,5 +1,6 @@
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -81,6 +82,28 @@ void MeshBuilder::addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const 
         addFlatQuad(p0, p1, p2, p3);
     else
         addFlatQuad(p3, p2, p1, p0);
+}
+
+void MeshBuilder::addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                                const glm::vec3& outward, const CornerColors& colors) {
+    glm::vec3 normal = faceNormal(p0, p1, p2, p3);
+    if (normal == glm::vec3(0.0f)) return;
+    std::array<glm::vec3, 4> corner{p0, p1, p2, p3};
+    CornerColors color = colors;
+    if (glm::dot(normal, outward) < 0.0f) {
+        std::reverse(corner.begin(), corner.end());
+        std::reverse(color.begin(), color.end());
+        normal = -normal;
+    }
+    const glm::vec4 kept = color_;
+    uint32_t v[4];
+    for (size_t k = 0; k < 4; ++k) {
+        color_ = color[k];
+        v[k] = addVertex(corner[k], normal);
+    }
+    color_ = kept;
+    addTriangle(v[0], v[1], v[2]);
+    addTriangle(v[0], v[2], v[3]);
 }
 
 void MeshBuilder::addBlock(const BlockCorners& c, unsigned faces) {

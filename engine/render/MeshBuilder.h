@@ -47,6 +47,11 @@ public:
     // The same, wound so that the face looks toward `outward` whatever the corner order.
     void addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
                        const glm::vec3& outward);
+    // A flat quad with a color of its own at each corner (in the corners' order), blended across
+    // it: a soft edge or a fade without a texture.
+    using CornerColors = std::array<glm::vec4, 4>;
+    void addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                       const glm::vec3& outward, const CornerColors& colors);
 
     void addBlock(const BlockCorners& corners, unsigned faces = AllFaces);
     void addBox(const glm::vec3& centre, const glm::vec3& size, unsigned faces = AllFaces);

@@ -197,7 +197,8 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
     }
     if (!j.is_object())
         throw SceneValueError(
-            "expected a material: a palette name or {\"name\", \"color\", \"lit\", \"transparent\", \"order\"}, "
+            "expected a material: a palette name or {\"name\", \"color\", \"lit\", \"transparent\", \"order\", "
+            "\"detail\"}, "
             "found " +
             shownValue(j));
     Material m;  // every key left out takes its default, so a definition says all there is
@@ -215,8 +216,10 @@ MaterialPtr readMaterial(const json& j, SceneReadContext& ctx) {
             m.transparent = flag(v, key);
         else if (key == "order")
             m.order = whole(v, key);
+        else if (key == "detail")
+            m.detail = flag(v, key);
         else
-            throw SceneValueError("a material has no key `" + key + "` (name, color, lit, transparent, order)");
+            throw SceneValueError("a material has no key `" + key + "` (name, color, lit, transparent, order, detail)");
     }
     if (ctx.checking()) return nullptr;
     MaterialPtr out = m.name.empty() ? std::make_shared<Material>() : Material::named(m.name);
@@ -235,6 +238,7 @@ json writeMaterial(const MaterialPtr& m, SceneWriteContext&) {
     j["lit"] = m->lit;
     j["transparent"] = m->transparent;
     j["order"] = m->order;
+    if (m->detail) j["detail"] = true;
     return j;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -47,21 +48,6 @@ const T* firstEnabled() {
             if (auto* t = dynamic_cast<const T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
     }
     return nullptr;
-}
-
-// The six planes of a view volume, pointing inward (ax + by + cz + d >= 0 inside).
-std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
-    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    std::array<glm::vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
-    return p;
-}
-
-bool outside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
-    for (const auto& p : planes)
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
-    return false;
 }
 
 // Logs a fault of one camera or renderer once, not every frame.
@@ -277,12 +263,15 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     const auto planes = frustumPlanes(p.projection * p.view);
     std::array<glm::vec4, 6> shadowPlanes;
     if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
+    // Detail, like shadows, only on high and only on the screen.
+    const glm::vec3 eye = glm::vec3(glm::inverse(p.view)[3]);
+    const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
         // out; the rest of the view still draws.
         try {
-            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr);
+            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye);
         } catch (const std::exception& e) {
             reportOnce(*r, e.what());
         }
@@ -372,7 +361,7 @@ void Renderer::drawSpray(const Spray& spray, RenderDevice& d, const ViewParams& 
 }
 
 void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes,
-                            const std::array<glm::vec4, 6>* shadowVolume) {
+                            const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye) {
     MeshRenderer* r = &renderer;
     {
         const Mesh& mesh = *r->mesh;
@@ -382,14 +371,15 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
         const float radius = mesh.boundingRadius() * scale;
         bool shadowOnly = false;
-        if (outside(planes, centre, radius)) {
-            if (!shadowVolume || outside(*shadowVolume, centre, radius)) {
+        if (sphereOutside(planes, centre, radius)) {
+            if (!shadowVolume || sphereOutside(*shadowVolume, centre, radius)) {
                 ++lastCulled_;
                 return;
             }
             shadowOnly = true;
         }
-        const uint32_t id = mesh.deviceMesh(d, generation_);
+        const bool detailNear = detailEye && glm::distance(*detailEye, centre) - radius < kDetailDistance;
+        uint32_t id = 0;  // uploaded once something of it is drawn: detail alone waits for high
         const size_t subs = mesh.subMeshCount();
         // One draw for the whole mesh when every sub-mesh has the same material.
         bool oneMaterial = true;
@@ -398,6 +388,8 @@ void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::
             const Material& m = *r->materialFor(s);
             if (!m.defined && undefinedMaterials_.insert(m.name).second)
                 Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
+            if (m.detail && (!detailNear || shadowOnly)) continue;
+            if (!id) id = mesh.deviceMesh(d, generation_);
             DrawItem item;
             item.mesh = id;
             item.subMesh = oneMaterial ? -1 : int(s);

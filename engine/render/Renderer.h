@@ -83,6 +83,9 @@ public:
     // How far from a camera shadows are drawn, in metres.
     static constexpr float kShadowDistance = 100.0f;
     static constexpr int kShadowMapSize = 2048;
+    // How far from a screen camera detail materials are drawn on high (Material::detail), in metres:
+    // past it they are a few pixels that would only flicker.
+    static constexpr float kDetailDistance = 120.0f;
     // How far from a camera shore foam is drawn, from the nearest part of its rectangle.
     static constexpr float kShoreFoamDistance = 250.0f;
     // The sun's view for a camera's shadow map: an orthographic box around the part of the
@@ -114,8 +117,9 @@ private:
     void drawSpray(const Spray& spray, RenderDevice& device, const ViewParams& view, glm::vec3 cameraPos);
     void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
     // `shadowVolume`: the sun's view of the shadow map, for casters outside the camera's view.
+    // `detailEye`: where detail materials are drawn around, or null for none.
     void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum,
-                      const std::array<glm::vec4, 6>* shadowVolume);
+                      const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye);
 
     std::unique_ptr<RenderDevice> device_;
     NullRenderDevice* null_ = nullptr;

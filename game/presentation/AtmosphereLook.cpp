@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/Sky.h"
 
@@ -27,6 +28,12 @@ void AtmosphereLook::onStart() {
         sea->shallowColor = seaShallow;
         sea->waveHeight = waveHeight;
     }
+    // The palette defines these again with every load of the scene, so the next look starts from glass.
+    for (const auto& pane : windows) {
+        if (!pane) continue;
+        pane->color = windowLight;
+        pane->lit = false;
+    }
 }
 
 SKIPPER_TYPE(AtmosphereLook, "AtmosphereLook") {
@@ -43,6 +50,8 @@ SKIPPER_TYPE(AtmosphereLook, "AtmosphereLook") {
     type.field("seaDeep", &AtmosphereLook::seaDeep);
     type.field("seaShallow", &AtmosphereLook::seaShallow);
     type.field("waveHeight", &AtmosphereLook::waveHeight);
+    type.field("windows", &AtmosphereLook::windows);
+    type.field("windowLight", &AtmosphereLook::windowLight);
     type.field("gradeTint", &AtmosphereLook::gradeTint);
     type.field("gradeContrast", &AtmosphereLook::gradeContrast);
 }

@@ -1,10 +1,18 @@
 #pragma once
 // One look of the level (a time of day, a weather): when its object is switched on it recolors
-// the scene's sky (and the grade it lays over the picture on high), sun and sea. Its children are the look's own decorations.
+// the scene's sky (and the grade it lays over the picture on high), sun and sea, and lights the
+// window panes it names. Its children are the look's own decorations.
+#include <memory>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+
+namespace skipper {
+class Material;
+}
 
 class AtmosphereLook : public skipper::Behaviour {
 public:
@@ -20,6 +28,10 @@ public:
     skipper::Color seaDeep{0.03f, 0.17f, 0.30f, 1};
     skipper::Color seaShallow{0.10f, 0.42f, 0.50f, 1};
     float waveHeight = 0.35f;
+    // Materials of window panes (named, defined elsewhere) that glow in `windowLight`, unlit, while
+    // this look is on: the rooms behind them are lit. Empty: the panes stay glass.
+    std::vector<std::shared_ptr<skipper::Material>> windows;
+    skipper::Color windowLight{1.0f, 0.8f, 0.5f, 1};
     // The high setting's grade of the picture (see Sky): warmer at dusk, cooler at night.
     skipper::Color gradeTint{1, 1, 1, 1};
     float gradeContrast = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The ferry's procedural mesh, registered as the shape "ferry" ({"shape": "ferry", "length": 40,
 // "beam": 12, "freeboard": 2, "draft": 2, "decks": 1, "funnels": 1}); the vessels tell themselves
-// apart by length, deckhouse storeys, funnels and hull color.
+// apart by length, deckhouse storeys, funnels and hull color. "ferryDetail" takes the same
+// parameters and lays the high setting's markings, rust and window panes over it.
 #include "engine/render/MeshData.h"
 
 struct FerryDimensions {
@@ -23,4 +24,11 @@ public:
     // y from -draft up to the mast top (height()).
     static skipper::MeshData build(const FerryDimensions& dimensions = {});
     static float height(const FerryDimensions& dimensions = {});
+
+    // The high setting's detail over the same hull, registered as "ferryDetail" with the ferry's
+    // parameters: sub-mesh Markings (arrows and lane numbers on the car deck, hatching at the
+    // ramps, scuppers and the rust run down from them) and Panes (the wheelhouse's and deckhouse's
+    // windows). Every piece lies a few centimetres off a surface of build()'s mesh, inside its bounds.
+    enum DetailPart { Markings = 0, Panes = 1 };
+    static skipper::MeshData buildDetail(const FerryDimensions& dimensions = {});
 };

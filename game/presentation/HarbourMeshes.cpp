@@ -1,10 +1,12 @@
 #include "game/presentation/HarbourMeshes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFactory.h"
 #include "game/presentation/Livery.h"
+#include "game/presentation/WindowPanes.h"
 
 using skipper::MeshBuilder;
 using skipper::MeshData;
@@ -98,6 +100,48 @@ MeshData HarbourMeshes::tree(float height) {
     return b.finish();
 }
 
+MeshData HarbourMeshes::windowPanes(glm::vec2 size, glm::ivec2 panes, bool backing) {
+    MeshFactory::requirePositive("HarbourMeshes::windowPanes", "size.x", size.x);
+    MeshFactory::requirePositive("HarbourMeshes::windowPanes", "size.y", size.y);
+    MeshFactory::requireAtLeast("HarbourMeshes::windowPanes", "panes.x", panes.x, 1);
+    MeshFactory::requireAtLeast("HarbourMeshes::windowPanes", "panes.y", panes.y, 1);
+    MeshBuilder b("windowPanes");
+    const float frame = std::min(0.14f, std::min(size.x / float(panes.x), size.y / float(panes.y)) * 0.2f);
+    WindowPanes::addGrid(b, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f), size, panes,
+                         frame, backing, unsigned(panes.x * 7 + panes.y));
+    return b.finish();
+}
+
+MeshData HarbourMeshes::tyreTracks(float length, float gauge, float width, const glm::vec4& ground) {
+    MeshFactory::requirePositive("HarbourMeshes::tyreTracks", "length", length);
+    MeshFactory::requirePositive("HarbourMeshes::tyreTracks", "gauge", gauge);
+    MeshFactory::requirePositive("HarbourMeshes::tyreTracks", "width", width);
+    MeshBuilder b("tyreTracks");
+    const float y = 0.01f;
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const int steps = std::max(2, int(std::ceil(length / 1.5f)));
+    // Darkest where every car brakes for the ramp, fading back; a slow wobble in the wear keeps
+    // the strips from reading as paint. Each strip is darkest along its middle, its edges the ground.
+    auto worn = [&](int step, float strip) {
+        const float t = float(step) / float(steps);
+        const float wear = std::pow(1.0f - t, 1.4f) * (0.85f + 0.15f * std::sin(float(step) * 1.7f + strip * 2.3f));
+        return glm::vec4(glm::vec3(ground) * (1.0f - 0.3f * wear), ground.a);
+    };
+    for (float strip : {-1.0f, 1.0f}) {
+        const float middle = strip * gauge * 0.5f, half = width * 0.5f;
+        for (int k = 0; k < steps; ++k) {
+            const float z0 = -length * float(k) / float(steps), z1 = -length * float(k + 1) / float(steps);
+            const glm::vec4 c0 = worn(k, strip), c1 = worn(k + 1, strip);
+            for (float edge : {-1.0f, 1.0f}) {
+                const float xe = middle + edge * half;
+                b.addQuadFacing(glm::vec3(middle, y, z0), glm::vec3(xe, y, z0), glm::vec3(xe, y, z1),
+                                glm::vec3(middle, y, z1), up, {c0, ground, ground, c1});
+            }
+        }
+    }
+    return b.finish();
+}
+
 namespace {
 using P = MeshFactory::Parameter;
 using skipper::MeshShape;
@@ -114,6 +158,19 @@ const bool registered = [] {
                          }});
     MeshFactory::define(
         {"tree", {P::number("height", 8)}, [](const MeshShape& s) { return HarbourMeshes::tree(s.number("height")); }});
+    MeshFactory::define({"windowPanes",
+                         {P::vector("size", {6, 2}, "[x, y]"), P::wholes("panes", {4, 1}, 1, 64, "[across, up]"),
+                          P::flag("backing", false)},
+                         [](const MeshShape& s) {
+                             return HarbourMeshes::windowPanes(s.vec2("size"), s.wholes2("panes"), s.flag("backing"));
+                         }});
+    MeshFactory::define({"tyreTracks",
+                         {P::number("length", 24), P::number("gauge", 1.7f), P::number("width", 0.5f),
+                          P::color("ground", Livery::kConcrete)},
+                         [](const MeshShape& s) {
+                             return HarbourMeshes::tyreTracks(s.number("length"), s.number("gauge"), s.number("width"),
+                                                              s.color("ground"));
+                         }});
     return true;
 }();
 }  // namespace

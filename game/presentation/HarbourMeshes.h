@@ -1,6 +1,8 @@
 #pragma once
 // The harbour's procedural meshes, registered as the shapes "quay" ({"size": [x, y, z]}),
-// "bollard" ({"height", "radius"}), "lighthouse" ({"height"}) and "tree" ({"height"}).
+// "bollard" ({"height", "radius"}), "lighthouse" ({"height"}), "tree" ({"height"}), and the high
+// setting's detail: "windowPanes" ({"size", "panes", "backing"}) and "tyreTracks" ({"length",
+// "gauge", "width", "ground"}).
 #include <glm/glm.hpp>
 
 #include "engine/render/MeshData.h"
@@ -20,4 +22,13 @@ public:
     static skipper::MeshData lighthouse(float height = 14.0f);
     // A fir on y = 0: y within 0..height, its crown within ±0.3 * height; green and bark brown.
     static skipper::MeshData tree(float height = 8.0f);
+
+    // A grid of panes.x by panes.y window panes facing +z, centred on the origin, 12 mm in front of
+    // z = 0 within ±size/2; with `backing`, over a dark frame of its own 6 mm out that fills ±size/2.
+    static skipper::MeshData windowPanes(glm::vec2 size = {6.0f, 2.0f}, glm::ivec2 panes = {4, 1},
+                                         bool backing = false);
+    // Two worn strips where cars' wheels run, lying 1 cm above y = 0, from z = 0 (worn darkest)
+    // back to z = -length, where they fade into `ground`: x within ±(gauge + width)/2.
+    static skipper::MeshData tyreTracks(float length = 24.0f, float gauge = 1.7f, float width = 0.5f,
+                                        const glm::vec4& ground = {0.62f, 0.61f, 0.58f, 1.0f});
 };

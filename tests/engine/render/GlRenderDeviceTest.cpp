@@ -4,12 +4,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/SdlGlWindow.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
+#include "game/presentation/HarbourMeshes.h"
 
 namespace skipper {
 namespace {
@@ -192,6 +194,42 @@ TEST_F(GlDevice, SkyIsAboveTheSea) {
     EXPECT_FALSE(near(bottom, kBlue)) << "the sea covers the bottom of the picture";
 }
 
+// The sea is drawn only where the view can see it; whichever way the camera looks, high over
+// the water or down close to its waves, no water below the horizon is missing (the clear color
+// shows through nowhere there).
+TEST_F(GlDevice, TheSeaFillsTheViewBelowTheHorizonWhereverTheCameraLooks) {
+    struct Case {
+        glm::vec3 eye, at;
+    };
+    const Case cases[] = {
+        {{0, 4, 0}, {0, 2, 20}},           {{10, 4, 5}, {30, 1, 25}},     {{0, 4, 0}, {20, 2, 0}},
+        {{0, 4, 0}, {-5, 2, -20}},         {{-3, 4, 2}, {-20, 2, 1}},     {{0, 30, 0}, {0.1f, 0, 0}},
+        {{250, 2, -40}, {200, 1.5f, -70}}, {{0, 0.8f, 0}, {3, 0.2f, 10}},
+    };
+    for (const Case& c : cases) {
+        ViewParams v = camera();
+        v.view = glm::lookAtLH(c.eye, c.at, glm::vec3(0, 1, 0));
+        v.projection = glm::perspectiveLH(glm::radians(60.0f), float(kWidth) / float(kHeight), 0.5f, 2500.0f);
+        SeaParams sea;
+        sea.time = 5.0f;
+        const Image img = render(v, [&] { device().drawSea(sea); });
+        // Rows well below the horizon (and below any crest in front of it) must all be water.
+        const glm::mat4 viewProj = v.projection * v.view;
+        int missing = 0, checked = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const glm::vec4 ndc((x + 0.5f) / img.width * 2 - 1, 1 - (y + 0.5f) / img.height * 2, 1, 1);
+                glm::vec4 far = glm::inverse(viewProj) * ndc;
+                const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w - c.eye);
+                if (dir.y > -0.08f) continue;
+                ++checked;
+                missing += near(img.at(x, y), kBlue, 4);
+            }
+        EXPECT_GT(checked, 100) << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z;
+        EXPECT_EQ(missing, 0) << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z;
+    }
+}
+
 // Looking straight down on a grey ground with a tall block in the middle, the sun low in the
 // west-south-west: on high, the ground east of the block (away from the sun) is in shade and the
 // ground west of it lit; on low both sides are alike.
@@ -235,6 +273,29 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
     }
     EXPECT_GE(between, 2) << "the edge of the shadow is filtered";
     device().releaseMesh(box);
+}
+
+TEST_F(GlDevice, AWindowsPanesReadLighterThanTheFrameBetweenThem) {
+    // Two panes side by side on their own dark frame, turned to face the camera: the middle column
+    // is frame, a quarter in from either side is glass.
+    const uint32_t panes = device().uploadMesh(HarbourMeshes::windowPanes({4, 2}, {2, 1}, true));
+    const glm::mat4 facing = glm::rotate(glm::mat4(1), glm::pi<float>(), glm::vec3(0, 1, 0));
+    ViewParams v = camera();
+    v.light.direction = glm::normalize(glm::vec3(0.3f, -0.5f, 1.0f));  // from behind the camera
+    const Image img = render(v, [&] { device().draw({panes, -1, facing, {0.62f, 0.74f, 0.84f, 1}}); });
+    auto at = [&](float worldX) {
+        const glm::vec4 c = v.projection * v.view * glm::vec4(worldX, 0, 0, 1);
+        return img.at(int((c.x / c.w * 0.5f + 0.5f) * float(img.width)), img.height / 2);
+    };
+    auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
+    const glm::u8vec4 frame = at(0.0f), left = at(-1.0f), right = at(1.0f), edge = at(1.97f);
+    // Some panes are dimmer than others (an unlit room), none as dark as the frame.
+    for (glm::u8vec4 pane : {left, right}) {
+        EXPECT_GT(2 * brightness(pane), 3 * brightness(frame)) << show(pane) << " over " << show(frame);
+        EXPECT_GT(2 * brightness(pane), 3 * brightness(edge)) << "the frame runs round: " << show(edge);
+        EXPECT_GT(pane.b, pane.r) << "the glass takes the material's blue: " << show(pane);
+    }
+    device().releaseMesh(panes);
 }
 
 // Seen from above, the water behind a moving hull: no foam at strength 0, some at a little, more at

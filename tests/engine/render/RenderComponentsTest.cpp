@@ -388,6 +388,52 @@ TEST_F(RenderHeadless, OnHighOnlyTheScreensCamerasFitAShadowMapAroundTheirView) 
     EXPECT_GT(shadow.texelWorld, 0.0f);
 }
 
+TEST_F(RenderHeadless, DetailIsDrawnOnlyOnHighByTheScreensCamerasNearIt) {
+    auto paint = Material::create({1, 1, 1, 1});
+    paint->detail = true;
+    auto plain = Material::create({0.5f, 0.5f, 0.5f, 1});
+    // The ferry's two parts in one mesh: the hull plain, the markings detail.
+    MeshData two = MeshFactory::box();
+    two.append(MeshFactory::box(), glm::translate(glm::mat4(1), glm::vec3(0, 1, 0)));
+    auto mesh = Mesh::fromData(two);
+    struct Case {
+        const char* label;
+        RenderQuality quality;
+        bool intoTarget;
+        float distance;
+        size_t details;
+    } cases[] = {
+        {"low", RenderQuality::Low, false, 20, 0},
+        {"high, near", RenderQuality::High, false, 20, 1},
+        {"high, into a target", RenderQuality::High, true, 20, 0},
+        {"high, past the detail distance", RenderQuality::High, false, Renderer::kDetailDistance + 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        World w;
+        auto cam = camera("Cam", {0, 0, 0}, 0, Color::black());
+        if (c.intoTarget) cam->targetTexture = RenderTarget::create(64, 64);
+        renderer("Ferry", {0, 0, c.distance}, mesh, {plain, paint});
+        Renderer::instance().setQuality(c.quality);
+        w.step();
+        Renderer::instance().setQuality(RenderQuality::Low);
+        const auto& items = frame().views.at(0).items;
+        ASSERT_EQ(items.size(), 1 + c.details) << "the plain part is always drawn";
+        EXPECT_EQ(items[0].subMesh, 0);
+        if (c.details) EXPECT_EQ(items[1].subMesh, 1);
+    }
+    // Behind the camera detail is not even drawn into the shadow map: nothing there to see.
+    World w;
+    camera("Cam", {0, 10, 0}, 0, Color::black());
+    renderer("Behind", {0, 0, -8}, mesh, {plain, paint});
+    Renderer::instance().setQuality(RenderQuality::High);
+    w.step();
+    const auto& items = frame().views.at(0).items;
+    ASSERT_EQ(items.size(), 1u) << "the plain part still casts";
+    EXPECT_TRUE(items[0].shadowOnly);
+    EXPECT_EQ(items[0].subMesh, 0);
+}
+
 TEST_F(RenderHeadless, RenderTargetsAreMadeWhenUsedAndAgainAfterRelease) {
     NullRenderDevice& device = *Renderer::instance().nullDevice();
     const size_t before = device.stats().renderTargets;
@@ -499,7 +545,7 @@ const char* kScene = R"({"objects": [
      "mesh": {"shape": "car", "style": "suv", "paint": [0.9, 0.1, 0.1, 1]},
      "materials": ["testBody", {"name": "testGlass", "color": [0.2, 0.3, 0.4, 0.6], "transparent": true}, null]}}]},
   {"id": 3, "name": "Post", "components": [{"type": "MeshRenderer", "fields": {"mesh": "bollard",
-     "materials": [{"color": [1, 1, 0], "lit": false}]}}]}
+     "materials": [{"color": [1, 1, 0], "lit": false, "detail": true}]}}]}
 ]})";
 
 TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
@@ -528,6 +574,8 @@ TEST(RenderSceneFiles, MeshesMaterialsAndTargetsAreReadFromTheirFields) {
     EXPECT_EQ(post->mesh->shape()->name(), "bollard");
     EXPECT_TRUE(post->materials[0]->name.empty()) << "an inline material without a name is its own";
     EXPECT_FALSE(post->materials[0]->lit);
+    EXPECT_TRUE(post->materials[0]->detail);
+    EXPECT_FALSE(car->materials[1]->detail) << "plain unless asked";
 }
 
 TEST(RenderSceneFiles, CamerasNamingTheSameTargetDrawIntoOnePicture) {
@@ -553,6 +601,7 @@ TEST(RenderSceneFiles, WrittenOutAndReadBackTheyAreTheSame) {
     auto car = Scene::find("Car")->getComponent<MeshRenderer>();
     EXPECT_EQ(car->mesh, CarMesh::shared(CarStyle::Suv, {0.9f, 0.1f, 0.1f, 1}));
     EXPECT_EQ(car->materials[1]->color.a, 0.6f);
+    EXPECT_TRUE(Scene::find("Post")->getComponent<MeshRenderer>()->materials[0]->detail);
     auto cam = Scene::find("Cam")->getComponent<Camera>();
     ASSERT_TRUE(cam->targetTexture);
     EXPECT_EQ(cam->targetTexture->height(), 300);
@@ -572,6 +621,7 @@ TEST(RenderSceneFiles, BadValuesAreRefusedSayingWhatAndWhere) {
         {R"({"materials": [{"colour": [1, 0, 0]}]})", "a material has no key `colour`"},
         {R"({"materials": [{"color": "red"}]})", "`color` expects a color [r, g, b, a]"},
         {R"({"materials": [7]})", "expected a material"},
+        {R"({"materials": [{"detail": "high"}]})", "`detail` expects true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/Sky.h"
 #include "game/levelflow/ProgressKeys.h"
@@ -28,6 +29,10 @@ struct Harbour {
 
     explicit Harbour(int level) {
         PreferenceStore::setInt(ProgressKeys::kLevelCurrent, level);
+        // Glass by day, as the palette defines it at every load.
+        auto panes = Material::named("testPanes");
+        panes->color = {0.5f, 0.6f, 0.7f, 1};
+        panes->lit = true;
         Engine::beginBatch();
         auto env = SceneObject::create("Environment");
         sky = env->addComponent<Sky>();
@@ -40,6 +45,7 @@ struct Harbour {
             l->skyTop = {0.1f * float(i), 0, 0, 1};
             l->seaDeep = {0, 0.1f * float(i), 0, 1};
             l->sunIntensity = 0.5f + 0.1f * float(i);
+            if (std::string(kLooks[i]) == "Night") l->windows = {Material::named("testPanes")};
             look->setActive(false);
             looks.push_back(look);
         }
@@ -80,4 +86,17 @@ TEST(Atmosphere, ALookRecolorsSkySunAndSea) {
     EXPECT_FLOAT_EQ(h.sky->top.g, 0);
     EXPECT_FLOAT_EQ(h.sea->deepColor.g, 0.3f);
     EXPECT_FLOAT_EQ(h.sun->intensity, 0.8f);
+}
+
+TEST(Atmosphere, AtNightTheWindowsItNamesGlowUnlit) {
+    struct Case {
+        int level;
+        bool glowing;
+    };
+    for (Case c : {Case{3, false}, Case{6, false}, Case{9, true}}) {
+        Harbour h(c.level);
+        auto panes = Material::find("testPanes");
+        EXPECT_EQ(!panes->lit, c.glowing) << "level " << c.level;
+        EXPECT_EQ(panes->color == AtmosphereLook{}.windowLight, c.glowing) << "level " << c.level;
+    }
 }

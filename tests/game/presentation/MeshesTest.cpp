@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,16 @@ std::vector<ShapeCase> shapeCases() {
          1},
         {"bollard", [] { return HarbourMeshes::bollard(0.8f, 0.22f); }, {{-0.22f, 0, -0.22f}, {0.22f, 0.8f, 0.22f}}, 1},
         {"lighthouse", [] { return HarbourMeshes::lighthouse(14.0f); }, {{-1.82f, 0, -1.82f}, {1.82f, 14, 1.82f}}, 2},
+        {"window panes",
+         [] {
+             return HarbourMeshes::windowPanes({6, 2}, {4, 1}, true);
+         },
+         {{-3, -1, 0.006f}, {3, 1, 0.012f}},
+         1},
+        {"tyre tracks",
+         [] { return HarbourMeshes::tyreTracks(24, 1.7f, 0.5f); },
+         {{-1.1f, 0.01f, -24}, {1.1f, 0.01f, 0}},
+         1},
     };
     for (const FerryDimensions d : {FerryDimensions{}, FerryDimensions{60, 16, 3, 2.5f},
                                     FerryDimensions{20, 7, 1.5f, 1.2f}, FerryDimensions{38, 12, 2.25f, 2.25f, 3, 2}}) {
@@ -113,6 +125,68 @@ TEST(GameMeshes, FerryDeckIsFlatAtFreeboardAndSuperstructureStandsToStarboard) {
         const Bounds hull = subMeshBounds(ferry, FerryMesh::Hull);
         EXPECT_NEAR(hull.min.y, -d.draft, 1e-4f);
     }
+}
+
+// The distance from p to triangle (a, b, c) along its normal when p stands in front of it within
+// its edges (grown by `slack`), or a negative number.
+float standOff(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c, float slack) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    const float height = glm::dot(p - a, n);
+    const glm::vec3 q = p - n * height;
+    for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        const glm::vec3 inward = glm::normalize(glm::cross(n, v - u));
+        if (glm::dot(q - u, inward) < -slack) return -1.0f;
+    }
+    return height;
+}
+
+TEST(GameMeshes, FerryDetailLiesJustOffTheFerrysOwnSurfaces) {
+    // Every corner of a marking, a streak or a pane stands 4 to 40 mm in front of a face of the
+    // ferry itself, facing the same way: not floating, not buried, not fighting the face for depth.
+    for (const FerryDimensions d : {FerryDimensions{30, 10, 2, 2, 1, 1}, FerryDimensions{34, 11, 2, 2, 2, 1},
+                                    FerryDimensions{38, 12, 2.25f, 2.25f, 2, 2}}) {
+        SCOPED_TRACE(d.length);
+        const MeshData ferry = FerryMesh::build(d);
+        const MeshData detail = FerryMesh::buildDetail(d);
+        EXPECT_TRUE(wellFormed(detail));
+        ASSERT_EQ(detail.subMeshCount(), 2u);
+        EXPECT_GT(detail.subMesh(FerryMesh::Markings).indexCount, 0u);
+        EXPECT_GT(detail.subMesh(FerryMesh::Panes).indexCount, 0u);
+        const Bounds hull = ferry.bounds(), b = detail.bounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(b.min[axis], hull.min[axis] - 0.04f) << "axis " << axis;
+            EXPECT_LE(b.max[axis], hull.max[axis] + 0.04f) << "axis " << axis;
+        }
+        int loose = 0;
+        for (size_t v = 0; v < detail.positions.size(); ++v) {
+            bool onAFace = false;
+            for (size_t t = 0; t < ferry.indices.size() && !onAFace; t += 3) {
+                const glm::vec3 a = ferry.positions[ferry.indices[t]], bb = ferry.positions[ferry.indices[t + 1]],
+                                c = ferry.positions[ferry.indices[t + 2]];
+                if (glm::dot(glm::normalize(glm::cross(bb - a, c - a)), detail.normals[v]) < 0.95f) continue;
+                const float h = standOff(detail.positions[v], a, bb, c, 0.01f);
+                onAFace = h >= 0.004f && h <= 0.04f;
+            }
+            if (!onAFace && ++loose <= 3)
+                ADD_FAILURE() << "corner at (" << detail.positions[v].x << ", " << detail.positions[v].y << ", "
+                              << detail.positions[v].z << ") is off every face of the ferry";
+        }
+        EXPECT_EQ(loose, 0);
+    }
+}
+
+TEST(GameMeshes, TyreTracksFadeIntoTheGroundAwayFromTheRamp) {
+    const glm::vec4 ground(0.6f, 0.6f, 0.6f, 1.0f);
+    const MeshData t = HarbourMeshes::tyreTracks(20, 1.7f, 0.5f, ground);
+    float nearest = 1.0f;
+    for (size_t v = 0; v < t.positions.size(); ++v) {
+        const glm::vec3 p = t.positions[v];
+        const float edge = std::abs(std::abs(p.x) - 0.85f);
+        if (std::abs(edge - 0.25f) < 1e-4f || p.z < -20 + 1e-3f)
+            EXPECT_EQ(t.colors[v], ground) << "the strips' edges and far ends are the ground itself";
+        if (edge < 1e-4f && p.z > -1e-3f) nearest = std::min(nearest, t.colors[v].r);
+    }
+    EXPECT_LT(nearest, 0.5f) << "worn darkest at the ramp";
 }
 
 TEST(GameMeshes, LighthouseLanternIsItsOwnSlotNearTheTop) {
