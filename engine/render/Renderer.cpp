@@ -276,7 +276,9 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
             reportOnce(*r, e.what());
         }
     }
-    for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, glm::vec3(glm::inverse(p.view)[3]));
+    // The screen's cameras only: in the small overview a drop is less than a pixel, and each is a draw.
+    if (target == 0)
+        for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, glm::vec3(glm::inverse(p.view)[3]));
     d.endView();
 }
 

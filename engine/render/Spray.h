@@ -2,7 +2,7 @@
 // White water thrown up where a hull strikes something: `burst` starts a short shower of drops at
 // a point; they fly up and out, fall back under gravity and fade within `lifetime`. The game calls
 // it (the ferry's crash); the renderer draws the drops on the high graphics setting only, as small
-// discs facing each camera. Its own random numbers, so the game's sequence stays as it was.
+// discs facing each of the screen's cameras. Its own random numbers, so the game's sequence stays as it was.
 #include <cstdint>
 #include <vector>
 
