@@ -319,7 +319,8 @@ void main() {
     vec3 color = mix(body, sky, fresnel * 0.85);
     float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
     color += uLightColor * sun * 1.4 * sunlit;
-#if defined(FOAM) && WAKES + SHORES > 0
+#ifdef FOAM
+#if WAKES + SHORES > 0
     float foam = foamAt(vWorld.xz);
     if (foam > 0.0) {
         // Broken up by a pattern that drifts, so it reads as bubbles rather than paint.
@@ -330,6 +331,7 @@ void main() {
         vec3 white = vec3(0.93, 0.96, 0.98) * (uAmbient + uLightColor * 0.55 * sunlit);
         color = mix(color, white, cover * 0.9);
     }
+#endif
 #endif
     oColor = vec4(applyFog(color, vWorld), 1.0);
 }
