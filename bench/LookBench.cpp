@@ -1,12 +1,14 @@
 // The cost of the high graphics setting: the whole level (five berths, the cars, the overview
-// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only, on
-// high without its detail materials (markings, panes, wear), and on high (shadows, foam, detail,
-// vignette and cast), side by side in one run. `*_vs_low` is a case's frame time over the low
-// case's; `detail_cost` is high's over high without detail. Target: 60 frames per second or more
-// on high.
+// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only (no
+// wake or shore foam), on high without its detail materials (markings, panes, wear), on high
+// (shadows, foam, detail, fine ripples, grade), and on high with the ferry's spray kept in the air,
+// side by side in one run. `*_vs_low` is a case's frame time over the low case's; `detail_cost` is
+// high's over high without detail, `spray_cost` high with spray over high. Target: 60 frames per
+// second or more on high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,15 +27,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShoreFoam.h"
+#include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
 
 using namespace skipper;
 
 namespace {
 
-enum class Look { Low, Shadows, NoDetail, ShadowsAndFoam };
-constexpr const char* kLookNames[] = {"low", "high_no_foam", "high_no_detail", "high"};
-constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::NoDetail, Look::ShadowsAndFoam};
+enum class Look { Low, Shadows, NoDetail, ShadowsAndFoam, WithSpray };
+constexpr const char* kLookNames[] = {"low", "high_no_foam", "high_no_detail", "high", "high_spray"};
+constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::NoDetail, Look::ShadowsAndFoam, Look::WithSpray};
+constexpr int kLookCount = int(std::size(kLooks));
 
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
 // machine whose load changes (a shared one) weighs on every case alike.
@@ -63,7 +68,15 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             w->minSpeed = -2;
             w->fullSpeed = -1;
         }
+        auto shores = Scene::findObjectsOfType<ShoreFoam>();
+        auto sprays = Scene::findObjectsOfType<Spray>();
+        bool spraying = false;
         auto frame = [&] {
+            // A crash's worth of spray at the bow, thrown again as soon as it has fallen.
+            if (spraying)
+                for (auto& s : sprays)
+                    if (!s->showing())
+                        s->burst(s->transform().position() + s->transform().forward() * 15.0f, s->transform().forward());
             platform->pumpEvents();
             Engine::frame(platform->frameDelta());
         };
@@ -77,15 +90,18 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             }
         auto setLook = [&](Look look) {
             Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
-            for (auto& w : wakes) w->setEnabled(look == Look::ShadowsAndFoam || look == Look::NoDetail);
+            const bool foam = look != Look::Low && look != Look::Shadows;
+            for (auto& w : wakes) w->setEnabled(foam);
+            for (auto& f : shores) f->setEnabled(foam);
             for (auto& r : details) r->setEnabled(look != Look::NoDetail);
+            spraying = look == Look::WithSpray;
         };
         for (Look look : kLooks) {
             setLook(look);
             for (int i = 0; i < 20; ++i) frame();  // programs built, maps made
         }
         constexpr int kBlock = 10;
-        double seconds[4] = {0, 0, 0, 0};
+        double seconds[kLookCount] = {};
         for (auto _ : state)
             for (Look look : kLooks) {
                 setLook(look);
@@ -95,12 +111,13 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
                 seconds[int(look)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             }
         const double frames = double(state.iterations()) * kBlock;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kLookCount; ++i) {
             state.counters[std::string(kLookNames[i]) + "_ms"] = seconds[i] / frames * 1e3;
             state.counters[std::string(kLookNames[i]) + "_fps"] = frames / seconds[i];
             if (i > 0) state.counters[std::string(kLookNames[i]) + "_vs_low"] = seconds[i] / seconds[0];
         }
         state.counters["detail_cost"] = seconds[int(Look::ShadowsAndFoam)] / seconds[int(Look::NoDetail)];
+        state.counters["spray_cost"] = seconds[int(Look::WithSpray)] / seconds[int(Look::ShadowsAndFoam)];
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
     Renderer::instance().setQuality(RenderQuality::Low);

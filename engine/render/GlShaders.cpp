@@ -274,7 +274,7 @@ float wakeFoamAt(vec2 p) {
         float ring = 1.0 - smoothstep(0.0, 0.8 + 2.5 * strength, off);
         float bow = 0.35 + 0.65 * smoothstep(0.0, halfLength, along);
         // At rest a thin band hugs the waterline still, so the gap to a quay reads.
-        float rest = uWakeSize[i].w * (1.0 - smoothstep(0.2, 1.6, off));
+        float rest = uWakeSize[i].w * (1.0 - smoothstep(0.3, 2.4, off));
         foam = max(foam, max(strength * max(trail, ring * bow), rest));
     }
     return foam;
@@ -321,7 +321,7 @@ void main() {
     vec2 spread = fwidth(q2);
     float fine = (1.0 - smoothstep(12.0, 55.0, distance(vWorld.xz, uCameraPos.xz))) *
                  (1.0 - smoothstep(0.6, 1.6, max(spread.x, spread.y)));
-    ripple += vec2(sin(q2.x + 1.3 * sin(q2.y * 0.8)), sin(q2.y * 1.4 + 0.9 * sin(q2.x * 0.6))) * (0.06 * fine);
+    ripple += vec2(sin(q2.x + 1.3 * sin(q2.y * 0.8)), sin(q2.y * 1.4 + 0.9 * sin(q2.x * 0.6))) * (0.045 * fine);
 #endif
     vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
     vec3 toEye = normalize(uCameraPos - vWorld);
@@ -340,7 +340,8 @@ void main() {
     vec3 color = mix(body, sky, fresnel * 0.85);
     float sun = pow(max(dot(r, -uLightDir), 0.0), 180.0);
     color += uLightColor * sun * 1.4 * sunlit;
-#if defined(FOAM) && WAKES + SHORES > 0
+#ifdef FOAM
+#if WAKES + SHORES > 0
     float foam = foamAt(vWorld.xz);
     if (foam > 0.0) {
         // Broken up by a pattern that drifts, so it reads as bubbles rather than paint.
@@ -351,6 +352,7 @@ void main() {
         vec3 white = vec3(0.93, 0.96, 0.98) * (uAmbient + uLightColor * 0.55 * sunlit);
         color = mix(color, white, cover * 0.9);
     }
+#endif
 #endif
     oColor = vec4(applyFog(color, vWorld), 1.0);
 }

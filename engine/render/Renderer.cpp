@@ -246,7 +246,8 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         for (const Wake* w : around.wakes) {
             if (s.wakeCount == SeaParams::kMaxWakes) break;
             const float strength = w->strength(), rest = std::clamp(w->restFoam, 0.0f, 1.0f);
-            const glm::vec3 at = w->transform().position(), ahead = w->transform().forward();
+            const glm::vec3 at = w->transform().position();
+            const glm::vec3 ahead = w->transform().forward() * (w->astern() ? -1.0f : 1.0f);
             if (!(strength > 0.0f || rest > 0.0f) || glm::length(glm::vec2(ahead.x, ahead.z)) < 1e-4f) continue;
             SeaParams::Wake& out = s.wakes[size_t(s.wakeCount++)];
             out.position = {at.x, at.z};
@@ -276,7 +277,9 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
             reportOnce(*r, e.what());
         }
     }
-    for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, glm::vec3(glm::inverse(p.view)[3]));
+    // The screen's cameras only: in the small overview a drop is less than a pixel, and each is a draw.
+    if (target == 0)
+        for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, glm::vec3(glm::inverse(p.view)[3]));
     d.endView();
 }
 

@@ -2,7 +2,7 @@
 // White water thrown up where a hull strikes something: `burst` starts a short shower of drops at
 // a point; they fly up and out, fall back under gravity and fade within `lifetime`. The game calls
 // it (the ferry's crash); the renderer draws the drops on the high graphics setting only, as small
-// discs facing each camera. Its own random numbers, so the game's sequence stays as it was.
+// discs facing each of the screen's cameras. Its own random numbers, so the game's sequence stays as it was.
 #include <cstdint>
 #include <vector>
 
@@ -15,10 +15,10 @@ namespace skipper {
 
 class Spray : public Behaviour {
 public:
-    int count = 28;          // drops in a burst
-    float speed = 6.0f;      // metres a second, the fastest drop's
+    int count = 36;          // drops in a burst
+    float speed = 7.0f;      // metres a second, the fastest drop's
     float lifetime = 1.1f;   // seconds, the longest-lived drop's
-    float size = 0.7f;       // a drop's width, metres, as it leaves
+    float size = 1.0f;       // a drop's width, metres, as it leaves
     Color color{0.93f, 0.96f, 0.98f, 0.85f};
 
     struct Drop {

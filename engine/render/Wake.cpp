@@ -25,8 +25,14 @@ void Wake::onLateFrame() {
         // Over the water only: a hull's heave does not make foam.
         const glm::vec2 moved(now.x - last_.x, now.z - last_.z);
         const float measured = glm::length(moved) / dt;
+        const glm::vec3 ahead = transform().forward();
+        const float along = (moved.x * ahead.x + moved.y * ahead.z) / dt;
         // Eased, so one uneven frame does not flicker the foam.
-        if (std::isfinite(measured)) speed_ += (measured - speed_) * std::min(1.0f, dt * 4.0f);
+        const float ease = std::min(1.0f, dt * 4.0f);
+        if (std::isfinite(measured) && std::isfinite(along)) {
+            speed_ += (measured - speed_) * ease;
+            along_ += (along - along_) * ease;
+        }
     }
     if (dt > 0.0f || !hasLast_) last_ = now;
     hasLast_ = true;

@@ -16,12 +16,14 @@ public:
     float beam = 12.0f;
     float minSpeed = 3.0f;  // metres a second
     float fullSpeed = 18.0f;
-    float restFoam = 0.35f;  // 0 none .. 1 full
+    float restFoam = 0.45f;  // 0 none .. 1 full
 
     // 0 at or below minSpeed, rising smoothly to 1 at fullSpeed.
     static float foamFor(float speed, float minSpeed, float fullSpeed);
     float speed() const { return speed_; }
     float strength() const { return foamFor(speed_, minSpeed, fullSpeed); }
+    // Going stern first: the trail then leaves the bow and the stern pushes the wave.
+    bool astern() const { return along_ < 0.0f; }
 
     void onEnable() override;
     void onLateFrame() override;
@@ -30,6 +32,7 @@ private:
     glm::vec3 last_{0.0f};
     bool hasLast_ = false;
     float speed_ = 0.0f;
+    float along_ = 0.0f;  // eased speed along the heading, negative astern
 };
 
 }  // namespace skipper

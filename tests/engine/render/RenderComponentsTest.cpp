@@ -233,6 +233,9 @@ TEST_F(RenderHeadless, FoamComesOnlyAboveASpeedAndGrowsWithIt) {
     EXPECT_GT(fast, middle);
     EXPECT_NEAR(fast, 1.0f, 0.02f);
     EXPECT_EQ(frame().views.at(0).seaParams.wakes[0].forward, glm::vec2(0, 1));
+    EXPECT_GT(strengthAt(-20.0f), 0.9f);
+    EXPECT_EQ(frame().views.at(0).seaParams.wakes[0].forward, glm::vec2(0, -1))
+        << "going astern the trail leaves the bow";
 
     Renderer::instance().setQuality(RenderQuality::Low);
     world.step();
