@@ -4,7 +4,8 @@
 // (shadows, foam, detail, fine ripples, grade), and on high with the ferry's spray kept in the air,
 // side by side in one run. `*_vs_low` is a case's frame time over the low case's; `detail_cost` is
 // high's over high without detail, `spray_cost` high with spray over high. Target: 60 frames per
-// second or more on high.
+// second or more on high, high_vs_low near 1.1 to 1.2. Measured on llvmpipe (15 threads, a shared
+// machine): low 73-80 fps, high 63-65 (high_vs_low 1.14-1.23), high without foam 66-68.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
