@@ -5,7 +5,8 @@
 // side by side in one run. `*_vs_low` is a case's frame time over the low case's; `detail_cost` is
 // high's over high without detail, `spray_cost` high with spray over high. Target: 60 frames per
 // second or more on high, high_vs_low near 1.1 to 1.2. Measured on llvmpipe (15 threads, a shared
-// machine): low 73-80 fps, high 63-65 (high_vs_low 1.14-1.23), high without foam 66-68.
+// machine), the overview redrawn every second frame: low 76-81 fps, high 65-70 (high_vs_low
+// 1.13-1.21), high without foam 69-74; detail and spray within 2 % of high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -58,7 +58,19 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 }
 
 Camera::~Camera() { Renderer::instance().remove(this); }
-void Camera::onEnable() { Renderer::instance().add(this); }
+bool Camera::takeRefreshTurn() {
+    if (!targetTexture || refreshEvery <= 1 || targetTexture.get() != refreshedTarget_ || ++sinceRefresh_ >= refreshEvery) {
+        sinceRefresh_ = 0;
+        refreshedTarget_ = targetTexture.get();
+        return true;
+    }
+    return false;
+}
+
+void Camera::onEnable() {
+    refreshedTarget_ = nullptr;  // drawn at once: the target may hold an old picture
+    Renderer::instance().add(this);
+}
 void Camera::onDisable() { Renderer::instance().remove(this); }
 
 }  // namespace skipper
@@ -74,5 +86,6 @@ SKIPPER_TYPE(skipper::Camera, "Camera") {
     type.field("depth", &Camera::depth);
     type.field("viewport", &Camera::viewport);
     type.field("showSea", &Camera::showSea);
+    type.field("refreshEvery", &Camera::refreshEvery);
     type.field("targetTexture", &Camera::targetTexture);
 }

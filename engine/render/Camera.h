@@ -33,6 +33,9 @@ public:
     Rect viewport{0, 0, 1, 1};                    // fractions of the screen or target, origin bottom-left
     bool showSea = true;                          // the SeaSurface in this view
     std::shared_ptr<RenderTarget> targetTexture;  // null: the screen
+    // Into a target only: it is redrawn every this many frames and shows its last picture between
+    // (a small corner view need not cost a whole view every frame). 1: every frame.
+    int refreshEvery = 1;
 
     // The first enabled camera on an active object tagged "MainCamera", or an absent handle.
     static Handle<Camera> main();
@@ -46,10 +49,16 @@ public:
     // A world point in pixels of the screen (or target) from the bottom-left; z is the distance in
     // front of the camera (negative behind it).
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+    // Whether this frame draws the view, counting toward `refreshEvery`; a new target is always drawn.
+    bool takeRefreshTurn();
 
     ~Camera() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    int sinceRefresh_ = 0;
+    const RenderTarget* refreshedTarget_ = nullptr;
 };
 
 }  // namespace skipper

@@ -122,7 +122,7 @@ void Renderer::drawFrame() {
     // Cameras into targets first, then the screen's; by depth within each, then as they came.
     std::vector<Camera*> order;
     for (Camera* c : cameras_)
-        if (drawable(*c)) order.push_back(c);
+        if (drawable(*c) && c->takeRefreshTurn()) order.push_back(c);
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
         const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
         if (at != bt) return at;

@@ -87,6 +87,34 @@ TEST_F(RenderHeadless, CamerasIntoTargetsFirstThenTheScreenEachByDepth) {
     EXPECT_EQ(frame().views.size(), 2u);
 }
 
+// A view into a target asked to refresh every third frame: drawn at once, then every third frame;
+// a new target is drawn at once; the screen's cameras ignore the field.
+TEST_F(RenderHeadless, ATargetViewRefreshesEveryNthFrameAndANewTargetAtOnce) {
+    auto screen = camera("Screen", {0, 0, -10}, 0, {1, 0, 0, 1});
+    screen->refreshEvery = 3;
+    auto corner = camera("Corner", {0, 50, 0}, 0, {0, 0, 1, 1});
+    corner->targetTexture = RenderTarget::create(64, 64);
+    corner->refreshEvery = 3;
+    auto drawn = [&](int frames) {
+        std::string seen;
+        for (int i = 0; i < frames; ++i) {
+            world.step();
+            seen += frame().views.size() == 2 ? 'T' : frame().views.size() == 1 ? '-' : '?';
+        }
+        return seen;
+    };
+    EXPECT_EQ(drawn(7), "T--T--T");
+    corner->targetTexture = RenderTarget::create(32, 32);
+    EXPECT_EQ(drawn(4), "T--T");
+    corner->refreshEvery = 0;
+    EXPECT_EQ(drawn(2), "TT") << "below 1 is every frame";
+    corner->refreshEvery = 3;
+    corner->setEnabled(false);
+    world.step();
+    corner->setEnabled(true);
+    EXPECT_EQ(drawn(1), "T") << "drawn again at once when switched back on";
+}
+
 TEST_F(RenderHeadless, WithoutACameraTheScreenIsClearedBlack) {
     renderer("Box", {0, 0, 0}, Mesh::box());
     world.step();
