@@ -1,12 +1,13 @@
 // The cost of the high graphics setting: the whole level (five berths, the cars, the overview
-// camera) in a 1280 x 720 window with vsync off, drawn on low, with the shadows of high only (no
-// wake or shore foam), on high without its detail materials (markings, panes, wear), on high
-// (shadows, foam, detail, fine ripples, grade), and on high with the ferry's spray kept in the air,
-// side by side in one run. `*_vs_low` is a case's frame time over the low case's; `detail_cost` is
-// high's over high without detail, `spray_cost` high with spray over high. Target: 60 frames per
-// second or more on high, high_vs_low near 1.1 to 1.2. Measured on llvmpipe (15 threads, a shared
-// machine), the overview redrawn every second frame: low 76-81 fps, high 65-70 (high_vs_low
-// 1.13-1.21), high without foam 69-74; detail and spray within 2 % of high.
+// camera) in a 1280 x 720 window with vsync off, drawn on low, on high without wake or shore foam
+// (shadows, detail, fine ripples, grade), on high without its detail materials (markings, panes,
+// wear), on high (all of it), and on high with the ferry's spray kept in the air, side by side in
+// one run. `*_vs_low` is a case's frame time over the low case's; `foam_cost`, `detail_cost` and
+// `spray_cost` are high's over high without foam, high's over high without detail, and high with
+// spray over high. Target: 60 frames per second or more on high, high_vs_low near 1.1 to 1.2.
+// Measured on llvmpipe (15 threads, a shared machine), the overview redrawn every second frame:
+// low 76-81 fps, high 65-70 (high_vs_low 1.13-1.21), high without foam 69-74; detail and spray
+// within 2 % of high.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,9 +38,9 @@ using namespace skipper;
 
 namespace {
 
-enum class Look { Low, Shadows, NoDetail, ShadowsAndFoam, WithSpray };
+enum class Look { Low, NoFoam, NoDetail, High, WithSpray };
 constexpr const char* kLookNames[] = {"low", "high_no_foam", "high_no_detail", "high", "high_spray"};
-constexpr Look kLooks[] = {Look::Low, Look::Shadows, Look::NoDetail, Look::ShadowsAndFoam, Look::WithSpray};
+constexpr Look kLooks[] = {Look::Low, Look::NoFoam, Look::NoDetail, Look::High, Look::WithSpray};
 constexpr int kLookCount = int(std::size(kLooks));
 
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
@@ -92,7 +93,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             }
         auto setLook = [&](Look look) {
             Renderer::instance().setQuality(look == Look::Low ? RenderQuality::Low : RenderQuality::High);
-            const bool foam = look != Look::Low && look != Look::Shadows;
+            const bool foam = look != Look::Low && look != Look::NoFoam;
             for (auto& w : wakes) w->setEnabled(foam);
             for (auto& f : shores) f->setEnabled(foam);
             for (auto& r : details) r->setEnabled(look != Look::NoDetail);
@@ -118,8 +119,9 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             state.counters[std::string(kLookNames[i]) + "_fps"] = frames / seconds[i];
             if (i > 0) state.counters[std::string(kLookNames[i]) + "_vs_low"] = seconds[i] / seconds[0];
         }
-        state.counters["detail_cost"] = seconds[int(Look::ShadowsAndFoam)] / seconds[int(Look::NoDetail)];
-        state.counters["spray_cost"] = seconds[int(Look::WithSpray)] / seconds[int(Look::ShadowsAndFoam)];
+        state.counters["foam_cost"] = seconds[int(Look::High)] / seconds[int(Look::NoFoam)];
+        state.counters["detail_cost"] = seconds[int(Look::High)] / seconds[int(Look::NoDetail)];
+        state.counters["spray_cost"] = seconds[int(Look::WithSpray)] / seconds[int(Look::High)];
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
     Renderer::instance().setQuality(RenderQuality::Low);
