@@ -46,7 +46,7 @@ public:
     struct Command {
         int minArgs = 0, maxArgs = 0;  // words after the command's name; maxArgs -1: any
         Run run;
-        std::function<void(const Line&)> check;  // optional: throws ScriptError for bad arguments
+        std::function<void(const Line&)> check = nullptr;  // optional: throws ScriptError for bad arguments
     };
 
     // name is one or two words: "press", "key down", "expect log". Returns the command it replaces.

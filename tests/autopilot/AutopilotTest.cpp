@@ -49,8 +49,9 @@ void playEveryLevel(uint32_t seed) {
         const int nowMoney = PreferenceStore::getInt(ProgressKeys::kMoney);
         EXPECT_GT(nowMoney, money) << "a win pays, level " << level;
         money = nowMoney;
-        if (level < kLevels)
+        if (level < kLevels) {
             EXPECT_LE(PreferenceStore::getInt(ProgressKeys::levelStars(level + 1)), 0) << "no stars ahead of play";
+        }
     }
     ASSERT_TRUE(pilot.finished()) << "stopped after " << pilot.outcomes().size() << " levels won";
     EXPECT_EQ(pilot.outcomes().size(), size_t(kLevels));

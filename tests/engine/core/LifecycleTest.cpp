@@ -63,7 +63,7 @@ TEST_F(Lifecycle, DisabledBehaviourIsCreatedButNeverRuns) {
 TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActive) {
     auto o = SceneObject::create("holder");
     o->setActive(false);
-    auto r = o->addComponent<Recorder>();
+    o->addComponent<Recorder>();
     world.step(2);
     EXPECT_TRUE(trace.empty());
     o->setActive(true);
@@ -76,7 +76,7 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActive) {
 TEST_F(Lifecycle, ChildInactiveWhileParentInactive) {
     auto parent = SceneObject::create("parent");
     auto child = SceneObject::create("child", parent);
-    auto r = child->addComponent<Recorder>();
+    child->addComponent<Recorder>();
     parent->setActive(false);
     EXPECT_TRUE(child->activeSelf());
     EXPECT_FALSE(child->activeInHierarchy());
@@ -183,7 +183,7 @@ TEST_F(Lifecycle, FaultStopsTheOperationAtTheFaultyLineAndTheNextFrameCallsAgain
         }
     };
     auto f = SceneObject::create("CanvasGame")->addComponent<Faulty>();
-    auto other = makeRecorder("other");
+    makeRecorder("other");
     trace.clear();
     world.step(2);
     EXPECT_EQ(f->before, 2);

@@ -62,7 +62,7 @@ TEST(TriggerContact, PairsReportOnceWhenTheyMeetAndStayEveryStep) {
             EXPECT_EQ(uint64_t(r->count("stay")), exit - enter);
             uint64_t expected = enter;
             for (auto& h : r->heard)
-                if (h.hook == "stay") EXPECT_EQ(h.step, expected++);
+                if (h.hook == "stay") { EXPECT_EQ(h.step, expected++); }
         }
         EXPECT_EQ(heardByBall->heard.front().other, "Gate");
         EXPECT_EQ(heardByGate->heard.front().other, "Ball");
@@ -185,7 +185,7 @@ TEST(TriggerContact, CallbacksReachTheColliderAndBodyObjectsEnabledOrNot) {
         world.step(2, kStep);
         EXPECT_EQ(carHears->count("enter"), 1);  // once, even when the collider is on the body's own object
         EXPECT_EQ(carHears->count("stay"), 2);
-        if (partHears) EXPECT_EQ(partHears->count("enter"), 1);
+        if (partHears) { EXPECT_EQ(partHears->count("enter"), 1); }
         auto gateHears = gate->addComponent<Recorder>();
         world.step(1, kStep);
         ASSERT_EQ(gateHears->count("stay"), 1);

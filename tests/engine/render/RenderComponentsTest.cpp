@@ -398,7 +398,7 @@ TEST(Wake, FoamForASpeed) {
 
 // Off-screen cameras go without shadows; the screen's get a map that holds what they see near by.
 TEST_F(RenderHeadless, OnHighOnlyTheScreensCamerasFitAShadowMapAroundTheirView) {
-    auto screen = camera("Screen", {0, 10, 0}, 0, Color::black());
+    camera("Screen", {0, 10, 0}, 0, Color::black());
     auto overview = camera("Overview", {0, 200, 0}, 1, Color::black());
     overview->targetTexture = RenderTarget::create(64, 64);
     renderer("Near", {0, 0, 30}, Mesh::box());
@@ -451,7 +451,7 @@ TEST_F(RenderHeadless, DetailIsDrawnOnlyOnHighByTheScreensCamerasNearIt) {
         const auto& items = frame().views.at(0).items;
         ASSERT_EQ(items.size(), 1 + c.details) << "the plain part is always drawn";
         EXPECT_EQ(items[0].subMesh, 0);
-        if (c.details) EXPECT_EQ(items[1].subMesh, 1);
+        if (c.details) { EXPECT_EQ(items[1].subMesh, 1); }
     }
     // Behind the camera detail is not even drawn into the shadow map: nothing there to see.
     World w;

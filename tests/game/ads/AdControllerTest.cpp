@@ -96,7 +96,7 @@ TEST(AdController, ARewardedResultReachesItsRequesterOnceAndSkippedOrFailedAreLo
         EXPECT_EQ(heard, std::vector<ShowResult>{c.result});
         EXPECT_EQ(f.world.countLevel(LogLevel::Warning), c.level == LogLevel::Warning ? 1 : 0);
         EXPECT_EQ(f.world.countLevel(LogLevel::Error), c.level == LogLevel::Error ? 1 : 0);
-        if (c.level) EXPECT_TRUE(f.world.logged(c.line));
+        if (c.level) { EXPECT_TRUE(f.world.logged(c.line)); }
     }
 }
 

@@ -165,7 +165,7 @@ TEST_F(Cargo, CrashesCountWithACooldownAndIgnoreCarsAndQuays) {
         contactFerry(c.other);
         expected += c.counts;
         EXPECT_EQ(wc->crush, expected);
-        if (c.counts) EXPECT_FLOAT_EQ(wc->CrashTimer, 2.0f);
+        if (c.counts) { EXPECT_FLOAT_EQ(wc->CrashTimer, 2.0f); }
     }
     EXPECT_EQ(playsOf("thud1"), 2);
     EXPECT_EQ(playsOf("thud2"), 1);
@@ -179,7 +179,7 @@ TEST_F(Cargo, ACountedCrashThrowsSprayWhereTheHullStruck) {
     auto spray = ferry->addComponent<skipper::Spray>();
     contactFerry("Port");
     EXPECT_FALSE(spray->showing()) << "touching the quay is no crash";
-    auto rock = skipper::test::makeBox("Rock", {0, 0, 25}, {20, 4, 10});  // its face at z = 20
+    skipper::test::makeBox("Rock", {0, 0, 25}, {20, 4, 10});  // its face at z = 20
     ferryBody->setVelocity({0, 0, 5});
     for (int i = 0; i < 240 && wc->crush == 0; ++i) world.step();
     ASSERT_EQ(wc->crush, 1);

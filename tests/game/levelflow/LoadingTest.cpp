@@ -96,7 +96,7 @@ TEST_F(Loading, ABarGivenNoTimeShowsZeroPerCentAndOpensTheMenuOnceItMoves) {
     Scene::findObjectOfType<Brev::FakeLoading>()->fakeLoadingTime = 0;
     while (!menuLoaded() && Time::time() < 10) {
         world.step();
-        if (!menuLoaded()) EXPECT_EQ(watch->label, "LOADING...0%");
+        if (!menuLoaded()) { EXPECT_EQ(watch->label, "LOADING...0%"); }
     }
     EXPECT_TRUE(menuLoaded());
     EXPECT_EQ(watch->label, "LOADING...0%");  // infinity has no whole number of per cent

@@ -182,8 +182,9 @@ TEST(GameMeshes, TyreTracksFadeIntoTheGroundAwayFromTheRamp) {
     for (size_t v = 0; v < t.positions.size(); ++v) {
         const glm::vec3 p = t.positions[v];
         const float edge = std::abs(std::abs(p.x) - 0.85f);
-        if (std::abs(edge - 0.25f) < 1e-4f || p.z < -20 + 1e-3f)
+        if (std::abs(edge - 0.25f) < 1e-4f || p.z < -20 + 1e-3f) {
             EXPECT_EQ(t.colors[v], ground) << "the strips' edges and far ends are the ground itself";
+        }
         if (edge < 1e-4f && p.z > -1e-3f) nearest = std::min(nearest, t.colors[v].r);
     }
     EXPECT_LT(nearest, 0.5f) << "worn darkest at the ramp";
