@@ -1,7 +1,8 @@
 #pragma once
 // The line under the accuracy panel that tells the player what the berth needs: at the start berth
-// the ramp at the end facing the quay must be down before the ferry docks (the ramp buttons go away
-// at docking, so a ramp left up would strand the cars); anywhere it says to lie still.
+// the ramp at the end facing the quay should be down before the ferry docks (the ramp buttons go
+// away at docking; LoadingRamp lowers a forgotten one then, which costs time); elsewhere it says to
+// lie still.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Text.h"

@@ -96,6 +96,16 @@ void ShipControl::RumpChangeBack() {
     TimerBackRump = kRampCooldown;
 }
 
+void ShipControl::lowerRamp(bool bow) {
+    // A ramp's flag is set exactly while its last movement was down.
+    bool& down = bow ? FrontRumpIsUp : BackRumpIsUp;
+    if (down) return;
+    anim->play(bow ? SceneNames::kClipFrontDown : SceneNames::kClipBackDown);
+    Log::info(bow ? "playThisFrontDownSheeeet" : "playThisBackDownSheeeet");
+    down = true;
+    TimerBackRump = kRampCooldown;
+}
+
 SKIPPER_TYPE(ShipControl, "ShipControl") {
     type.base<skipper::Behaviour>();
     type.field("engine", &ShipControl::engine);

@@ -28,6 +28,9 @@ public:
 
     void RumpChangeFront();
     void RumpChangeBack();
+    // Lowers the bow (or stern) ramp if it is up, whatever the buttons' cooldown: for the docking,
+    // which needs it down while the buttons are gone.
+    void lowerRamp(bool bow);
 
     float engineLevel() const { return speedK; }
     // The wheel angle as a share of full rudder, -1..1.
