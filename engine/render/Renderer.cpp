@@ -18,11 +18,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/ShoreFoam.h"
 #include "engine/render/Sky.h"
@@ -186,6 +186,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
 
     ViewParams p;
     p.view = camera.viewMatrix();
+    const glm::vec3 eye = glm::vec3(glm::inverse(p.view)[3]);
     const float aspect = (float(size.x) * vp.width) / std::max(1.0f, float(size.y) * vp.height);
     p.projection = camera.projectionMatrix(aspect);
     p.viewport = {vp.x, vp.y, vp.width, vp.height};
@@ -257,7 +258,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
             out.beam = w->beam;
             out.rest = rest;
         }
-        addShores(s, around.shores, glm::vec3(glm::inverse(p.view)[3]));
+        addShores(s, around.shores, eye);
         if (s.extent > 0 && s.waveLength > 0) d.drawSea(s);
     }
 
@@ -265,7 +266,6 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     std::array<glm::vec4, 6> shadowPlanes;
     if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
     // Detail, like shadows, only on high and only on the screen.
-    const glm::vec3 eye = glm::vec3(glm::inverse(p.view)[3]);
     const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
     for (MeshRenderer* r : renderers_) {
         if (!r->mesh || !drawable(*r)) continue;
@@ -279,7 +279,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     }
     // The screen's cameras only: in the small overview a drop is less than a pixel, and each is a draw.
     if (target == 0)
-        for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, glm::vec3(glm::inverse(p.view)[3]));
+        for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, eye);
     d.endView();
 }
 
@@ -319,8 +319,7 @@ void Renderer::addShores(SeaParams& sea, const std::vector<const ShoreFoam*>& sh
         out.width = f->width;
         out.strength = std::min(f->strength, 1.0f);
         // Nearest by the rectangle's edge, so a long wall close by is not crowded out.
-        const float d = glm::distance(out.position, glm::vec2(cameraPos.x, cameraPos.z)) -
-                        glm::length(out.size) * 0.5f;
+        const float d = glm::distance(out.position, glm::vec2(cameraPos.x, cameraPos.z)) - glm::length(out.size) * 0.5f;
         // Further off the band is finer than a pixel; every shore sent costs each pixel of sea.
         if (d < kShoreFoamDistance) found.push_back({d, out});
     }

@@ -15,9 +15,7 @@ const char* RampHint::Line(bool loading, bool bowFirst, bool rampDown) {
 void RampHint::onFrame() {
     const bool loading = LevelStage::wholeLevel(berthWatch->LVL) > 0;
     const bool bow = WinColl::FrontFeryy;
-    // A ramp's flag is set exactly while its last movement was down.
-    const bool down = bow ? ship->FrontRumpIsUp : ship->BackRumpIsUp;
-    text->text = Line(loading, bow, down);
+    text->text = Line(loading, bow, ship->rampDown(bow));
 }
 
 SKIPPER_TYPE(RampHint, "RampHint") {

@@ -72,37 +72,28 @@ void ShipControl::onFrame() {
 
 void ShipControl::RumpChangeFront() {
     if (TimerBackRump > 0) return;
-    if (FrontRumpIsUp) {
-        anim->play(SceneNames::kClipFrontUp);
-        Log::info("playThisFrontUpSheeeet");
-    } else {
-        anim->play(SceneNames::kClipFrontDown);
-        Log::info("playThisFrontDownSheeeet");
-    }
-    FrontRumpIsUp = !FrontRumpIsUp;
-    TimerBackRump = kRampCooldown;
+    moveRamp(true);
 }
 
 void ShipControl::RumpChangeBack() {
     if (TimerBackRump > 0) return;
-    if (BackRumpIsUp) {
-        anim->play(SceneNames::kClipBackUp);
-        Log::info("playThisBackUpSheeeet");
-    } else {
-        anim->play(SceneNames::kClipBackDown);
-        Log::info("playThisBackDownSheeeet");
-    }
-    BackRumpIsUp = !BackRumpIsUp;
-    TimerBackRump = kRampCooldown;
+    moveRamp(false);
 }
 
 void ShipControl::lowerRamp(bool bow) {
-    // A ramp's flag is set exactly while its last movement was down.
+    if (!rampDown(bow)) moveRamp(bow);
+}
+
+void ShipControl::moveRamp(bool bow) {
     bool& down = bow ? FrontRumpIsUp : BackRumpIsUp;
-    if (down) return;
-    anim->play(bow ? SceneNames::kClipFrontDown : SceneNames::kClipBackDown);
-    Log::info(bow ? "playThisFrontDownSheeeet" : "playThisBackDownSheeeet");
-    down = true;
+    if (down) {
+        anim->play(bow ? SceneNames::kClipFrontUp : SceneNames::kClipBackUp);
+        Log::info(bow ? "playThisFrontUpSheeeet" : "playThisBackUpSheeeet");
+    } else {
+        anim->play(bow ? SceneNames::kClipFrontDown : SceneNames::kClipBackDown);
+        Log::info(bow ? "playThisFrontDownSheeeet" : "playThisBackDownSheeeet");
+    }
+    down = !down;
     TimerBackRump = kRampCooldown;
 }
 

@@ -31,6 +31,8 @@ public:
     // Lowers the bow (or stern) ramp if it is up, whatever the buttons' cooldown: for the docking,
     // which needs it down while the buttons are gone.
     void lowerRamp(bool bow);
+    // A ramp's flag is set exactly while its last movement was down.
+    bool rampDown(bool bow) const { return bow ? FrontRumpIsUp : BackRumpIsUp; }
 
     float engineLevel() const { return speedK; }
     // The wheel angle as a share of full rudder, -1..1.
@@ -40,6 +42,9 @@ public:
     void onFrame() override;
 
 private:
+    // Raises a lowered ramp or lowers a raised one, and starts the buttons' cooldown.
+    void moveRamp(bool bow);
+
     float speedK = 0;
     skipper::Handle<skipper::SceneObject> WHL;
 };
