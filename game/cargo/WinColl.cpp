@@ -15,10 +15,10 @@
 #include "engine/render/Spray.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "game/cargo/Cars.h"
-#include "game/cargo/LevelStage.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::PreferenceStore;

@@ -2,7 +2,7 @@
 // Saving and loading the state-machine pair's player record: both records keep the same three
 // values under the same keys.
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 namespace PlayerRecord {
 
