@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -37,9 +38,20 @@ struct PreferenceStore::Impl {
     Statement upsert;
     Statement removeAll;
     int lockFd = -1;
-    bool dirty = false;   // memory holds writes that did not reach the file
-    std::string cause;    // SQLite's message for the latest failure
-    bool warned = false;  // the stand-in has said it keeps nothing
+    bool dirty = false;                                 // memory holds writes that did not reach the file
+    std::string cause;                                  // SQLite's message for the latest failure
+    bool warned = false;                                // the stand-in has said it keeps nothing
+    std::set<std::string, std::less<>> outOfRangeSaid;  // "key=value" already warned about
+
+    // An open group of writes (PreferenceTransaction): memory as it was when it began, and what
+    // it has changed since, for one commit at its end.
+    struct Group {
+        int depth = 0;
+        bool failed = false;  // a scope of it ended by an exception: the whole group is undone
+        Values before;
+        std::set<std::string, std::less<>> keys;  // keys set in the group
+        bool cleared = false;                     // deleteAll() ran in the group
+    } group;
 
     // The process-wide current store, and the stand-in used while none is open so game code never checks.
     static std::unique_ptr<Impl>& opened() {
@@ -91,20 +103,54 @@ struct PreferenceStore::Impl {
         return run(upsert.get());
     }
 
-    // Writes the whole of memory in one transaction, after an earlier write failed.
-    bool rewrite() {
+    // Writes `keys` (their values in memory) in one transaction, emptying the table first if asked.
+    template <class Keys>
+    bool writeTogether(bool clearFirst, const Keys& keys) {
         if (!exec("BEGIN IMMEDIATE")) return false;
-        bool ok = run(removeAll.get());
-        for (auto it = values.begin(); ok && it != values.end(); ++it) ok = write(it->first, it->second);
-        if (ok && exec("COMMIT")) {
-            dirty = false;
-            return true;
+        bool ok = !clearFirst || run(removeAll.get());
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+            const std::string& key = keyOf(*it);
+            if (auto found = values.find(key); found != values.end()) ok = write(found->first, found->second);
         }
+        if (ok && exec("COMMIT")) return true;
         const std::string failure = cause;
         // SQLite may have rolled back already (a full disk does); then this fails, harmlessly.
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         cause = failure;
         return false;
+    }
+    static const std::string& keyOf(const std::string& key) { return key; }
+    static const std::string& keyOf(const Values::value_type& row) { return row.first; }
+
+    // Writes the whole of memory in one transaction, after an earlier write failed.
+    bool rewrite() {
+        if (!writeTogether(true, values)) return false;
+        dirty = false;
+        return true;
+    }
+
+    // The end of the outermost scope of a group: undone whole, or written in one commit.
+    void endGroup() {
+        Group ended = std::move(group);
+        group = Group{};
+        if (ended.failed) {
+            values = std::move(ended.before);
+            return;
+        }
+        if (!db || (ended.keys.empty() && !ended.cleared)) return;
+        if (dirty) {
+            retry();  // carries the group too
+        } else if (!writeTogether(ended.cleared, ended.keys)) {
+            std::string doing = ended.cleared ? "deleting all preferences and saving" : "saving";
+            doing += ended.keys.size() == 1 ? " key" : " keys";
+            const char* separator = " ";
+            for (const std::string& key : ended.keys) {
+                doing += separator + quotedKey(key);
+                separator = ", ";
+            }
+            if (ended.keys.empty()) doing = "deleting all preferences";
+            keepUnsaved(doing + " together");
+        }
     }
 
     // After a write that did not reach the file (`doing` failed with `cause`): memory keeps the
@@ -246,6 +292,8 @@ void PreferenceStore::openInMemory() {
 
 void PreferenceStore::close() {
     auto& store = Impl::opened();
+    // A group still open belongs to an operation that never finished: none of it is kept.
+    if (store && store->group.depth > 0) store->values = std::move(store->group.before);
     if (store && store->db && store->dirty && !store->retry())
         Log::error(store->error("saving preferences at close", store->cause) + "; the latest changes are lost");
     store.reset();
@@ -265,6 +313,19 @@ int32_t PreferenceStore::getInt(std::string_view key) {
     return it == store.values.end() ? 0 : it->second;
 }
 
+int32_t PreferenceStore::getIntWithin(std::string_view key, int32_t lo, int32_t hi) {
+    Impl& store = current();
+    const int32_t value = getInt(key);
+    if (value >= lo && value <= hi) return value;
+    const int32_t nearest = value < lo ? lo : hi;
+    std::string said = std::string(key) + '=' + std::to_string(value);
+    if (store.outOfRangeSaid.insert(said).second)
+        Log::warning("preference store " + (store.path.empty() ? std::string("(in memory)") : store.path) + ": key " +
+                     quotedKey(key) + " holds " + std::to_string(value) + ", outside " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + "; read as " + std::to_string(nearest));
+    return nearest;
+}
+
 void PreferenceStore::setInt(std::string_view key, int32_t value) {
     Impl& store = current();
     auto it = store.values.find(key);
@@ -273,6 +334,10 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
         it->second = value;
     } else {
         store.values.emplace(std::string(key), value);
+    }
+    if (store.group.depth > 0) {
+        store.group.keys.emplace(key);
+        return;
     }
     if (!store.db) return;
     if (store.dirty) {
@@ -289,6 +354,7 @@ bool PreferenceStore::hasKey(std::string_view key) {
 
 void PreferenceStore::flush() {
     Impl& store = current();
+    if (store.group.depth > 0) return;  // the group's commit is the durable point
     if (store.db && store.dirty && !store.retry())
         fail(store.error("saving preferences", store.cause) + "; the latest changes are only in memory");
 }
@@ -296,11 +362,34 @@ void PreferenceStore::flush() {
 void PreferenceStore::deleteAll() {
     Impl& store = current();
     store.values.clear();
+    if (store.group.depth > 0) {
+        store.group.keys.clear();
+        store.group.cleared = true;
+        return;
+    }
     if (!store.db) return;
     if (store.dirty) {
         store.retry();
     } else if (!store.run(store.removeAll.get())) {
         store.keepUnsaved("deleting all preferences");
+    }
+}
+
+void PreferenceStore::beginGroup() {
+    Impl& store = current();
+    if (store.group.depth++ == 0) store.group.before = store.values;
+}
+
+void PreferenceStore::endGroup(bool succeeded) noexcept {
+    // The store may have been closed or replaced inside the scope; its group went with it.
+    Impl& store = current();
+    if (store.group.depth == 0) return;
+    if (!succeeded) store.group.failed = true;
+    if (--store.group.depth > 0) return;
+    try {
+        store.endGroup();
+    } catch (const std::exception& e) {  // no memory for a log line or a copy: the group is lost
+        Log::error("preference store " + store.path + ": a group of changes could not be saved: " + e.what());
     }
 }
 

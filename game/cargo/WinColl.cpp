@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Spray.h"
 #include "engine/vehicle/CarCameraSettings.h"
@@ -184,6 +185,8 @@ void WinColl::SoundPlay(std::string s) { Scene::find(s)->getComponent<skipper::A
 void WinColl::Continue() { resume(); }
 
 void WinColl::AmazonCont() {
+    // The price is taken only with a continue that went through.
+    skipper::PreferenceTransaction paid;
     if (PreferenceStore::getInt(ProgressKeys::kMoney) < kContinuePrice) return;
     resume();
     // Read again: the price comes off what the store holds now.
