@@ -46,7 +46,10 @@ TEST(StartupList, EveryDescribedTypeIsRegisteredUnderItsNameAndModule) {
     for (const Described& d : described) {
         SCOPED_TRACE(d.file);
         const TypeInfo* t = TypeRegistry::find(d.name);
-        ASSERT_NE(t, nullptr) << d.name << " is described but on no start-up list";
+        if (!t) {
+            ADD_FAILURE() << d.name << " is described but on no start-up list";
+            continue;
+        }
         EXPECT_TRUE(t->defined) << d.name << " is known only from its use, not from its description";
         EXPECT_EQ(t->module, d.module) << d.name;
     }
