@@ -19,6 +19,7 @@
 #include "game/cargo/CheckFerryHelper.h"
 #include "game/cargo/LoadingRamp.h"
 #include "game/cargo/RampHint.h"
+#include "game/cargo/SailingControls.h"
 #include "game/cargo/WaterFail.h"
 #include "game/cargo/WinColl.h"
 #include "game/cargo/WincounPlus.h"
@@ -101,8 +102,8 @@ void registerGame() {
     skipper::SceneFile::placeScene(SceneNames::kSceneMenuOld, SceneNames::kSceneMenuOldFile);
     skipper::SceneFile::placeScene(SceneNames::kSceneGameOld, SceneNames::kSceneGameOldFile);
     // cargo
-    TypeRegistry::addEach<CarPedal, CarSteering, Cars, CheckFerryHelper, LoadingRamp, RampHint, WaterFail, WinColl,
-                          WincounPlus>();
+    TypeRegistry::addEach<CarPedal, CarSteering, Cars, CheckFerryHelper, LoadingRamp, RampHint, SailingControls,
+                          WaterFail, WinColl, WincounPlus>();
     // ads
     TypeRegistry::addEach<Ads::AdController, Ads::AdInfo, Ads::AdManager, Ads::AdvertisementsNotification,
                           Ads::RewardButton, Ads::TemplateUsage>();
