@@ -11,6 +11,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/levelflow/ProgressKeys.h"
 #include "game/levelflow/SceneNames.h"
 
@@ -74,6 +75,11 @@ void GameManager::Lose() {
     popupLose->setActive(true);
 }
 
+void GameManager::LoseBecause(const std::string& why) {
+    if (loseReason) loseReason->text = why;
+    Lose();
+}
+
 void GameManager::BtnPauseOnOff(bool b) {
     if (b) {
         Time::setTimeScale(0);
@@ -108,7 +114,7 @@ void GameManager::BtnMainMenu() {
 void GameManager::SoundPlay(std::string s) { skipper::Scene::find(s)->getComponent<skipper::AudioSource>()->play(); }
 
 void GameManager::onFrame() {
-    if (skipper::Input::getKeyDown(SceneNames::kKeyLose)) Lose();
+    if (skipper::Input::getKeyDown(SceneNames::kKeyLose)) LoseBecause(kLostByKey);
 }
 
 }  // namespace Brev
@@ -120,6 +126,7 @@ SKIPPER_TYPE(Brev::GameManager, "Brev::GameManager") {
     type.field("popupPause", &GameManager::popupPause);
     type.field("popupWin", &GameManager::popupWin);
     type.field("popupLose", &GameManager::popupLose);
+    type.field("loseReason", &GameManager::loseReason);
     type.field("starsOn", &GameManager::starsOn);
     type.field("starsOff", &GameManager::starsOff);
     type.op("Win", &GameManager::Win);
