@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/core/FileIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreFile.h"
 
@@ -178,7 +179,7 @@ struct PreferenceStore::Impl {
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
             fail("cannot open preference store " + path + ": it is not a regular file");
-        const std::string lockPath = resolved(path) + ".lock";
+        const std::string lockPath = FileIdentity::resolved(path) + ".lock";
         lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lockFd < 0)
             fail("cannot open preference store " + path + ": cannot create " + lockPath + ": " + std::strerror(errno));
@@ -202,20 +203,6 @@ struct PreferenceStore::Impl {
         if (rc == 0) return;
         if (errno == EWOULDBLOCK) fail("preference store " + path + " is in use by another running copy of Skipper");
         fail("cannot open preference store " + path + ": cannot lock " + what + ": " + std::strerror(errno));
-    }
-
-    // The path with every symbolic link on it followed, a dangling last one too (SQLite would
-    // create the file it names).
-    static std::string resolved(const std::string& path) {
-        std::error_code ec;
-        fs::path p = path;
-        for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
-            const fs::path target = fs::read_symlink(p, ec);
-            if (ec) break;
-            p = target.is_absolute() ? target : p.parent_path() / target;
-        }
-        const fs::path canonical = fs::weakly_canonical(p, ec);
-        return (ec ? p : canonical).lexically_normal().string();
     }
 
     void openDatabase(bool setUp) {
