@@ -6,6 +6,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "engine/app/Runtime.h"
+#include "game/cargo/LevelStage.h"
 #include "game/levelflow/GameStart.h"
 #include "game/levelflow/SceneNames.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
     app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, LevelStage::kLevels));
     app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
         ->check(CLI::IsMember({"low", "high"}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);

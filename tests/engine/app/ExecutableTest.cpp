@@ -29,6 +29,10 @@ TEST_F(Executable, UsageErrorsNameTheFlagAndExit2) {
         {"--headless --bogus", "--bogus"},
         {"--headless --dt 5", "--dt"},
         {"--headless --window 12by7", "--window"},
+        // The game has ten levels: one beyond would start with no berth to dock at.
+        {"--headless --level 11", "--level"},
+        {"--headless --level 1000", "--level"},
+        {"--headless --level 0", "--level"},
     };
     for (auto [args, flag] : cases) {
         SkipperRun r = runSkipper(std::string(args) + " --prefs " + prefs());
