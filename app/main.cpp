@@ -9,6 +9,7 @@
 #include "engine/app/Runtime.h"
 #include "game/startup/GameStart.h"
 #include "game/startup/RegisterGame.h"
+#include "game/vocabulary/LevelStage.h"
 #include "game/vocabulary/SceneNames.h"
 
 namespace {
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
     app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, LevelStage::kLevels));
     app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
         ->check(CLI::IsMember({"low", "high"}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
