@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/levelflow/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
@@ -55,4 +56,19 @@ TEST_F(ShopFeedback, NamesTheVesselsAndSaysWhyAPurchaseDidNotGoThrough) {
     click("BtnPrevVessel");
     world.stepSeconds(3);
     EXPECT_FALSE(red(text("PriceText")));
+}
+
+// No advert service is running here, so no video is ever ready: the button looks as if waiting,
+// and a tap says why nothing happens instead of doing nothing.
+TEST_F(ShopFeedback, AVideoButtonWithNoVideoReadyWaitsAndSaysSo) {
+    click("BtnShop");
+    world.stepSeconds(1);
+    auto button = skipper::test::anyObject("BtnFreeCoins")->getComponent<skipper::UiImage>();
+    EXPECT_LT(button->color.a, 0.9f) << "dimmed while no video is ready";
+    const int money = skipper::PreferenceStore::getInt(ProgressKeys::kMoney);
+    click("BtnFreeCoins");
+    EXPECT_EQ(text("Notice").text, "No video right now, try again in a moment");
+    EXPECT_EQ(skipper::PreferenceStore::getInt(ProgressKeys::kMoney), money);
+    world.stepSeconds(4);
+    EXPECT_EQ(text("Notice").text, "");
 }
