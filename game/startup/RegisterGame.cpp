@@ -36,12 +36,14 @@
 #include "game/framework/TimeManager.h"
 #include "game/framework/Timer.h"
 #include "game/levelflow/BrevMenu.h"
+#include "game/levelflow/ButtonClicks.h"
 #include "game/levelflow/Destroyer.h"
 #include "game/levelflow/FakeLoading.h"
 #include "game/levelflow/GameManager.h"
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/MenuManager.h"
 #include "game/levelflow/ShowHide.h"
+#include "game/levelflow/SoundSetting.h"
 #include "game/levelflow/statemachine/GameManager.h"
 #include "game/levelflow/statemachine/MenuManager.h"
 #include "game/piloting/Control.h"
@@ -95,8 +97,8 @@ void registerGame() {
     // shop
     TypeRegistry::addEach<ControllTuch, ShopManager>();
     // levelflow: the Brev flow and the older state-machine pair
-    TypeRegistry::addEach<BrevMenu, Brev::Destroyer, Brev::FakeLoading, Brev::GameManager, Brev::LevelBtn,
-                          Brev::MenuManager, Brev::ShowHide, GameManager, MenuManager>();
+    TypeRegistry::addEach<BrevMenu, ButtonClicks, SoundSetting, Brev::Destroyer, Brev::FakeLoading, Brev::GameManager,
+                          Brev::LevelBtn, Brev::MenuManager, Brev::ShowHide, GameManager, MenuManager>();
     // The older pair's scenes would share a file with "Menu" and "Game" on a case-insensitive file
     // system, so they live in their own folder.
     skipper::SceneFile::placeScene(SceneNames::kSceneMenuOld, SceneNames::kSceneMenuOldFile);
