@@ -47,12 +47,7 @@ void ShipControl::onFrame() {
     const float dt = Time::deltaTime();
     TimerBackRump -= dt;
 
-    const float moving = glm::length(rb->velocity());
-    if (Input::getKey(SceneNames::kKeyTurnLeft) && moving > kKeyTurnSpeed)
-        rb->addTorque({0, -tspeed * dt, 0});
-    else if (Input::getKey(SceneNames::kKeyTurnRight) && moving > kKeyTurnSpeed)
-        rb->addTorque({0, tspeed * dt, 0});
-
+    // The Left and Right keys turn the wheel (WheelControl), so they steer through it below.
     if (Input::getKey(SceneNames::kKeyAhead))
         rb->addRelativeForce({0, 0, speed * dt});
     else if (Input::getKey(SceneNames::kKeyAstern))

@@ -1,6 +1,7 @@
 #pragma once
 // The ferry's motion: the telegraph's order becomes a lagging thrust along the bow, the wheel a
-// torque about the vertical, the arrow keys add their own; the hull is kept level. At start it
+// torque about the vertical (the Left and Right keys turn the wheel), Up and Down add thrust of their
+// own; the hull is kept level. At start it
 // shows the selected vessel model; two buttons raise and lower its ramps.
 #include <vector>
 
@@ -12,7 +13,6 @@
 
 class ShipControl : public skipper::Behaviour {
 public:
-    static constexpr float kKeyTurnSpeed = 12.0f;  // the arrow keys turn only above this speed
     static constexpr float kRampCooldown = 5.0f;
     static constexpr float kRampClipSpeed = 0.1f;
 
