@@ -12,7 +12,8 @@
 
 std::string BerthPointer::Distance(float metres) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, metres < 10 ? "%.1f m" : "%.0f m", double(std::fmax(metres, 0.0f)));
+    const float m = std::round(std::fmax(metres, 0.0f) * 10) / 10;
+    std::snprintf(buf, sizeof buf, m < 10 ? "%.1f m" : "%.0f m", double(m));
     return buf;
 }
 
@@ -26,6 +27,14 @@ void BerthPointer::onLateFrame() {
     skipper::Transform& arrow = watch.strelka->transform();
     arrow.setPosition({ferry.x + dir.x * radius, height, ferry.z + dir.z * radius});
     arrow.setRotation(glm::quatLookAtLH(dir, glm::vec3(0, 1, 0)));
+    // Alongside, or loading, it would lie across the quay: the accuracy panel guides from there.
+    const bool shown = !watch.prichalil && distance > radius + kNear;
+    for (skipper::SceneObject* part : watch.strelka->children())
+        if (part->activeSelf() != shown) part->setActive(shown);
+    if (!shown) {
+        if (tag->owner().activeSelf()) tag->owner().setActive(false);
+        return;
+    }
     label->text = Distance(distance);
     auto camera = skipper::Camera::main();
     auto canvas = tag->canvas();

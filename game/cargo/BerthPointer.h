@@ -3,7 +3,8 @@
 // off the hull toward the berth and points along the surface (an arrow that looks at the berth
 // from above the deckhouse is an end-on disc whenever the berth lies dead ahead or astern, so a
 // ferry overshooting looked the same as one on course). A label beside it gives the distance.
-// It takes over from the berth watch's turn of the arrow, late in the frame.
+// It takes over from the berth watch's turn of the arrow, late in the frame, and goes when the
+// ferry lies close to the berth or is loading.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,8 @@ class WinColl;
 
 class BerthPointer : public skipper::Behaviour {
 public:
+    static constexpr float kNear = 15;  // metres past its own reach from the berth, it goes
+
     skipper::Handle<WinColl> berthWatch;
     skipper::Handle<skipper::RectTransform> tag;  // the label's box, kept beside the arrow on the screen
     skipper::Handle<skipper::Text> label;         // the distance

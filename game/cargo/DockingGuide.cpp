@@ -17,7 +17,7 @@ namespace {
 // Tenths close in, where a metre decides the docking; whole metres farther out.
 std::string metres(float m) {
     char buf[32];
-    const float a = std::fabs(m);
+    const float a = std::round(std::fabs(m) * 10) / 10;
     std::snprintf(buf, sizeof buf, a < 10 ? "%.1f" : "%.0f", double(a));
     return buf;
 }

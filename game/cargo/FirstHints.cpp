@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/cargo/LevelStage.h"
@@ -43,7 +44,7 @@ bool FirstHints::doneBy(Hint h) const {
         case Telegraph: return ship->engine->leverAngle() != 0;
         case Wheel: {
             auto w = wheel->getComponent<WheelControl>();
-            return w && std::fabs(w->angle) > 20;
+            return w && std::fabs(w->angle) > 10;
         }
         case ArrowAndMap: return reachedBerth_ || watch.prichalil || loaded;
         case Ramp: return ship->rampDown(true) || ship->rampDown(false) || watch.prichalil || loaded;
@@ -81,8 +82,16 @@ void FirstHints::onFrame() {
     if (guide->activeSelf() && LevelStage::wholeLevel(berthWatch->LVL) > 0) reachedBerth_ = true;
     // Done hints go by, several in one frame if the player ran ahead of them.
     while (Done() < Count && doneBy(Hint(Done()))) finish();
-    const int now = Done();
-    const bool show = now < Count && due(Hint(now));
+    int now = Done();
+    bool show = now < Count && due(Hint(now));
+    shownFor_ = show ? shownFor_ + skipper::Time::deltaTime() : 0.0f;
+    // Read and left standing: it has said its piece, the next may come.
+    if (show && shownFor_ >= kLinger) {
+        finish();
+        shownFor_ = 0;
+        now = Done();
+        show = now < Count && due(Hint(now));
+    }
     if (panel->activeSelf() != show) panel->setActive(show);
     if (show) text->text = Words(Hint(now));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Short hints for a first-time skipper, one at a time, each at the moment it is needed: the
 // telegraph, the wheel, the arrow and the map, the ramp, driving a car onto its marker, the
-// crossing. A hint goes when its OK is tapped or when the player does what it says (the telegraph
+// crossing. A hint goes when its OK is tapped, when the player does what it says (the telegraph
 // moved, the wheel turned, the berth reached, a ramp lowered, the cars aboard, the next berth
-// reached); either way it never comes back. How many are done is kept with the progress
+// reached) or after it has stood for kLinger seconds; either way it never comes back. How many are done is kept with
+// the progress
 // ("hintsDone"), so they belong to the first level played and to no later one. They never hold the
 // game: the level runs on under them.
 #include <string>
@@ -20,6 +21,7 @@ class DockingGuide;
 class FirstHints : public skipper::Behaviour {
 public:
     enum Hint { Telegraph, Wheel, ArrowAndMap, Ramp, Car, Crossing, Count };
+    static constexpr float kLinger = 25;  // seconds of game time a hint stands at most
 
     skipper::Handle<WinColl> berthWatch;
     skipper::Handle<ShipControl> ship;
@@ -44,4 +46,5 @@ private:
     void finish();
 
     bool reachedBerth_ = false;  // the accuracy panel has shown at the start berth
+    float shownFor_ = 0;         // how long the hint showing has stood
 };
