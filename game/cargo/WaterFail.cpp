@@ -7,7 +7,7 @@
 #include "game/levelflow/SceneNames.h"
 
 void WaterFail::onTriggerEnter(skipper::Collider& other) {
-    if (other.owner().compareTag(SceneNames::kTagCars)) GM->Lose();
+    if (other.owner().compareTag(SceneNames::kTagCars)) GM->LoseBecause(Brev::GameManager::kLostCarInWater);
 }
 
 SKIPPER_TYPE(WaterFail, "WaterFail") {

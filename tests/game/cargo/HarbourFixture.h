@@ -32,6 +32,8 @@ protected:
 
     void start(int level, int money = 0, int vessel = 0) {
         skipper::PreferenceStore::setInt(ProgressKeys::kSelectedVessel, vessel);
+        // Only a bought vessel sails.
+        skipper::PreferenceStore::setInt(ProgressKeys::vesselBought(vessel), 1);
         skipper::PreferenceStore::setInt(ProgressKeys::kLevelCurrent, level);
         skipper::PreferenceStore::setInt(ProgressKeys::kMoney, money);
         world.load(SceneNames::kSceneGame);
