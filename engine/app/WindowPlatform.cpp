@@ -189,12 +189,8 @@ Image WindowPlatform::capture() {
 }
 
 void WindowPlatform::screenshot(const std::string& path) {
-    try {
-        Screenshot::writePng(path, capture());
-        Log::info("screenshot " + path);
-    } catch (const std::exception& e) {
-        Log::error("screenshot " + path + " failed: " + e.what());
-    }
+    Screenshot::writePng(path, capture());
+    Log::info("screenshot " + path);
 }
 
 SdlGlWindow& WindowPlatform::window() { return *impl_->window; }
