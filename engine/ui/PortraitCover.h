@@ -19,11 +19,12 @@ public:
     // The screen is taller than wide and a message is set.
     bool covering() const;
 
-    Place place() const override { return Place::Gui; }
+    std::string_view place() const override { return "gui"; }
     bool suspendsGame() const override { return covering(); }
     void guiEnd() override;
 
 private:
+    friend class Engine;
     PortraitCover() = default;
     std::string message_;
 };

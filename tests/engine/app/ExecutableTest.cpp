@@ -163,7 +163,7 @@ TEST_F(Executable, AScreenshotIsWrittenOnlyToANewOrRegularFileElseTheRunFails) {
                 std::string(how) == "flag"
                     ? "--frames 2 --screenshot " + target
                     : "--script " + file("shot.txt", "frames 2\nscreenshot " + target + "\nframes 1\n");
-            SkipperRun r = runSkipper("--scene Menu --window 320x240 --prefs " + prefs() + " " + args);
+            SkipperRun r = runSkipper("--scene Menu --window 320x240 --verbose --prefs " + prefs() + " " + args);
             if (r.output.find("no window") != std::string::npos || r.output.find("--headless") != std::string::npos)
                 GTEST_SKIP() << "no display: " << r.output;
             EXPECT_EQ(r.status, c.status) << r.output;
@@ -235,6 +235,8 @@ TEST_F(Executable, ScriptMessagesShowControlCharactersEscapedAndADragPastTheNumb
         EXPECT_NE(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         for (char control : {'\x1b', '\x07', '\x08'}) EXPECT_EQ(r.output.find(control), std::string::npos) << r.output;
+    }
+}
 
 // The terminal is the player's: warnings and errors only, unless asked for every line; the log file
 // keeps every line either way.
