@@ -47,7 +47,7 @@ void flushStore(const char* why) {
 }  // namespace
 
 struct WindowPlatform::Impl final : Subsystem {
-    Place place() const override { return Place::Platform; }
+    std::string_view place() const override { return "platform"; }
     ScriptedInput script;
     std::unique_ptr<SdlGlWindow> window;
     GlRenderDevice* gl = nullptr;  // owned by the Renderer while it is installed
@@ -194,12 +194,8 @@ Image WindowPlatform::capture() {
 }
 
 void WindowPlatform::screenshot(const std::string& path) {
-    try {
-        Screenshot::writePng(path, capture());
-        Log::info("screenshot " + path);
-    } catch (const std::exception& e) {
-        Log::error("screenshot " + path + " failed: " + e.what());
-    }
+    Screenshot::writePng(path, capture());
+    Log::info("screenshot " + path);
 }
 
 SdlGlWindow& WindowPlatform::window() { return *impl_->window; }

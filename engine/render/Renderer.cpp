@@ -56,15 +56,7 @@ void reportOnce(const Component& drawn, const std::string& what) {
 }
 }  // namespace
 
-Renderer& Renderer::instance() {
-    // Never destroyed: components may still leave at process exit.
-    static Renderer* r = [] {
-        auto* s = new Renderer();
-        Engine::addSubsystem(s);
-        return s;
-    }();
-    return *r;
-}
+Renderer& Renderer::instance() { return Engine::joined<Renderer>(); }
 
 Renderer::Renderer() { setDevice(nullptr); }
 

@@ -47,7 +47,7 @@ struct Texture;
 
 class Renderer final : public Subsystem {
 public:
-    Place place() const override { return Place::Renderer; }
+    std::string_view place() const override { return "renderer"; }
     static Renderer& instance();
 
     RenderDevice& device();
@@ -101,6 +101,7 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
 private:
+    friend class Engine;  // Engine::joined makes the one instance
     Renderer();
     struct Surroundings {
         const Sky* sky;

@@ -49,15 +49,7 @@ struct CanvasSystem::Impl {
 CanvasSystem::CanvasSystem() : impl_(std::make_unique<Impl>(*this)) {}
 CanvasSystem::~CanvasSystem() = default;
 
-CanvasSystem& CanvasSystem::instance() {
-    // Lives for the process, as the engine's subsystem list does.
-    static CanvasSystem* sys = [] {
-        auto* s = new CanvasSystem();
-        Engine::addSubsystem(s);
-        return s;
-    }();
-    return *sys;
-}
+CanvasSystem& CanvasSystem::instance() { return Engine::joined<CanvasSystem>(); }
 
 void CanvasSystem::add(Canvas* c) {
     auto& list = impl_->canvases;

@@ -224,11 +224,11 @@ FerryDimensions dimensions(const skipper::MeshShape& s) {
     return {s.number("length"), s.number("beam"), s.number("freeboard"),
             s.number("draft"),  s.whole("decks"), s.whole("funnels")};
 }
-const bool registered = [] {
+}  // namespace
+
+void FerryMesh::defineShapes() {
     MeshFactory::define(
         {"ferry", kParameters, [](const skipper::MeshShape& s) { return FerryMesh::build(dimensions(s)); }});
     MeshFactory::define({"ferryDetail", kParameters,
                          [](const skipper::MeshShape& s) { return FerryMesh::buildDetail(dimensions(s)); }});
-    return true;
-}();
-}  // namespace
+}

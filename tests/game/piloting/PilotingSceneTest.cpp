@@ -47,6 +47,7 @@ struct Level {
 
     explicit Level(int vessel = 0) {
         PreferenceStore::setInt("selectedhelicopter", vessel);
+        PreferenceStore::setInt("helicopterbought_" + std::to_string(vessel), 1);  // only a bought vessel sails
         PreferenceStore::setInt("levelCurrent", 1);  // the berth watch starts at a level's berth
         piloting_test::loadPilotingScene();
         world.step();
