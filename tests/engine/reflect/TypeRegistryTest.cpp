@@ -76,41 +76,36 @@ public:
 
 class Unnamed : public skipper::Behaviour {};
 
+}  // namespace reflecttest
+
+SKIPPER_TYPE(reflecttest::IHeard, "ReflectTest::IHeard") { type.interfaceType(); }
+SKIPPER_TYPE(reflecttest::ILoud, "ReflectTest::ILoud") { type.interfaceType().interfaces<reflecttest::IHeard>(); }
+SKIPPER_TYPE(reflecttest::IBright, "ReflectTest::IBright") { type.interfaceType(); }
+SKIPPER_TYPE(reflecttest::Gauge, "ReflectTest::Gauge") {
+    using reflecttest::Gauge;
+    type.base<skipper::Behaviour>().interfaces<reflecttest::ILoud>();
+    type.field("on", &Gauge::on).field("count", &Gauge::count).field("rate", &Gauge::rate);
+    type.field("label", &Gauge::label).field("v2", &Gauge::v2).field("v3", &Gauge::v3);
+    type.field("turn", &Gauge::turn).field("tint", &Gauge::tint).field("area", &Gauge::area);
+    type.field("mode", &Gauge::mode, {"Slow", "Half", "Full"});
+    type.field("target", &Gauge::target).field("peer", &Gauge::peer);
+    type.field("steps", &Gauge::steps).field("modes", &Gauge::modes, {"Slow", "Half", "Full"});
+    type.field("record.level", &Gauge::record, &reflecttest::Record::level);
+    type.op("Reset", &Gauge::Reset).op("SetOn", &Gauge::SetOn).op("SetCount", &Gauge::SetCount);
+    type.op("SetRate", &Gauge::SetRate).op("SetLabel", &Gauge::SetLabel).op("SetTarget", &Gauge::SetTarget);
+}
+SKIPPER_TYPE(reflecttest::BigGauge, "ReflectTest::BigGauge") {
+    type.base<reflecttest::Gauge>().interfaces<reflecttest::IBright>();
+    type.field("extra", &reflecttest::BigGauge::extra);
+}
+SKIPPER_TYPE(reflecttest::Abstract, "ReflectTest::Abstract") { type.base<skipper::Behaviour>(); }
+SKIPPER_TYPE(reflecttest::NeedsArgument, "ReflectTest::NeedsArgument") { type.base<skipper::Behaviour>(); }
+
+namespace reflecttest {
+
+// The test's own start-up list, as the engine's and the game's are.
 void registerTypes() {
-    using skipper::TypeBuilder;
-    using skipper::TypeRegistry;
-    static const bool once = [] {
-        TypeRegistry::define<IHeard>(
-            "ReflectTest::IHeard", "test", +[](TypeBuilder<IHeard>& t) { t.interfaceType(); });
-        TypeRegistry::define<ILoud>(
-            "ReflectTest::ILoud", "test", +[](TypeBuilder<ILoud>& t) { t.interfaceType().interfaces<IHeard>(); });
-        TypeRegistry::define<IBright>(
-            "ReflectTest::IBright", "test", +[](TypeBuilder<IBright>& t) { t.interfaceType(); });
-        TypeRegistry::define<Gauge>(
-            "ReflectTest::Gauge", "test", +[](TypeBuilder<Gauge>& t) {
-                t.base<skipper::Behaviour>().interfaces<ILoud>();
-                t.field("on", &Gauge::on).field("count", &Gauge::count).field("rate", &Gauge::rate);
-                t.field("label", &Gauge::label).field("v2", &Gauge::v2).field("v3", &Gauge::v3);
-                t.field("turn", &Gauge::turn).field("tint", &Gauge::tint).field("area", &Gauge::area);
-                t.field("mode", &Gauge::mode, {"Slow", "Half", "Full"});
-                t.field("target", &Gauge::target).field("peer", &Gauge::peer);
-                t.field("steps", &Gauge::steps).field("modes", &Gauge::modes, {"Slow", "Half", "Full"});
-                t.field("record.level", &Gauge::record, &Record::level);
-                t.op("Reset", &Gauge::Reset).op("SetOn", &Gauge::SetOn).op("SetCount", &Gauge::SetCount);
-                t.op("SetRate", &Gauge::SetRate).op("SetLabel", &Gauge::SetLabel).op("SetTarget", &Gauge::SetTarget);
-            });
-        TypeRegistry::define<BigGauge>(
-            "ReflectTest::BigGauge", "test", +[](TypeBuilder<BigGauge>& t) {
-                t.base<Gauge>().interfaces<IBright>();
-                t.field("extra", &BigGauge::extra);
-            });
-        TypeRegistry::define<Abstract>(
-            "ReflectTest::Abstract", "test", +[](TypeBuilder<Abstract>& t) { t.base<skipper::Behaviour>(); });
-        TypeRegistry::define<NeedsArgument>(
-            "ReflectTest::NeedsArgument", "test", +[](TypeBuilder<NeedsArgument>& t) { t.base<skipper::Behaviour>(); });
-        return true;
-    }();
-    (void)once;
+    skipper::TypeRegistry::addEach<IHeard, ILoud, IBright, Gauge, BigGauge, Abstract, NeedsArgument>();
 }
 
 }  // namespace reflecttest
@@ -133,7 +128,6 @@ TEST_F(TypeRegistryTest, FactoriesMakeTheRegisteredTypeAndOnlyWhatCanBeMade) {
     EXPECT_EQ(TypeRegistry::find(std::type_index(typeid(Gauge))), &gauge);
     EXPECT_TRUE(gauge.defined);
     EXPECT_TRUE(gauge.isComponent);
-    EXPECT_EQ(gauge.module, "test");
     EXPECT_EQ(gauge.hookMask, uint32_t(HookFrame | HookGui));
     EXPECT_EQ(TypeRegistry::ensure<BigGauge>().hookMask, uint32_t(HookFrame | HookGui)) << "inherited hooks count";
 
@@ -143,6 +137,11 @@ TEST_F(TypeRegistryTest, FactoriesMakeTheRegisteredTypeAndOnlyWhatCanBeMade) {
     EXPECT_EQ(dynamic_cast<BigGauge*>(made.get()), nullptr);
     std::unique_ptr<Component> big = TypeRegistry::find("ReflectTest::BigGauge")->factory();
     EXPECT_NE(dynamic_cast<BigGauge*>(big.get()), nullptr);
+
+    const size_t fields = gauge.fields.size(), operations = gauge.operations.size();
+    registerTypes();
+    EXPECT_EQ(gauge.fields.size(), fields) << "registering again changes nothing";
+    EXPECT_EQ(gauge.operations.size(), operations);
 
     EXPECT_FALSE(TypeRegistry::ensure<Abstract>().factory);
     EXPECT_FALSE(TypeRegistry::ensure<NeedsArgument>().factory);
@@ -158,7 +157,7 @@ TEST_F(TypeRegistryTest, FactoriesMakeTheRegisteredTypeAndOnlyWhatCanBeMade) {
     EXPECT_EQ(TypeRegistry::find("reflecttest::Unnamed"), &unnamed);
     EXPECT_TRUE(unnamed.factory) << "it can still be made";
 
-    // The engine's types first, then the game's, then the rest (tests' own); by name within each.
+    // The engine's types first, then the game's, then the rest; by name within each.
     const std::vector<const TypeInfo*> all = TypeRegistry::all();
     auto group = [](const TypeInfo* t) { return t->module == "engine" ? 0 : t->module == "game" ? 1 : 2; };
     ASSERT_FALSE(all.empty());
