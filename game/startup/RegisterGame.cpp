@@ -13,10 +13,14 @@
 #include "game/cameras/CameraShake.h"
 #include "game/cameras/Looking.h"
 #include "game/cameras/SmoothFollowC.h"
+#include "game/cargo/BayMap.h"
+#include "game/cargo/BerthPointer.h"
 #include "game/cargo/CarPedal.h"
 #include "game/cargo/CarSteering.h"
 #include "game/cargo/Cars.h"
 #include "game/cargo/CheckFerryHelper.h"
+#include "game/cargo/DockingGuide.h"
+#include "game/cargo/FirstHints.h"
 #include "game/cargo/LoadingRamp.h"
 #include "game/cargo/RampHint.h"
 #include "game/cargo/SailingControls.h"
@@ -104,8 +108,8 @@ void registerGame() {
     skipper::SceneFile::placeScene(SceneNames::kSceneMenuOld, SceneNames::kSceneMenuOldFile);
     skipper::SceneFile::placeScene(SceneNames::kSceneGameOld, SceneNames::kSceneGameOldFile);
     // cargo
-    TypeRegistry::addEach<CarPedal, CarSteering, Cars, CheckFerryHelper, LoadingRamp, RampHint, SailingControls,
-                          WaterFail, WinColl, WincounPlus>();
+    TypeRegistry::addEach<BayMap, BerthPointer, CarPedal, DockingGuide, FirstHints, CarSteering, Cars, CheckFerryHelper,
+                          LoadingRamp, RampHint, SailingControls, WaterFail, WinColl, WincounPlus>();
     // ads
     TypeRegistry::addEach<Ads::AdController, Ads::AdInfo, Ads::AdManager, Ads::AdvertisementsNotification,
                           Ads::RewardButton, Ads::TemplateUsage>();
