@@ -5,10 +5,12 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
+#include "engine/app/EngineStartup.h"
 #include "engine/app/Runtime.h"
-#include "game/cargo/LevelStage.h"
-#include "game/levelflow/GameStart.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/startup/GameStart.h"
+#include "game/startup/RegisterGame.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/SceneNames.h"
 
 namespace {
 // Range checks let NaN through (every comparison with it is false); refuse NaN and infinity first.
@@ -89,6 +91,9 @@ int main(int argc, char** argv) {
     }
     o.vsync = !noVsync;
     game.headless = o.headless;
+    // What the engine and the game are made of, in one list each.
+    skipper::registerEngine();
+    registerGame();
     return skipper::Runtime::run(
         o, SceneNames::kSceneLoading, [&] { game.apply(); },
         autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});

@@ -47,7 +47,7 @@ void flushStore(const char* why) {
 }  // namespace
 
 struct WindowPlatform::Impl final : Subsystem {
-    Place place() const override { return Place::Platform; }
+    std::string_view place() const override { return "platform"; }
     ScriptedInput script;
     std::unique_ptr<SdlGlWindow> window;
     GlRenderDevice* gl = nullptr;  // owned by the Renderer while it is installed

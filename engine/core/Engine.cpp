@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
@@ -28,11 +29,12 @@ struct State {
     // Sorted by (place, join order); see forEachSubsystem.
     struct Joined {
         Subsystem* subsystem;
-        Subsystem::Place place;
+        int place;
         uint64_t seq;
-        auto key() const { return std::pair(int(place), seq); }
+        auto key() const { return std::pair(place, seq); }
     };
     std::vector<Joined> subsystems;
+    std::vector<std::string> frameOrder;
     uint64_t nextJoin = 0;
     double accumulator = 0;
     bool smoothedOnce = false;
@@ -57,6 +59,15 @@ void forEachSubsystem(F&& f) {
         last = next->key();
         f(*next->subsystem);
     }
+}
+
+int placeRank(const Subsystem& s) {
+    const auto& order = S().frameOrder;
+    const auto it = std::find(order.begin(), order.end(), s.place());
+    if (it == order.end())
+        throw std::logic_error("a subsystem of place \"" + std::string(s.place()) +
+                               "\" joins a frame whose order does not name it (Engine::setFrameOrder)");
+    return int(it - order.begin());
 }
 
 template <class F>
@@ -89,10 +100,17 @@ void runList(std::vector<Behaviour*>& list, const char* hookName) {
 
 const std::vector<SceneObject*>& Scene::objects() { return S().objects; }
 
+void Engine::setFrameOrder(std::vector<std::string> places) {
+    S().frameOrder = std::move(places);
+    for (State::Joined& j : S().subsystems) j.place = placeRank(*j.subsystem);
+    std::sort(S().subsystems.begin(), S().subsystems.end(),
+              [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); });
+}
+
 void Engine::addSubsystem(Subsystem* s) {
     auto& list = S().subsystems;
     if (std::any_of(list.begin(), list.end(), [s](const State::Joined& j) { return j.subsystem == s; })) return;
-    const State::Joined joined{s, s->place(), S().nextJoin++};
+    const State::Joined joined{s, placeRank(*s), S().nextJoin++};
     list.insert(std::upper_bound(list.begin(), list.end(), joined,
                                  [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); }),
                 joined);

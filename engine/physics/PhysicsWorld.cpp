@@ -30,15 +30,7 @@ struct PhysicsWorld::Impl {
     Impl() { world.setForceUpdateAllAabbs(false); }
 };
 
-PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: components may outlive static destruction at exit.
-    static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();
-        Engine::addSubsystem(w);
-        return w;
-    }();
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::instance() { return Engine::joined<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;

@@ -21,7 +21,7 @@ class RigidBody;
 
 class PhysicsWorld final : public Subsystem {
 public:
-    Place place() const override { return Place::Physics; }
+    std::string_view place() const override { return "physics"; }
     static PhysicsWorld& instance();
 
     // Engine parts that act inside a step (the vehicle) listen here.
@@ -63,6 +63,7 @@ public:
     struct Impl;
 
 private:
+    friend class Engine;  // Engine::joined makes the one instance
     PhysicsWorld();
     ~PhysicsWorld() override;
     std::unique_ptr<Impl> impl_;

@@ -14,6 +14,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RegisterUi.h"
 #include "engine/ui/UiLayout.h"
 
 namespace skipper {
@@ -199,7 +200,8 @@ void addCommands() {
          }});
 }
 
-[[maybe_unused]] const bool kAdded = (addCommands(), true);
 }  // namespace
+
+void addUiScriptCommands() { addCommands(); }
 
 }  // namespace skipper

@@ -17,9 +17,9 @@
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 namespace K = ProgressKeys;

@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/RunSkipper.h"
 
 extern char** environ;

@@ -57,8 +57,8 @@ TEST(CheckLayers, EachPlantedMisfitFailsNamingTheLine) {
         const char* expected;
     } cases[] = {
         {"engine includes game",
-         {"engine/core/Log.cpp", "// log\n#include \"game/levelflow/SceneNames.h\"\n"},
-         "engine/core/Log.cpp:2: the engine includes game/levelflow/SceneNames.h"},
+         {"engine/core/Log.cpp", "// log\n#include \"game/vocabulary/SceneNames.h\"\n"},
+         "engine/core/Log.cpp:2: the engine includes game/vocabulary/SceneNames.h"},
         {"a lower layer includes a higher one",
          {"engine/ui/Script.cpp", "#include \"engine/app/InputScript.h\"\n"},
          "engine/ui/Script.cpp:1: ui includes engine/app/InputScript.h, a higher layer (app)"},

@@ -16,8 +16,8 @@
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/MenuManager.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 using skipper::PreferenceStore;

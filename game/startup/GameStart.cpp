@@ -1,7 +1,7 @@
-#include "game/levelflow/GameStart.h"
+#include "game/startup/GameStart.h"
 
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "game/presentation/GraphicsQuality.h"
 
 void GameStart::apply() const {
