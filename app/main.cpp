@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
-    app.add_option("--log-file", o.logFile, "also write the log to this file");
+    app.add_option("--log-file", o.logFile, "also write every line of the log to this file");
+    app.add_flag("--verbose", o.verbose, "every log line on the terminal (default: warnings and errors only)");
     app.add_option("--ads", o.ads,
                    "advert provider: house (the game's own offline adverts), none (never ready), or finish, skip, fail "
                    "(every advert ends so, at once)")

@@ -39,7 +39,7 @@ struct Sinks {
 int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp,
                  const BeforeFrame& beforeFrame) {
     Sinks sinks;
-    sinks.terminal = Log::addTerminalSink();
+    sinks.terminal = Log::addTerminalSink(options.verbose ? LogLevel::Info : LogLevel::Warning);
     // Before the log file is opened: it may name the progress file.
     std::string prefsPath = options.prefsPath;
     if (prefsPath.empty()) {
@@ -138,7 +138,6 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
     std::optional<InputRecorder> recorder;
     if (!options.record.empty()) recorder.emplace(platform->nominalDelta());
-    const bool bounded = options.frames || options.seconds;
     long frames = 0;
     double ran = 0;  // real time of the frames run; game time stands still while an advert covers the screen
     Application::resetQuit();
@@ -155,7 +154,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
                 status = 1;
                 break;
             }
-            if (script->finished() && !bounded) break;
+            if (script->finished()) break;
         }
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && ran >= *options.seconds - 1e-9) break;
@@ -166,6 +165,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         Engine::frame(delta);
         if (recorder) recorder->frame(Input::state(), delta);
         ran += std::min(delta, Time::kMaxDelta);
+        ctx.frameDelta = std::min(delta, Time::kMaxDelta);
         ++frames;
     }
     if (!options.screenshot.empty()) {

@@ -30,9 +30,13 @@ struct AdsService final : Subsystem {
     // provider that has since been replaced.
     std::vector<std::function<void()>> due;
     unsigned generation = 0;
+    double covered = 0;
 
     void serviceFrame(float realDelta) override {
+        // The frame that ends an advert was still covered by it.
+        const bool wasCovering = provider->coversScreen();
         provider->frame(realDelta);
+        if (wasCovering) covered += realDelta;
         if (due.empty()) return;
         auto now = std::move(due);
         due.clear();
@@ -63,6 +67,7 @@ void AdsSdk::initialize(const std::string& gameId, bool testMode) {
 }
 
 bool AdsSdk::isInitialized() { return service().initialized; }
+double AdsSdk::coveredSeconds() { return service().covered; }
 const std::string& AdsSdk::gameId() { return service().gameId; }
 
 bool AdsSdk::isReady(const std::string& placementId) {

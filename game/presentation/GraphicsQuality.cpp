@@ -32,6 +32,8 @@ void GraphicsQuality::set(RenderQuality quality) {
     skipper::Renderer::instance().setQuality(quality);
 }
 
+bool GraphicsQuality::measuringNow() { return installed && installed->measuring_; }
+
 RenderQuality GraphicsQuality::choose(double meanFrameSeconds) {
     return meanFrameSeconds <= kHighFrameSeconds ? RenderQuality::High : RenderQuality::Low;
 }

@@ -27,6 +27,8 @@ public:
     std::string_view place() const override { return "services"; }
     void serviceFrame(float realDelta) override;
     bool measuring() const { return measuring_; }
+    // A first run's measurement is under way (the setting may still change on its own).
+    static bool measuringNow();
 
 private:
     bool measuring_ = false;

@@ -13,10 +13,14 @@
 #include "game/cameras/CameraShake.h"
 #include "game/cameras/Looking.h"
 #include "game/cameras/SmoothFollowC.h"
+#include "game/cargo/BayMap.h"
+#include "game/cargo/BerthPointer.h"
 #include "game/cargo/CarPedal.h"
 #include "game/cargo/CarSteering.h"
 #include "game/cargo/Cars.h"
 #include "game/cargo/CheckFerryHelper.h"
+#include "game/cargo/DockingGuide.h"
+#include "game/cargo/FirstHints.h"
 #include "game/cargo/LoadingRamp.h"
 #include "game/cargo/RampHint.h"
 #include "game/cargo/SailingControls.h"
@@ -36,12 +40,14 @@
 #include "game/framework/TimeManager.h"
 #include "game/framework/Timer.h"
 #include "game/levelflow/BrevMenu.h"
+#include "game/levelflow/ButtonClicks.h"
 #include "game/levelflow/Destroyer.h"
 #include "game/levelflow/FakeLoading.h"
 #include "game/levelflow/GameManager.h"
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/MenuManager.h"
 #include "game/levelflow/ShowHide.h"
+#include "game/levelflow/SoundSetting.h"
 #include "game/levelflow/statemachine/GameManager.h"
 #include "game/levelflow/statemachine/MenuManager.h"
 #include "game/piloting/Control.h"
@@ -95,15 +101,15 @@ void registerGame() {
     // shop
     TypeRegistry::addEach<ControllTuch, ShopManager>();
     // levelflow: the Brev flow and the older state-machine pair
-    TypeRegistry::addEach<BrevMenu, Brev::Destroyer, Brev::FakeLoading, Brev::GameManager, Brev::LevelBtn,
-                          Brev::MenuManager, Brev::ShowHide, GameManager, MenuManager>();
+    TypeRegistry::addEach<BrevMenu, ButtonClicks, SoundSetting, Brev::Destroyer, Brev::FakeLoading, Brev::GameManager,
+                          Brev::LevelBtn, Brev::MenuManager, Brev::ShowHide, GameManager, MenuManager>();
     // The older pair's scenes would share a file with "Menu" and "Game" on a case-insensitive file
     // system, so they live in their own folder.
     skipper::SceneFile::placeScene(SceneNames::kSceneMenuOld, SceneNames::kSceneMenuOldFile);
     skipper::SceneFile::placeScene(SceneNames::kSceneGameOld, SceneNames::kSceneGameOldFile);
     // cargo
-    TypeRegistry::addEach<CarPedal, CarSteering, Cars, CheckFerryHelper, LoadingRamp, RampHint, SailingControls,
-                          WaterFail, WinColl, WincounPlus>();
+    TypeRegistry::addEach<BayMap, BerthPointer, CarPedal, DockingGuide, FirstHints, CarSteering, Cars, CheckFerryHelper,
+                          LoadingRamp, RampHint, SailingControls, WaterFail, WinColl, WincounPlus>();
     // ads
     TypeRegistry::addEach<Ads::AdController, Ads::AdInfo, Ads::AdManager, Ads::AdvertisementsNotification,
                           Ads::RewardButton, Ads::TemplateUsage>();

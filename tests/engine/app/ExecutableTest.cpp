@@ -163,7 +163,7 @@ TEST_F(Executable, AScreenshotIsWrittenOnlyToANewOrRegularFileElseTheRunFails) {
                 std::string(how) == "flag"
                     ? "--frames 2 --screenshot " + target
                     : "--script " + file("shot.txt", "frames 2\nscreenshot " + target + "\nframes 1\n");
-            SkipperRun r = runSkipper("--scene Menu --window 320x240 --prefs " + prefs() + " " + args);
+            SkipperRun r = runSkipper("--scene Menu --window 320x240 --verbose --prefs " + prefs() + " " + args);
             if (r.output.find("no window") != std::string::npos || r.output.find("--headless") != std::string::npos)
                 GTEST_SKIP() << "no display: " << r.output;
             EXPECT_EQ(r.status, c.status) << r.output;
@@ -266,4 +266,29 @@ TEST_F(Executable, OnAFullDiskTheGameStartsFromTheProgressItCanReadAndSaysWhy) {
               std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("after 0"), std::string::npos) << "what was stored before stays: " << r.output;
+}
+
+// The terminal is the player's: warnings and errors only, unless asked for every line; the log file
+// keeps every line either way.
+TEST_F(Executable, NewcomerTerminalShowsWarningsAndErrorsAndVerboseShowsEveryLine) {
+    // A vessel index from elsewhere: the level logs an error and plays on with model 0.
+    skipper::PreferenceStore::open(prefs());
+    skipper::PreferenceStore::setInt("selectedhelicopter", 7);
+    skipper::PreferenceStore::close();
+    struct Case {
+        const char* flags;
+        bool infoShown;
+    } cases[] = {{"", false}, {"--verbose", true}};
+    for (const Case& c : cases) {
+        const std::string log = (dir.path() / (std::string("log") + (c.infoShown ? "v" : "q") + ".txt")).string();
+        SkipperRun r = runSkipper("--headless --scene Game --level 1 --frames 30 --prefs " + prefs() + " --log-file " +
+                                  log + " " + c.flags);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("1LOLO") != std::string::npos, c.infoShown) << c.flags << ": " << r.output;
+        EXPECT_NE(r.output.find("error: \"selectedhelicopter\" holds 7"), std::string::npos) << r.output;
+        std::ifstream in(log);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(kept.find("info: 1LOLO"), std::string::npos) << "the file keeps every line: " << kept;
+        EXPECT_NE(kept.find("error: \"selectedhelicopter\" holds 7"), std::string::npos) << kept;
+    }
 }

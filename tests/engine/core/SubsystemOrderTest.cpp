@@ -1,6 +1,7 @@
 // Subsystems take every pass of the frame in the order of their places the start-up list gives,
 // whatever order they join in, including one that joins or leaves from inside another's hook.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,20 @@ TEST(SubsystemOrder, PassesFollowThePlaceNotTheOrderOfJoining) {
     seen.clear();
     world.step();
     EXPECT_EQ(seen, (std::vector<std::string>{"audio", "second audio", "canvas", "renderer", "late"}));
+}
+
+TEST(SubsystemOrder, ASubsystemOfAPlaceTheFrameOrderDoesNotNameCannotJoin) {
+    test::World world;
+    std::vector<std::string> seen;
+    Probe stray("stray", "network", seen);
+    try {
+        Engine::addSubsystem(&stray);
+        FAIL() << "joined a place the frame order does not name";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"network\""), std::string::npos) << e.what();
+    }
+    world.step();
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace
