@@ -22,7 +22,7 @@ namespace {
 // Joins the frame on first use: runs the provider, draws its cover and hands results on at the
 // start of the frame after they happened.
 struct AdsService final : Subsystem {
-    Place place() const override { return Place::Services; }
+    std::string_view place() const override { return "services"; }
     std::unique_ptr<AdsProvider> provider = std::make_unique<HouseAds>(1);
     bool initialized = false;
     std::string gameId;
@@ -52,14 +52,7 @@ struct AdsService final : Subsystem {
     }
 };
 
-AdsService& service() {
-    static AdsService* s = [] {
-        auto* a = new AdsService();
-        Engine::addSubsystem(a);
-        return a;
-    }();
-    return *s;
-}
+AdsService& service() { return Engine::joined<AdsService>(); }
 }  // namespace
 
 const char* const AdsSdk::kProviderNames = "house|none|finish|skip|fail";

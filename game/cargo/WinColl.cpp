@@ -11,15 +11,16 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Spray.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "game/cargo/Cars.h"
-#include "game/cargo/LevelStage.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::PreferenceStore;
@@ -208,6 +209,8 @@ void WinColl::SoundPlay(std::string s) { Scene::find(s)->getComponent<skipper::A
 void WinColl::Continue() { resume(); }
 
 void WinColl::AmazonCont() {
+    // The price is taken only with a continue that went through.
+    skipper::PreferenceTransaction paid;
     if (PreferenceStore::getInt(ProgressKeys::kMoney) < kContinuePrice) return;
     resume();
     // Read again: the price comes off what the store holds now.

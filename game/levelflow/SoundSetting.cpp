@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 using skipper::PreferenceStore;
 

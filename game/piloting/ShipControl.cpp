@@ -11,9 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/WheelControl.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Input;
 using skipper::Log;
@@ -71,12 +71,7 @@ void ShipControl::onFrame() {
     // The vessel's class and upgrades scale what the scene gives (1 for the base vessel).
     const float thrust = speed * handling_.thrust;
     const float torque = tspeed * handling_.turning;
-    const float moving = glm::length(rb->velocity());
-    if (Input::getKey(SceneNames::kKeyTurnLeft) && moving > kKeyTurnSpeed)
-        rb->addTorque({0, -torque * dt, 0});
-    else if (Input::getKey(SceneNames::kKeyTurnRight) && moving > kKeyTurnSpeed)
-        rb->addTorque({0, torque * dt, 0});
-
+    // The Left and Right keys turn the wheel (WheelControl), so they steer through it below.
     if (Input::getKey(SceneNames::kKeyAhead))
         rb->addRelativeForce({0, 0, thrust * dt});
     else if (Input::getKey(SceneNames::kKeyAstern))

@@ -1,8 +1,9 @@
 #pragma once
 // The ferry's motion: the telegraph's order becomes a lagging thrust along the bow, the wheel a
-// torque about the vertical, the arrow keys add their own; the hull is kept level. At start it
-// shows the selected vessel model (or, if that one is not owned, the best one that is) and takes
-// its handling from the vessel's class and upgrades; two buttons raise and lower its ramps.
+// torque about the vertical (the Left and Right keys turn the wheel), Up and Down add thrust of their
+// own; the hull is kept level. At start it shows the selected vessel model (or, if that one is not
+// owned, the best one that is) and takes its handling from the vessel's class and upgrades; two
+// buttons raise and lower its ramps.
 #include <vector>
 
 #include "engine/anim/AnimationPlayer.h"
@@ -14,7 +15,6 @@
 
 class ShipControl : public skipper::Behaviour {
 public:
-    static constexpr float kKeyTurnSpeed = 12.0f;  // the arrow keys turn only above this speed
     static constexpr float kRampCooldown = 5.0f;   // the base vessel's lock; see rampLock()
     static constexpr float kRampClipSpeed = 0.1f;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 namespace {
 // One step of each kind; small enough that four steps still feel like the same ferry.

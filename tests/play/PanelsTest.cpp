@@ -14,8 +14,8 @@ TEST_F(Play, TheAccuracyPanelShowsAtTheStartBerthAndAtTheDestination) {
     EXPECT_TRUE(skipper::Scene::find(SceneNames::kAccuracyPanel)) << "in the start berth's zone";
     ASSERT_TRUE(creepIn(1, false));
     for (int car = 0; car < 3; ++car) ASSERT_TRUE(driveAboard(30));
-    placeOff(2, 40);
-    EXPECT_FALSE(skipper::Scene::find(SceneNames::kAccuracyPanel)) << "out of the zone";
+    placeOff(2, 160);
+    EXPECT_FALSE(skipper::Scene::find(SceneNames::kAccuracyPanel)) << "beyond the 150 m it shows from";
     placeOff(2, 20);
     world.step(3);
     EXPECT_TRUE(skipper::Scene::find(SceneNames::kAccuracyPanel)) << "in the destination berth's zone";

@@ -8,7 +8,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scenefile/SceneFile.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/MenuWorld.h"
 
 namespace {

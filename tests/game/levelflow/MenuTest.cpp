@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,8 +18,8 @@
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/MenuManager.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 using skipper::PreferenceStore;
@@ -145,6 +146,29 @@ TEST_F(Menu, AWonLevelOpensTheNextAtTheNextMenuStartOneLevelPerWin) {
     expectUnlocked(2, 2);
     expectUnlocked(3, 0);
     expectLocked(4);
+}
+
+// Stars no button can show (a tampered file) show as the nearest count, said with the key; every
+// button of the list is still built and set.
+TEST_F(Menu, StoredStarsOutsideTheirRangeShowAsTheNearestCountAndTheListIsWhole) {
+    const struct { int stored, shown; } cases[] = {{7, 3}, {4, 3}, {INT_MAX, 3}, {-2, -1}, {-5, -1}, {INT_MIN, -1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        PreferenceStore::setInt(K::levelStars(1), 1);
+        PreferenceStore::setInt(K::levelStars(2), c.stored);
+        world.clearLog();
+        loadMenu();
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0) << world.log().back().text;
+        EXPECT_EQ(world.countLogged("key \"levelStars2\" holds " + std::to_string(c.stored) + ","), 1);
+        EXPECT_EQ(PreferenceStore::getInt(K::levelStars(2)), c.stored) << "the store keeps what it holds";
+        expectUnlocked(1, 1);
+        if (c.shown < 0)
+            expectLocked(2);
+        else
+            expectUnlocked(2, c.shown);
+        ASSERT_EQ(anyObject("PanelLevels")->children().size(), 10u);
+        expectLocked(10);
+    }
 }
 
 TEST_F(Menu, LevelsAddedAboveWonOnesAreLockedFirstAndOpenAtTheFollowingStart) {

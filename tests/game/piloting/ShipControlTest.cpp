@@ -1,5 +1,5 @@
-// The ferry's motion: the lagging engine thrust, the arrow keys, the wheel's torque, levelling,
-// the vessel model shown, and the ramps.
+// The ferry's motion: the lagging engine thrust, the arrow keys (Left and Right through the wheel), the wheel's torque,
+// levelling, the vessel model shown, and the ramps.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -226,37 +226,59 @@ TEST(ShipControl, ReversalPassesGraduallyThroughZero) {
     EXPECT_NEAR(f.ship->engineLevel() / last, 0.368f, 0.01f) << "stop decays with the same lag";
 }
 
-TEST(ShipControl, ArrowKeysTurnOnlyAboveTwelveAndPushAlways) {
+TEST(ShipControl, UpAndDownPushAlwaysAndLeaveTheEngineAlone) {
     struct Case {
         const char* what;
         std::vector<Key> keys;
-        glm::vec3 velocity;
-        float torque;  // times tspeed * dt
         float thrust;  // times speed * dt, along the bow
     };
     const Case cases[] = {
-        {"left at exactly 12", {Key::Left}, {0, 0, 12}, 0, 0},
-        {"right at exactly 12", {Key::Right}, {0, 0, 12}, 0, 0},
-        {"left above 12", {Key::Left}, {0, 0, 12.01f}, -1, 0},
-        {"right above 12", {Key::Right}, {0, 0, 12.5f}, 1, 0},
-        {"speed is the whole velocity", {Key::Right}, {9, 0, 8}, 1, 0},
-        {"astern counts too", {Key::Left}, {0, 0, -13}, -1, 0},
-        {"both turning keys: left", {Key::Left, Key::Right}, {0, 0, 20}, -1, 0},
-        {"left at rest", {Key::Left}, {0, 0, 0}, 0, 0},
-        {"ahead at rest", {Key::Up}, {0, 0, 0}, 0, 1},
-        {"astern is two thirds", {Key::Down}, {0, 0, 0}, 0, -1 / 1.5f},
-        {"both thrust keys: ahead", {Key::Up, Key::Down}, {0, 0, 0}, 0, 1},
-        {"ahead while turning", {Key::Up, Key::Right}, {0, 0, 15}, 1, 1},
+        {"ahead at rest", {Key::Up}, 1},
+        {"astern is two thirds", {Key::Down}, -1 / 1.5f},
+        {"both thrust keys: ahead", {Key::Up, Key::Down}, 1},
     };
     for (const Case& c : cases) {
         Ferry f;
         f.holdForces();
         for (Key k : c.keys) f.world.input().keyDown(k);
-        f.body->setVelocity(c.velocity);
         f.frame();
-        EXPECT_NEAR(f.body->pendingTorque().y, c.torque * kTSpeed * f.dt, 1e-4) << c.what;
+        EXPECT_NEAR(f.body->pendingTorque().y, 0, 1e-4) << c.what;
         EXPECT_NEAR(f.body->pendingForce().z, c.thrust * kSpeed * f.dt, 1e-4) << c.what;
         EXPECT_EQ(f.ship->engineLevel(), 0) << c.what << ": the keys leave the engine alone";
+    }
+}
+
+// Left and Right turn the wheel itself, at any speed: its picture shows them, and the torque is
+// the wheel's at the angle they gave it. Let go, the wheel comes back as after a finger.
+TEST(ShipControl, NewcomerArrowKeysTurnTheWheelAndSteerAsItDoes) {
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        glm::vec3 velocity;
+        int frames;
+        float angle;  // the wheel's, after the frames
+    };
+    const Case cases[] = {
+        {"left at rest", {Key::Left}, {0, 0, 0}, 30, -WheelControl::kKeyTurnRate * 0.5f},
+        {"right under way", {Key::Right}, {0, 0, 15}, 30, WheelControl::kKeyTurnRate * 0.5f},
+        {"held long: the wheel's limit", {Key::Right}, {0, 0, 5}, 240, 180},
+        {"both: left", {Key::Left, Key::Right}, {0, 0, 0}, 6, -WheelControl::kKeyTurnRate * 0.1f},
+        {"ahead while turning", {Key::Up, Key::Right}, {0, 0, 15}, 6, WheelControl::kKeyTurnRate * 0.1f},
+    };
+    for (const Case& c : cases) {
+        Ferry f;
+        f.holdForces();
+        for (Key k : c.keys) f.world.input().keyDown(k);
+        for (int i = 0; i < c.frames - 1; ++i) f.frame();
+        f.body->setVelocity(c.velocity);
+        const float before = f.body->pendingTorque().y;
+        f.frame();
+        EXPECT_NEAR(f.wheel->angle, c.angle, 0.05f) << c.what;
+        EXPECT_NEAR(f.body->pendingTorque().y - before, f.dt * kTSpeed * ShipControl::WheelFactor(f.wheel->angle), 1e-3)
+            << c.what << ": the wheel's torque at the wheel's angle";
+        for (Key k : c.keys) f.world.input().keyUp(k);
+        f.seconds(2);
+        EXPECT_LT(std::fabs(f.wheel->angle), std::fabs(c.angle) * 0.01f) << c.what << ": back to the centre";
     }
 }
 
