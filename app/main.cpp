@@ -5,9 +5,12 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
+#include "engine/app/EngineStartup.h"
 #include "engine/app/Runtime.h"
-#include "game/levelflow/GameStart.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/startup/GameStart.h"
+#include "game/startup/RegisterGame.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/SceneNames.h"
 
 namespace {
 // Range checks let NaN through (every comparison with it is false); refuse NaN and infinity first.
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
     app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, LevelStage::kLevels));
     app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
         ->check(CLI::IsMember({"low", "high"}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -89,6 +92,9 @@ int main(int argc, char** argv) {
     }
     o.vsync = !noVsync;
     game.headless = o.headless;
+    // What the engine and the game are made of, in one list each.
+    skipper::registerEngine();
+    registerGame();
     return skipper::Runtime::run(
         o, SceneNames::kSceneLoading, [&] { game.apply(); },
         autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});

@@ -5,10 +5,12 @@
 #include <optional>
 #include <utility>
 
+#include "engine/app/OutputPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -22,7 +24,8 @@
 namespace skipper {
 
 namespace {
-void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", what.c_str()); }
+// Messages may carry a file's or a script's bytes: printed with their control characters escaped.
+void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", printable(what).c_str()); }
 
 struct Sinks {
     int terminal = 0, file = 0;
@@ -37,6 +40,19 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
                  const BeforeFrame& beforeFrame) {
     Sinks sinks;
     sinks.terminal = Log::addTerminalSink(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    // Before the log file is opened: it may name the progress file.
+    std::string prefsPath = options.prefsPath;
+    if (prefsPath.empty()) {
+        try {
+            prefsPath = PreferenceStore::defaultPath();
+        } catch (const std::exception&) {  // said when the store is opened
+        }
+    }
+    const OutputPaths outputs(options, prefsPath);
+    if (const std::string clash = outputs.clash(); !clash.empty()) {
+        complain(clash);
+        return 2;
+    }
     if (!options.logFile.empty()) {
         try {
             sinks.file = Log::addFileSink(options.logFile);
@@ -66,6 +82,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         }
     } screenshotCommand{
         InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
+                                                   outputs.checkWritable(l.args[0]);
                                                    platform->screenshot(l.args[0]);
                                                    return 0;
                                                }})};
@@ -81,7 +98,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     }
 
     try {
-        PreferenceStore::open(options.prefsPath.empty() ? PreferenceStore::defaultPath() : options.prefsPath);
+        PreferenceStore::open(prefsPath.empty() ? PreferenceStore::defaultPath() : prefsPath);
     } catch (const std::exception& e) {
         complain(e.what());
         return 1;
@@ -151,7 +168,14 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         ctx.frameDelta = std::min(delta, Time::kMaxDelta);
         ++frames;
     }
-    if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
+    if (!options.screenshot.empty()) {
+        try {
+            platform->screenshot(options.screenshot);
+        } catch (const std::exception& e) {
+            complain(e.what());
+            status = 1;
+        }
+    }
     if (recorder) {
         try {
             recorder->save(options.record);

@@ -11,20 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Printable.h"
+
 namespace skipper {
 
 class ScriptedInput;
 
-// A line that cannot be run: names the file and line.
+// A line that cannot be run: names the file and line. The script's own bytes in the message come
+// out with control characters escaped, so they cannot drive the terminal it is printed on.
 class ScriptError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScriptError(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
-// An expectation not met; the run stops with exit status 1.
+// An expectation not met; the run stops with exit status 1. Escaped as a ScriptError is.
 class ScriptFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScriptFailure(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
 class InputScript {

@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/core/FileIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/StoreFile.h"
 
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,6 +40,7 @@ struct PreferenceStore::Impl {
     Statement upsert;
     Statement removeAll;
     int lockFd = -1;
+    int fileLockFd = -1;
     bool dirty = false;                                 // memory holds writes that did not reach the file
     std::string cause;                                  // SQLite's message for the latest failure
     bool warned = false;                                // the stand-in has said it keeps nothing
@@ -73,6 +76,7 @@ struct PreferenceStore::Impl {
         db.reset();
         // Closing the descriptor, never LOCK_UN: a forked child shares the lock and must not drop it.
         if (lockFd >= 0) ::close(lockFd);
+        if (fileLockFd >= 0) ::close(fileLockFd);
     }
 
     std::string error(const std::string& doing) const { return error(doing, sqlite3_errmsg(db.get())); }
@@ -168,18 +172,37 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    // One copy of the game per save, whatever path each was given: the lock file sits beside the
+    // file's resolved path (symbolic links of the file and its folders followed), and the file
+    // itself is locked too, as a hard link is the same file under another name.
     void lock() {
-        const std::string lockPath = path + ".lock";
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            fail("cannot open preference store " + path + ": it is not a regular file");
+        const std::string lockPath = FileIdentity::resolved(path) + ".lock";
         lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lockFd < 0)
             fail("cannot open preference store " + path + ": cannot create " + lockPath + ": " + std::strerror(errno));
+        exclusive(lockFd, lockPath);
+        lockFile();
+    }
+
+    // Locks the file at `path`, made empty if it is not there (SQLite takes an empty file for a new
+    // database). Again after a damaged file went aside: the lock went with it.
+    void lockFile() {
+        // Never while SQLite has the file open: closing another descriptor of it drops SQLite's locks.
+        if (fileLockFd >= 0) ::close(fileLockFd);
+        fileLockFd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fileLockFd < 0) fail("cannot open preference store " + path + ": " + std::strerror(errno));
+        exclusive(fileLockFd, path);
+    }
+
+    void exclusive(int fd, const std::string& what) const {
         int rc;
-        while ((rc = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
-        if (rc != 0) {
-            if (errno == EWOULDBLOCK)
-                fail("preference store " + path + " is in use by another running copy of Skipper");
-            fail("cannot open preference store " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
-        }
+        while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        if (rc == 0) return;
+        if (errno == EWOULDBLOCK) fail("preference store " + path + " is in use by another running copy of Skipper");
+        fail("cannot open preference store " + path + ": cannot lock " + what + ": " + std::strerror(errno));
     }
 
     void openDatabase(bool setUp) {
@@ -276,6 +299,7 @@ void PreferenceStore::open(const std::string& path) {
         const char* what = found.kind == Verdict::Damaged ? " is damaged (" : " is not a Skipper preference store (";
         Log::warning("preference store " + store->path + what + found.reason + "); moved it to " + aside +
                      " and starting with an empty store");
+        store->lockFile();
     }
     store->openDatabase(found.kind != Verdict::Ours);
     store->values = std::move(found.values);

@@ -4,6 +4,7 @@
 // no behaviour, no pointer reaches the UI) until it lies wide again, as an app behind another one.
 // Off until the game gives its line.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 
@@ -19,7 +20,7 @@ public:
     // The screen is taller than wide and a message is set.
     bool covering() const;
 
-    Place place() const override { return Place::Gui; }
+    std::string_view place() const override { return "gui"; }
     bool suspendsGame() const override { return covering(); }
     void guiEnd() override;
 

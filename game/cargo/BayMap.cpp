@@ -14,7 +14,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Gui.h"
 #include "game/cargo/WinColl.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Color;
 using skipper::Gui;

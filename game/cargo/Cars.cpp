@@ -12,12 +12,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/vehicle/VehicleInput.h"
-#include "game/cargo/LevelStage.h"
 #include "game/cargo/WinColl.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::Scene;

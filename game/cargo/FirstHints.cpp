@@ -7,9 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/cargo/LevelStage.h"
+#include "game/vocabulary/LevelStage.h"
 #include "game/cargo/WinColl.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "game/piloting/ShipControl.h"
 #include "game/piloting/WheelControl.h"
 

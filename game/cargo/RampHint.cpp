@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/cargo/LevelStage.h"
 #include "game/cargo/WinColl.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
 
 const char* RampHint::Line(bool loading, bool bowFirst, bool rampDown) {
     if (!loading) return "Stop alongside to dock";

@@ -16,11 +16,11 @@
 #include "engine/render/Spray.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "game/cargo/Cars.h"
-#include "game/cargo/LevelStage.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::PreferenceStore;

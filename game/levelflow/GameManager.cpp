@@ -12,8 +12,8 @@
 #include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 using skipper::Time;

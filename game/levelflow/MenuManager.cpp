@@ -17,9 +17,10 @@
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/levelflow/SoundSetting.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 namespace K = ProgressKeys;
@@ -75,7 +76,11 @@ void MenuManager::PlayerPrefsLoad() {
         LoadLevelButtons();
     }
 
-    cameraAudioListener->setEnabled(PreferenceStore::getInt(K::kSound) == 1);
+    // The stored switch, not "sound" alone: a player who silenced the game keeps it silent, and
+    // the speaker shows what is heard.
+    const bool on = SoundSetting::on();
+    cameraAudioListener->setEnabled(on);
+    if (imgSoundBtn) imgSoundBtn->picture = on ? spSoundOn : spSoundOff;
 }
 
 void MenuManager::LoadLevelButtons() {
@@ -114,8 +119,9 @@ void MenuManager::btnLevel(int n) {
 }
 
 void MenuManager::btnSoundOnOff() {
-    const bool on = PreferenceStore::getInt(K::kSoundSwitch) == 0;
-    PreferenceStore::setInt(K::kSoundSwitch, on ? 1 : 0);
+    // The switch turns what is heard: off when sound is on, on when it is off.
+    const bool on = !SoundSetting::on();
+    SoundSetting::store(on);
     imgSoundBtn->picture = on ? spSoundOn : spSoundOff;
     skipper::Scene::find(SceneNames::kMainCamera)->getComponent<skipper::AudioListener>()->setEnabled(on);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 namespace {
 // One step of each kind; small enough that four steps still feel like the same ferry.
@@ -50,11 +50,11 @@ VesselHandling VesselHandling::stored(int vessel) {
 
 std::string VesselHandling::stepEffect(int kind) {
     switch (kind) {
-        case Engine: return "+5 % thrust, +10 % pickup";
+        case Engine: return "+5 % thrust";
         case Rudder: return "+6 % turning";
         case Hull: return "+0.2 s between crashes";
         case Ramps: return "ramps 0.3 s quicker";
-        case Fenders: return "+0.15 m/s gentle landing";
+        case Fenders: return "+0.15 m/s landing";
         default: return "";
     }
 }

@@ -25,7 +25,8 @@ public:
     static VesselHandling of(int vessel, const std::array<int, kKinds>& levels);
     // The same from the progress store's upgrade levels of that vessel.
     static VesselHandling stored(int vessel);
-    // What one step of a kind gives, for the shop's rows ("+5 % thrust").
+    // What one step of a kind gives, for the shop's rows ("+5 % thrust"; the engine's quicker
+    // pickup comes with it).
     static std::string stepEffect(int kind);
     // What a vessel is, for the shop ("Coaster: 30 m, 3 cars").
     static std::string vesselName(int vessel);

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Gui.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Input;
 using skipper::Screen;

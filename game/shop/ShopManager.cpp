@@ -14,9 +14,10 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/piloting/VesselHandling.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 using skipper::PreferenceTransaction;
@@ -56,6 +57,9 @@ bool seeded() {
 void seed(std::string_view key, int value) {
     if (!PreferenceStore::hasKey(key)) PreferenceStore::setInt(key, value);
 }
+// A price the balance does not cover reads red.
+constexpr skipper::Color kPriceColor{0.98f, 0.76f, 0.26f, 1};
+constexpr skipper::Color kShortColor{1.0f, 0.3f, 0.25f, 1};
 }  // namespace
 
 skipper::Handle<ShopManager> ShopManager::Instance() {
@@ -101,6 +105,44 @@ void ShopManager::onStart() {
 void ShopManager::onFrame() {
     money = PreferenceStore::getInt(K::kMoney);
     if (moneyText) moneyText->text = std::to_string(money);
+    if (money != pricedFor_) ShowPrices();
+    if (noticeLeft_ > 0) {
+        noticeLeft_ -= skipper::Time::unscaledDeltaTime();
+        if (noticeLeft_ <= 0 && notice) notice->text = "";
+    }
+}
+
+void ShopManager::ShowPrices() {
+    // Red where the balance does not cover the price; kept in step with the balance every frame
+    // (the starting grant and the free coins arrive after the window was drawn).
+    pricedFor_ = money;
+    const int vessel = SelectedHelicopter;
+    if (vessel < 0 || vessel >= int(HelicoptersCost.size())) return;
+    const bool owned = PreferenceStore::hasKey(K::vesselBought(vessel));
+    if (HelicopterCostText)
+        HelicopterCostText->color =
+            !owned && money < HelicoptersCost[size_t(vessel)] ? kShortColor : skipper::Color::white();
+    for (size_t k = 0; k < UpgradeCostTexts.size(); ++k) {
+        const int level = PreferenceStore::getInt(K::upgrade(vessel, int(k)));
+        const bool covered = level < 0 || level > kLastPricedLevel || money >= UpgradeCost.at(size_t(level));
+        if (UpgradeCostTexts[k]) UpgradeCostTexts[k]->color = covered ? kPriceColor : kShortColor;
+    }
+}
+
+void ShopManager::ShowNotice(const char* text) {
+    if (!notice) return;
+    notice->text = text;
+    noticeLeft_ = kNoticeSeconds;
+}
+
+void ShopManager::ShowWhatItIs(bool owned) {
+    if (vesselName) vesselName->text = VesselHandling::vesselName(SelectedHelicopter);
+    if (!vesselInfo) return;
+    std::string info = VesselHandling::vesselSummary(SelectedHelicopter);
+    if (!owned)
+        info += "\nNot yours yet: Play sails the " +
+                VesselHandling::vesselName(ShipControl::SailedVessel(SelectedHelicopter, VesselHandling::kVessels));
+    vesselInfo->text = info;
 }
 
 void ShopManager::UpdateShopWindow() {
@@ -115,6 +157,7 @@ void ShopManager::UpdateShopWindow() {
         BuyButton->setActive(true);
         HelicopterCostText->text = std::to_string(HelicoptersCost.at(size_t(SelectedHelicopter)));
     }
+    ShowWhatItIs(owned);
 
     for (int k = 0; k < int(UpgradeButtons.size()); ++k) {
         UpgradeButtons[size_t(k)]->setActive(false);
@@ -130,7 +173,12 @@ void ShopManager::UpdateShopWindow() {
             float(PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k))) * kBarPerLevel;
         UpgradeCostTexts.at(size_t(k))->text =
             level <= kLastPricedLevel ? std::to_string(UpgradeCost.at(size_t(level))) : "";
+        if (size_t(k) < UpgradeEffectTexts.size() && UpgradeEffectTexts[size_t(k)]) {
+            const bool more = owned && level < PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k));
+            UpgradeEffectTexts[size_t(k)]->text = more ? VesselHandling::stepEffect(k) : "";
+        }
     }
+    ShowPrices();
 }
 
 // Purchases take a price off that the balance covers; an odd scene price cannot wrap the balance.
@@ -147,6 +195,8 @@ void ShopManager::BTN_BuyUpgrade(int index) {
     if (money >= price) {
         PreferenceStore::setInt(key, level + 1);
         SetMoney(K::saturatingAdd(money, -price));
+    } else {
+        ShowNotice(kNotEnoughCoins);
     }
     UpdateShopWindow();
 }
@@ -158,6 +208,8 @@ void ShopManager::BTN_BuyHelicopter() {
     if (money >= HelicoptersCost.at(size_t(SelectedHelicopter))) {
         PreferenceStore::setInt(K::vesselBought(stored), 1);
         SetMoney(K::saturatingAdd(money, -HelicoptersCost.at(size_t(stored))));
+    } else {
+        ShowNotice(kNotEnoughCoins);
     }
     UpdateShopWindow();
 }
@@ -257,6 +309,10 @@ SKIPPER_TYPE(ShopManager, "ShopManager") {
     type.field("selected", &ShopManager::selected);
     type.field("SelectedHelicopter", &ShopManager::SelectedHelicopter);
     type.field("SC", &ShopManager::SC);
+    type.field("vesselName", &ShopManager::vesselName);
+    type.field("vesselInfo", &ShopManager::vesselInfo);
+    type.field("UpgradeEffectTexts", &ShopManager::UpgradeEffectTexts);
+    type.field("notice", &ShopManager::notice);
     type.op("UpdateShopWindow", &ShopManager::UpdateShopWindow);
     type.op("GetFreeMoney", &ShopManager::GetFreeMoney);
     type.op("MONEY", &ShopManager::MONEY);

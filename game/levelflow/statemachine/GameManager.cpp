@@ -10,9 +10,9 @@
 #include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/levelflow/statemachine/PlayerRecord.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 using skipper::Time;

@@ -3,7 +3,7 @@
 // values under the same keys.
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/PreferenceTransaction.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 namespace PlayerRecord {
 

@@ -90,6 +90,7 @@ std::string show(glm::u8vec4 p) {
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
+        TypeRegistry::add<ClickCounter>();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Engine::reset();
         Input::reset();

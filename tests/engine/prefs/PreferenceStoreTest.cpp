@@ -302,6 +302,66 @@ TEST_F(PreferenceStoreTest, SecondCopyIsRefusedAndWritesNothing) {
     EXPECT_EQ(PreferenceStore::getInt("money"), 7);
 }
 
+// Any other path to the same file is the same save: a link to the file or to a folder on the way,
+// a hard link, a roundabout path. The second copy is refused and the first one's values stay.
+TEST_F(PreferenceStoreTest, EveryPathToTheSameFileMeetsTheOneCopyLock) {
+    fs::create_directory(dir_ / "real");
+    const std::string file = (dir_ / "real" / "prefs.sqlite3").string();
+    const struct {
+        const char* name;
+        std::function<std::string()> make;  // the second path
+    } cases[] = {
+        {"a symbolic link to the file",
+         [&] {
+             fs::create_symlink(file, dir_ / "link.sqlite3");
+             return (dir_ / "link.sqlite3").string();
+         }},
+        {"a relative symbolic link to the file",
+         [&] {
+             fs::create_symlink("real/prefs.sqlite3", dir_ / "relative.sqlite3");
+             return (dir_ / "relative.sqlite3").string();
+         }},
+        {"a symbolic link to the folder",
+         [&] {
+             fs::create_directory_symlink(dir_ / "real", dir_ / "folder");
+             return (dir_ / "folder" / "prefs.sqlite3").string();
+         }},
+        {"a hard link",
+         [&] {
+             fs::create_hard_link(file, dir_ / "hard.sqlite3");
+             return (dir_ / "hard.sqlite3").string();
+         }},
+        {"a roundabout path", [&] { return (dir_ / "real" / ".." / "real" / "." / "prefs.sqlite3").string(); }},
+    };
+    std::optional<Child> holder;
+    holder.emplace([&] {
+        PreferenceStore::open(file);
+        PreferenceStore::setInt("money", 7);
+    });
+    ASSERT_EQ(holder->waitForReport(), 'S');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string second = c.make();
+        try {
+            PreferenceStore::open(second);
+            ADD_FAILURE() << "second open succeeded";
+            PreferenceStore::close();
+        } catch (const PreferenceStoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("is in use by another running copy of Skipper"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(PreferenceStore::isOpen());
+    }
+    holder.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore::open(file);
+        EXPECT_EQ(PreferenceStore::getInt("money"), 7);
+        PreferenceStore::close();
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 // Bytes that replace the file, made from a good store where that helps.
 struct DamageCase {
     const char* name;

@@ -33,6 +33,7 @@ bool drew(const std::string& text) {
 
 TEST(PortraitCover, NewcomerAnUprightScreenIsCoveredAndTheGameHeldUntilItLiesWide) {
     test::World world;
+    TypeRegistry::add<UiTest::FrameCounter>();
     auto counter = SceneObject::create("Game")->addComponent<UiTest::FrameCounter>();
     PortraitCover& cover = PortraitCover::instance();
     const std::string before = cover.message();

@@ -17,11 +17,11 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cargo/Cars.h"
-#include "game/cargo/LevelStage.h"
 #include "game/cargo/WinColl.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 namespace cargo_test {

@@ -16,8 +16,8 @@
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/MenuManager.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 using skipper::PreferenceStore;
@@ -273,15 +273,18 @@ TEST_F(Menu, StartBesideTheShopWaitsForAVesselChangeAndTheShopsButtonsHideMeanwh
     EXPECT_FALSE(levelLoaded());
 }
 
-TEST_F(Menu, TheSoundSwitchFirstShowsOnThenSilencesUntilTheNextMenuStart) {
+// The switch turns what is heard, and what it last chose holds at the next start, shown by the
+// speaker from the first frame.
+TEST_F(Menu, TheSoundSwitchTurnsTheSoundAndItsChoiceHoldsAtTheNextStart) {
     auto listener = [] { return Scene::find("Main Camera")->getComponent<skipper::AudioListener>(); };
     auto picture = [] { return Scene::find("BtnSound")->getComponent<skipper::UiImage>()->picture.name; };
     EXPECT_TRUE(listener()->enabled());
+    EXPECT_EQ(picture(), "sound_on") << "a new installation plays sound and says so";
     const struct {
         int pause;
         const char* picture;
         bool heard;
-    } presses[] = {{1, "sound_on", true}, {0, "sound_off", false}, {1, "sound_on", true}, {0, "sound_off", false}};
+    } presses[] = {{0, "sound_off", false}, {1, "sound_on", true}, {0, "sound_off", false}};
     for (auto p : presses) {
         click("BtnSound");
         EXPECT_EQ(PreferenceStore::getInt(K::kSoundSwitch), p.pause);
@@ -289,8 +292,9 @@ TEST_F(Menu, TheSoundSwitchFirstShowsOnThenSilencesUntilTheNextMenuStart) {
         EXPECT_EQ(listener()->enabled(), p.heard);
     }
     loadMenu();
-    EXPECT_TRUE(listener()->enabled());
-    EXPECT_EQ(PreferenceStore::getInt(K::kSound), 1);
+    EXPECT_FALSE(listener()->enabled()) << "silenced stays silenced at the next start";
+    EXPECT_EQ(picture(), "sound_off");
+    EXPECT_EQ(PreferenceStore::getInt(K::kSound), 1) << "\"sound\" itself is never changed";
     // Without "Main Camera" the switch writes and shows, then stops with an error.
     skipper::SceneObject::destroy(Scene::find("Main Camera"));
     world.step();

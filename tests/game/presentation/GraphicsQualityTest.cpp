@@ -5,9 +5,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/presentation/GraphicsQuality.h"
 #include "game/presentation/GraphicsSwitch.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/World.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 using skipper::PreferenceStore;

@@ -1,8 +1,8 @@
-#include "game/levelflow/GameStart.h"
+#include "game/startup/GameStart.h"
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/PortraitCover.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "game/presentation/GraphicsQuality.h"
 
 void GameStart::apply() const {
