@@ -1,26 +1,19 @@
 #include "game/cargo/DockingGuide.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/cargo/BerthPointer.h"
 #include "game/cargo/WinColl.h"
 
 using skipper::Handle;
 using skipper::SceneObject;
 
 namespace {
-// Tenths close in, where a metre decides the docking; whole metres farther out.
-std::string metres(float m) {
-    char buf[32];
-    const float a = std::round(std::fabs(m) * 10) / 10;
-    std::snprintf(buf, sizeof buf, a < 10 ? "%.1f" : "%.0f", double(a));
-    return buf;
-}
 std::string side(float s) { return s > 0 ? "right" : "left"; }
 }  // namespace
 
@@ -28,12 +21,13 @@ std::string DockingGuide::Line(const Approach& a) {
     const float off = std::fabs(a.across);
     // At the quay beside the slot: turning will not bring it in, moving along the quay will.
     if (a.along < kBeside && off > kSlotHalf && a.speed < kStill)
-        return "Beside the slot: back off and come " + metres(off) + " m " + side(-a.side);
+        return "Beside the slot: back off and come " + BerthPointer::Distance(off) + " " + side(-a.side);
     std::string turn =
         std::fabs(a.headingError) < kHeadingGood
             ? "Heading good"
             : "Turn " + std::to_string(int(std::lround(std::fabs(a.headingError)))) + "\u00b0 " + side(a.headingError);
-    std::string line = off < kOnLine ? "on the line" : metres(off) + " m " + side(a.side) + " of the line";
+    std::string line =
+        off < kOnLine ? "on the line" : BerthPointer::Distance(off) + " " + side(a.side) + " of the line";
     return turn + " \u00b7 " + line;
 }
 
