@@ -193,6 +193,18 @@ TEST_F(NewcomerApproach, TheFirstLevelsHintsComeOneAtATimeAndNeverAgain) {
     EXPECT_EQ(hint(), "");
 }
 
+// A ferry brought in on the keys alone docks with the approach's hints still waiting: they are past,
+// and the car's hint comes.
+TEST_F(NewcomerApproach, DockedOnTheKeysTheApproachsHintsMakeWayForTheCars) {
+    start(1);
+    tap("BtnRampBack");
+    placeOff(1, 4, false);
+    ASSERT_TRUE(creepIn(1, false));
+    world.step(2);
+    ASSERT_TRUE(Scene::find("HintText"));
+    EXPECT_EQ(Scene::find("HintText")->getComponent<skipper::Text>()->text, FirstHints::Words(FirstHints::Car));
+}
+
 // A player who won levels before the hints existed is not taught level 1 again.
 TEST_F(NewcomerApproach, AWinnerBeforeTheHintsSeesNone) {
     skipper::PreferenceStore::setInt(ProgressKeys::levelStars(1), 2);
