@@ -25,6 +25,7 @@ public:
     void guiEnd() override;
 
 private:
+    friend class Engine;
     PortraitCover() = default;
     std::string message_;
 };

@@ -168,9 +168,12 @@ TEST_F(Executable, AScreenshotIsWrittenOnlyToANewOrRegularFileElseTheRunFails) {
                 GTEST_SKIP() << "no display: " << r.output;
             EXPECT_EQ(r.status, c.status) << r.output;
             EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
-            if (c.status != 0) EXPECT_NE(r.output.find(target), std::string::npos) << r.output;
-            if (std::string(how) == "script" && c.status != 0)
+            if (c.status != 0) {
+                EXPECT_NE(r.output.find(target), std::string::npos) << r.output;
+            }
+            if (std::string(how) == "script" && c.status != 0) {
                 EXPECT_NE(r.output.find("shot.txt:2:"), std::string::npos) << r.output;
+            }
             EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
             EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
             EXPECT_TRUE(fs::is_symlink(dir.path() / "link.png"));
