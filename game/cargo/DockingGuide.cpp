@@ -17,11 +17,14 @@ namespace {
 std::string side(float s) { return s > 0 ? "right" : "left"; }
 }  // namespace
 
+bool DockingGuide::Beside(const Approach& a) {
+    // At the quay beside the slot: turning will not bring it in, moving along the quay will.
+    return a.along < kBeside && std::fabs(a.across) > kSlotHalf && a.speed < kStill;
+}
+
 std::string DockingGuide::Line(const Approach& a) {
     const float off = std::fabs(a.across);
-    // At the quay beside the slot: turning will not bring it in, moving along the quay will.
-    if (a.along < kBeside && off > kSlotHalf && a.speed < kStill)
-        return "Beside the slot: back off and come " + BerthPointer::Distance(off) + " " + side(-a.side);
+    if (Beside(a)) return "Beside the slot: back off and come " + BerthPointer::Distance(off) + " " + side(-a.side);
     std::string turn =
         std::fabs(a.headingError) < kHeadingGood
             ? "Heading good"
@@ -63,6 +66,8 @@ void DockingGuide::onFrame() {
     a.speed = watch.carRG ? watch.carRG->speed() : 0.0f;
     panel->setActive(true);
     text->text = Line(a);
+    // Beside the slot the ramp's "stop to dock" would tell a stopped ferry to stop: it gives way.
+    if (rampLine && rampLine->activeSelf() == Beside(a)) rampLine->setActive(!Beside(a));
 }
 
 SKIPPER_TYPE(DockingGuide, "DockingGuide") {
@@ -70,5 +75,6 @@ SKIPPER_TYPE(DockingGuide, "DockingGuide") {
     type.field("berthWatch", &DockingGuide::berthWatch);
     type.field("panel", &DockingGuide::panel);
     type.field("text", &DockingGuide::text);
+    type.field("rampLine", &DockingGuide::rampLine);
     type.field("range", &DockingGuide::range);
 }

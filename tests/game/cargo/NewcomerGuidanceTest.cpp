@@ -82,6 +82,9 @@ TEST_F(NewcomerApproach, ThePanelGuidesFrom150Metres) {
     // Pressed against the quay, 8 m beside the slot, stopped.
     lieAt(2, -8, halfLength + 0.5f, 0);
     EXPECT_EQ(guide(), "Beside the slot: back off and come 8.0 m left");
+    EXPECT_FALSE(Scene::find(SceneNames::kRampHintText)) << "no \"stop to dock\" to a ferry stopped off the slot";
+    lieAt(2, 0, 60, 0);
+    EXPECT_TRUE(Scene::find(SceneNames::kRampHintText)) << "back on the line, the ramp's line returns";
 }
 
 // The arrow lies flat above the water toward the active berth, so it never shows end-on, and the
