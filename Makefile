@@ -9,6 +9,9 @@ ARGS ?=
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
+# Ten levels played again with other seeds or vessels run the same code as the one sanitized
+# ten-level run, at twenty minutes each under the sanitizers: `make test` plays them unsanitized.
+SANITIZE_SKIP ?= ^(Seeds/Seeded\.WinsEveryLevelWithOtherSeeds|Autopilot\.WinsEveryLevelInTheFullyUpgradedFlagship)
 # Leaks are reported except those listed (system libraries only) in sanitize/lsan.supp.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/sanitize/lsan.supp:print_suppressions=0 \
@@ -39,7 +42,8 @@ bench: build
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DSKIPPER_SANITIZE=ON >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS) \
+	  -E '$(SANITIZE_SKIP)'
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 # The scene-file fuzzer for FUZZ_SECONDS, seeded with the shipped scenes; what it finds stays in
