@@ -146,7 +146,9 @@ TEST(ProgressCrash, EveryStoreLeftByAKillHoldsWholeOperationsOnly) {
 
     // Runs to their end, as many at once as the kills below run: how long a session lasts on this
     // machine under that load (a busy machine stretches it), and what a whole one stores.
-    constexpr int kKills = 36, kAtOnce = 4;
+    // At least kKills kills, and more batches (up to kMostKills) while fewer than kMidRun of them
+    // found the session under way: on a loaded machine many land in the start-up.
+    constexpr int kKills = 36, kMostKills = 96, kMidRun = 9, kAtOnce = 4;
     const auto began = Clock::now();
     std::vector<pid_t> wholeRuns;
     for (int i = 0; i < kAtOnce; ++i) {
@@ -171,7 +173,7 @@ TEST(ProgressCrash, EveryStoreLeftByAKillHoldsWholeOperationsOnly) {
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(length).count());
     int midRun = 0;
-    for (int batch = 0; batch < kKills / kAtOnce; ++batch) {
+    for (int batch = 0; batch < kMostKills / kAtOnce && (batch < kKills / kAtOnce || midRun < kMidRun); ++batch) {
         struct Run {
             std::string prefs;
             pid_t pid;
@@ -204,7 +206,7 @@ TEST(ProgressCrash, EveryStoreLeftByAKillHoldsWholeOperationsOnly) {
         }
     }
     // Kills that found the session under way, not before or after it: what the test is about.
-    EXPECT_GE(midRun, kKills / 4);
+    EXPECT_GE(midRun, kMidRun);
 }
 
 }  // namespace
