@@ -26,7 +26,16 @@ void BerthPointer::onLateFrame() {
     const glm::vec3 dir = distance > 1e-3f ? to / distance : watch.transform().forward();
     skipper::Transform& arrow = watch.strelka->transform();
     arrow.setPosition({ferry.x + dir.x * radius, height, ferry.z + dir.z * radius});
-    arrow.setRotation(glm::quatLookAtLH(dir, glm::vec3(0, 1, 0)));
+    // Pointing along the surface, its face turned about that line toward the camera: full face
+    // when the berth lies to one side, flat (read from above) when it lies ahead or astern.
+    auto camera = skipper::Camera::main();
+    glm::vec3 face(0, 1, 0);
+    if (camera) {
+        const glm::vec3 toCamera = camera->transform().position() - arrow.position();
+        const glm::vec3 across = toCamera - glm::dot(toCamera, dir) * dir;
+        if (glm::length(across) > 1e-3f && across.y > 0) face = glm::normalize(across);
+    }
+    arrow.setRotation(glm::quatLookAtLH(dir, face));
     // Alongside, or loading, it would lie across the quay: the accuracy panel guides from there.
     const bool shown = !watch.prichalil && distance > radius + kNear;
     for (skipper::SceneObject* part : watch.strelka->children())
@@ -36,13 +45,28 @@ void BerthPointer::onLateFrame() {
         return;
     }
     label->text = Distance(distance);
-    auto camera = skipper::Camera::main();
     auto canvas = tag->canvas();
     if (!camera || !canvas) return;
-    const glm::vec3 p = camera->worldToScreenPoint(arrow.position() + glm::vec3(0, 4, 0));
+    const glm::vec3 p = camera->worldToScreenPoint(arrow.position());
     // Behind the camera it has no place on the screen.
     tag->owner().setActive(p.z > 0);
-    tag->anchoredPosition = glm::vec2(p.x, p.y) / canvas->scaleFactor();
+    // Just under the arrow, so the label never hides it.
+    tag->anchoredPosition = glm::vec2(p.x, p.y) / canvas->scaleFactor() - glm::vec2(0, kBelow);
+    // Never over the corner view and its buttons: below them instead (moving under one may bring
+    // it over the next, so until it lies clear of all).
+    for (size_t pass = 0; pass <= keepClearOf.size(); ++pass) {
+        bool moved = false;
+        for (const auto& clear : keepClearOf) {
+            if (!clear || !clear->owner().activeInHierarchy()) continue;
+            const skipper::Rect t = tag->screenRect(), c = clear->screenRect();
+            if (t.x < c.x + c.width && c.x < t.x + t.width && t.y < c.y + c.height && c.y < t.y + t.height) {
+                // The tag hangs from its top edge.
+                tag->anchoredPosition.y = (c.y - 4) / canvas->scaleFactor();
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
 }
 
 SKIPPER_TYPE(BerthPointer, "BerthPointer") {
@@ -52,4 +76,5 @@ SKIPPER_TYPE(BerthPointer, "BerthPointer") {
     type.field("label", &BerthPointer::label);
     type.field("radius", &BerthPointer::radius);
     type.field("height", &BerthPointer::height);
+    type.field("keepClearOf", &BerthPointer::keepClearOf);
 }

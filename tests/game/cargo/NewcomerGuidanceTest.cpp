@@ -87,8 +87,8 @@ TEST_F(NewcomerApproach, ThePanelGuidesFrom150Metres) {
     EXPECT_TRUE(Scene::find(SceneNames::kRampHintText)) << "back on the line, the ramp's line returns";
 }
 
-// The arrow lies flat above the water toward the active berth, so it never shows end-on, and the
-// distance stands beside it on the screen.
+// The arrow points along the water toward the active berth, its face turned to the camera, so it
+// never shows end-on, and the distance stands beside it on the screen.
 TEST_F(NewcomerApproach, TheArrowLiesFlatTowardTheBerthWithItsDistance) {
     start(1);
     auto arrow = Scene::find(SceneNames::kArrow);
@@ -103,7 +103,11 @@ TEST_F(NewcomerApproach, TheArrowLiesFlatTowardTheBerthWithItsDistance) {
         const glm::vec3 pointing = arrow->transform().forward();
         EXPECT_NEAR(pointing.y, 0, 1e-3) << "flat, at heading " << h;
         EXPECT_GT(glm::dot(pointing, glm::normalize(to)), 0.999f) << "toward the berth, at heading " << h;
-        EXPECT_NEAR(arrow->transform().up().y, 1, 1e-3) << "face up";
+        // Its face turns to the camera at least as well as a flat arrow's would.
+        const glm::vec3 toCamera = glm::normalize(Scene::find("Main Camera")->transform().position() -
+                                                  arrow->transform().position());
+        EXPECT_GE(glm::dot(arrow->transform().up(), toCamera), toCamera.y - 1e-3f) << "at heading " << h;
+        EXPECT_GE(arrow->transform().up().y, 0) << "never upside down";
         EXPECT_EQ(label->text, BerthPointer::Distance(glm::length(to)));
     }
     EXPECT_EQ(label->text, "280 m") << "level 1 starts 280 m off berth 1";
