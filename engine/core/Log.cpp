@@ -114,7 +114,11 @@ std::string Log::toAnsi(std::string_view line) {
 }
 
 int Log::addTerminalSink() {
+#ifdef __EMSCRIPTEN__
+    const bool tty = false;  // the browser's console shows no terminal colours
+#else
     bool tty = isatty(fileno(stderr));
+#endif
     return addSink([tty](LogLevel level, std::string_view line) {
         std::string text = tty ? toAnsi(line) : stripMarkup(line);
         const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";

@@ -14,10 +14,11 @@
 #include <unordered_map>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Worker.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 
@@ -641,8 +642,8 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
     if (!SDL_GL_GetCurrentContext())
         throw std::runtime_error("GlRenderDevice: no OpenGL context is current (open the window first)");
     Impl& g = *impl_;
-    g.gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    g.gles = !gl::isDesktop();
+    const int version = gl::version();
     if ((g.gles && version < 30) || (!g.gles && version < 33))
         throw std::runtime_error("GlRenderDevice: needs OpenGL ES 3.0 or OpenGL 3.3, the context is " +
                                  std::string(g.gles ? "ES " : "") + std::to_string(version / 10) + "." +
@@ -653,7 +654,7 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
     // Made on another thread meanwhile (deferred when no thread can be had), uploaded when first drawn.
-    g.seaVertices = std::async(std::launch::async | std::launch::deferred, seaGrid);
+    g.seaVertices = std::async(kOffThread, seaGrid);
     glGenVertexArrays(1, &g.emptyVao);
     checkGl("setting up");
 }
