@@ -824,7 +824,11 @@ void GlRenderDevice::renderView(const ViewBatch& batch) {
     if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColorAndDepth)
         g.drawGrade(batch.params);
     g.endView(target);
+#ifndef __EMSCRIPTEN__
+    // In a browser every glGetError waits for the GPU process to finish all queued work; WebGL
+    // reports its errors in the console anyway.
     checkGl("drawing a view");
+#endif
 }
 
 std::vector<uint8_t> GlRenderDevice::readTarget(uint32_t target, int width, int height) {
