@@ -6,7 +6,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/Time.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 namespace {

@@ -23,7 +23,7 @@
   // --- the address's parameters as the command line ----------------------------------------
   // Only these; a value is passed as --name=value, so it can never become another option.
   var valued = ['level', 'seed', 'graphics', 'ads', 'frames', 'seconds'];
-  var flags = ['autopilot'];
+  var flags = ['autopilot', 'verbose'];
   function commandLine() {
     var args = [];
     new URLSearchParams(location.search).forEach(function(value, name) {
@@ -125,16 +125,13 @@
   }
 
   function run(wasm, data) {
-    var shown = false;
-    function line(text) {
-      console.log(text);
-      if (!shown && text.indexOf('first frame shown') >= 0) {
-        shown = true;
+    function line(text) { console.log(text); }
+    window.Module = {
+      // The game calls this once its first frame is on the canvas.
+      skipperShown: function() {
         cover.style.display = 'none';
         console.log('skipper: page loaded to first frame in ' + Math.round(performance.now()) + ' ms');
-      }
-    }
-    window.Module = {
+      },
       canvas: canvas,
       arguments: commandLine(),
       wasmBinary: wasm,

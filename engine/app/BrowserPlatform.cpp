@@ -35,6 +35,11 @@ EM_JS(void, skipper_resume_audio_on_gesture, (), {
         function(name) { document.addEventListener(name, resume, {capture : true, passive : true}); });
 });
 
+// The page shows the canvas (and takes its loading cover away) once there is a picture on it.
+EM_JS(void, skipper_page_shown, (), {
+    if (Module['skipperShown']) Module['skipperShown']();
+});
+
 EM_JS(void, skipper_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
 // A packaged file (file:///pages/privacy-policy.html) is served beside the page under the same
@@ -69,13 +74,18 @@ public:
     ~BrowserPlatform() override { Application::setUrlOpener(nullptr); }
 
     ScriptedInput& scriptInput() override { return window_.scriptInput(); }
-    bool pumpEvents() override { return window_.pumpEvents(); }
+    bool pumpEvents() override {
+        // The second frame's events come after the first frame was presented.
+        if (++pumped_ == 2) skipper_page_shown();
+        return window_.pumpEvents();
+    }
     float frameDelta() override { return window_.frameDelta(); }
     float nominalDelta() const override { return window_.nominalDelta(); }
     void screenshot(const std::string& path) override { window_.screenshot(path); }
 
 private:
     WindowPlatform window_;
+    int pumped_ = 0;
 };
 }  // namespace
 

@@ -7,10 +7,12 @@
 #include <optional>
 #include <utility>
 
+#include "engine/app/OutputPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -28,7 +30,8 @@
 namespace skipper {
 
 namespace {
-void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", what.c_str()); }
+// Messages may carry a file's or a script's bytes: printed with their control characters escaped.
+void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", printable(what).c_str()); }
 
 struct Sinks {
     int terminal = 0, file = 0;
@@ -63,6 +66,7 @@ private:
     Runtime::BeforeFrame beforeFrame_;
 
     Sinks sinks_;
+    std::optional<OutputPaths> outputs_;
     std::unique_ptr<Platform> platform_;
     // Registered before the script is read, so the script can use it; it refers to this run's
     // platform, so the command it replaced comes back when the run ends.
@@ -92,7 +96,20 @@ private:
 
 std::optional<int> Run::start() {
     const RuntimeOptions& options = options_;
-    sinks_.terminal = Log::addTerminalSink();
+    sinks_.terminal = Log::addTerminalSink(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    // Before the log file is opened: it may name the progress file.
+    std::string prefsPath = options.prefsPath;
+    if (prefsPath.empty()) {
+        try {
+            prefsPath = PreferenceStore::defaultPath();
+        } catch (const std::exception&) {  // said when the store is opened
+        }
+    }
+    outputs_.emplace(options, prefsPath);
+    if (const std::string clash = outputs_->clash(); !clash.empty()) {
+        complain(clash);
+        return 2;
+    }
     if (!options.logFile.empty()) {
         try {
             sinks_.file = Log::addFileSink(options.logFile);
@@ -112,6 +129,7 @@ std::optional<int> Run::start() {
     screenshotCommand_.emplace();
     screenshotCommand_->previous =
         InputScript::addCommand("screenshot", {1, 1, [this](const InputScript::Line& l, InputScript::Context&) {
+                                                   outputs_->checkWritable(l.args[0]);
                                                    platform_->screenshot(l.args[0]);
                                                    return 0;
                                                }});
@@ -126,7 +144,7 @@ std::optional<int> Run::start() {
     }
 
     try {
-        PreferenceStore::open(options.prefsPath.empty() ? PreferenceStore::defaultPath() : options.prefsPath);
+        PreferenceStore::open(prefsPath.empty() ? PreferenceStore::defaultPath() : prefsPath);
     } catch (const std::exception& e) {
         complain(e.what());
         return 1;
@@ -185,7 +203,7 @@ bool Run::frame() {
             status_ = 1;
             return false;
         }
-        if (script_->finished() && !(options.frames || options.seconds)) return false;
+        if (script_->finished()) return false;
     }
     if (options.frames && frames_ >= *options.frames) return false;
     if (options.seconds && ran_ >= *options.seconds - 1e-9) return false;
@@ -197,6 +215,7 @@ bool Run::frame() {
     Engine::frame(delta);
     if (recorder_) recorder_->frame(Input::state(), delta);
     ran_ += std::min(delta, Time::kMaxDelta);
+    ctx_->frameDelta = std::min(delta, Time::kMaxDelta);
     ++frames_;
     return true;
 }
@@ -210,7 +229,14 @@ int Run::finish() {
                       seconds > 0 ? double(frames_) / seconds : 0.0);
         Log::info(line);
     }
-    if (!options_.screenshot.empty()) platform_->screenshot(options_.screenshot);
+    if (!options_.screenshot.empty()) {
+        try {
+            platform_->screenshot(options_.screenshot);
+        } catch (const std::exception& e) {
+            complain(e.what());
+            status_ = 1;
+        }
+    }
     if (recorder_) {
         try {
             recorder_->save(options_.record);

@@ -3,11 +3,8 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>  // WebGL 2, linked in by Emscripten
-#else
-#include <epoxy/gl.h>
-#endif
+
+#include "engine/render/GlContext.h"
 
 namespace skipper {
 
@@ -88,15 +85,10 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
     if (!impl_->context) throw std::runtime_error("SdlGlWindow: no OpenGL ES 3.0 context (" + esFailure + ")");
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     // What the driver really made (it may give a newer version than asked).
-#ifdef __EMSCRIPTEN__
-    impl_->gles = true;  // WebGL 2 is OpenGL ES 3.0
-    const int version = 30;
-#else
-    impl_->gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
-#endif
-    impl_->major = version / 10;
-    impl_->minor = version % 10;
+    const GlContext::Version made = GlContext::version();
+    impl_->gles = made.gles;
+    impl_->major = made.major;
+    impl_->minor = made.minor;
     setVsync(options.vsync);
 }
 
@@ -108,14 +100,7 @@ int SdlGlWindow::glMinor() const { return impl_->minor; }
 
 const char* SdlGlWindow::glslVersion() const { return impl_->gles ? "#version 300 es" : "#version 330 core"; }
 
-std::string SdlGlWindow::glDescription() const {
-    const auto text = [](GLenum what) {
-        const GLubyte* s = glGetString(what);
-        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-    };
-    const std::string version = text(GL_VERSION);
-    return (version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version) + " (" + text(GL_RENDERER) + ")";
-}
+std::string SdlGlWindow::glDescription() const { return GlContext::description(); }
 
 bool SdlGlWindow::setVsync(bool on) {
     // Adaptive sync first (tears only when late), then plain.

@@ -7,11 +7,6 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>  // WebGL 2, linked in by Emscripten
-#else
-#include <epoxy/gl.h>
-#endif
 
 #include "engine/app/RuntimeOptions.h"
 #include "engine/app/SdlGlWindow.h"
@@ -28,6 +23,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -52,7 +48,7 @@ void flushStore(const char* why) {
 }  // namespace
 
 struct WindowPlatform::Impl final : Subsystem {
-    Place place() const override { return Place::Platform; }
+    std::string_view place() const override { return "platform"; }
     ScriptedInput script;
     std::unique_ptr<SdlGlWindow> window;
     GlRenderDevice* gl = nullptr;  // owned by the Renderer while it is installed
@@ -72,15 +68,20 @@ struct WindowPlatform::Impl final : Subsystem {
         input->setGeometry(window->pixelScale(), d);
     }
 
+    // What the UI shows goes one way: the canvas and the GUI list it, the renderer names the
+    // textures it is shown with, the painter draws it.
     void paintUi() {
         const glm::ivec2 d = window->drawableSize();
-        painter->paint(d, Time::unscaledDeltaTime(), CanvasSystem::instance().drawItems(), Gui::commands());
+        std::vector<CanvasDrawItem> canvas = CanvasSystem::instance().drawItems();
+        std::vector<GuiDrawCommand> gui = Gui::commands();
+        Renderer::instance().resolveUiTextures(canvas, gui);
+        painter->paint(d, Time::unscaledDeltaTime(), canvas, gui);
     }
 
     void present() override {
         const auto t0 = Clock::now();
         paintUi();
-        if (profiling) glFinish();
+        if (profiling) GlContext::finish();
         const auto t1 = Clock::now();
         window->swap();
         const auto t2 = Clock::now();
@@ -193,12 +194,8 @@ Image WindowPlatform::capture() {
 }
 
 void WindowPlatform::screenshot(const std::string& path) {
-    try {
-        Screenshot::writePng(path, capture());
-        Log::info("screenshot " + path);
-    } catch (const std::exception& e) {
-        Log::error("screenshot " + path + " failed: " + e.what());
-    }
+    Screenshot::writePng(path, capture());
+    Log::info("screenshot " + path);
 }
 
 SdlGlWindow& WindowPlatform::window() { return *impl_->window; }
@@ -207,7 +204,7 @@ UiPainter& WindowPlatform::painter() { return *impl_->painter; }
 
 void WindowPlatform::setProfiling(bool on) {
     impl_->profiling = on;
-    Renderer::instance().setAfterDraw(on ? std::function<void()>([] { glFinish(); }) : nullptr);
+    Renderer::instance().setAfterDraw(on ? std::function<void()>([] { GlContext::finish(); }) : nullptr);
 }
 
 const WindowPlatform::FrameTimes& WindowPlatform::lastFrameTimes() const { return impl_->times; }

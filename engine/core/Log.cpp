@@ -113,13 +113,14 @@ std::string Log::toAnsi(std::string_view line) {
     return out + "\033[0m";
 }
 
-int Log::addTerminalSink() {
+int Log::addTerminalSink(LogLevel least) {
 #ifdef __EMSCRIPTEN__
     const bool tty = false;  // the browser's console shows no terminal colours
 #else
     bool tty = isatty(fileno(stderr));
 #endif
-    return addSink([tty](LogLevel level, std::string_view line) {
+    return addSink([tty, least](LogLevel level, std::string_view line) {
+        if (level < least) return;
         std::string text = tty ? toAnsi(line) : stripMarkup(line);
         const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());

@@ -26,7 +26,8 @@ public:
     static void removeSink(int id);
 
     // The terminal sink renders <color=..> and <b> as ANSI when stderr is a terminal, strips them otherwise.
-    static int addTerminalSink();
+    // It shows lines of `least` and above: a player's terminal is not the game's diagnostics.
+    static int addTerminalSink(LogLevel least = LogLevel::Warning);
     // Plain lines, markup stripped, one per line, flushed per line.
     static int addFileSink(const std::string& path);
 

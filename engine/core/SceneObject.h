@@ -84,6 +84,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     std::string describe() const override { return "'" + name_ + "'"; }
+    // Changes whenever an object is made, moved to another parent, turns active or inactive in
+    // the world, or gains a component: what a cache of the hierarchy (the canvas's layout) checks.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     uint64_t creationIndex() const { return creationIndex_; }
 
     ~SceneObject() override;
@@ -107,6 +110,7 @@ private:
     std::vector<SceneObject*> children_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -13,8 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/PictureLibrary.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/TextMarkup.h"
 #include "engine/render/UiFontAtlas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Gui.h"
@@ -36,78 +34,6 @@ ImU32 packed(const glm::vec4& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 glm::vec4 vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
-// ---- text markup ----
-
-bool parseHex(const std::string& s, glm::vec4& out) {
-    if (s.size() != 7 && s.size() != 9) return false;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-        char* end = nullptr;
-        std::string byte = s.substr(1 + i * 2, 2);
-        v[i] = unsigned(std::strtoul(byte.c_str(), &end, 16));
-        if (*end) return false;
-    }
-    out = glm::vec4(float(v[0]), float(v[1]), float(v[2]), float(v[3])) / 255.0f;
-    return true;
-}
-
-bool namedColor(const std::string& name, glm::vec4& out) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"red", "#ff0000"},     {"green", "#008000"},    {"lime", "#00ff00"},      {"blue", "#0000ff"},
-        {"yellow", "#ffff00"},  {"orange", "#ffa500"},   {"white", "#ffffff"},     {"black", "#000000"},
-        {"grey", "#808080"},    {"gray", "#808080"},     {"cyan", "#00ffff"},      {"aqua", "#00ffff"},
-        {"magenta", "#ff00ff"}, {"fuchsia", "#ff00ff"},  {"brown", "#a52a2a"},     {"purple", "#800080"},
-        {"navy", "#000080"},    {"teal", "#008080"},     {"olive", "#808000"},     {"maroon", "#800000"},
-        {"silver", "#c0c0c0"},  {"darkblue", "#0000a0"}, {"lightblue", "#add8e6"},
-    };
-    for (auto& [n, hex] : names)
-        if (name == n) return parseHex(hex, out);
-    return false;
-}
-
-// Text without its markup, and the color of every byte of it.
-struct StyledText {
-    std::string plain;
-    std::vector<glm::vec4> colors;
-};
-
-StyledText parseMarkup(const std::string& text, const glm::vec4& base) {
-    StyledText out;
-    std::vector<glm::vec4> stack{base};
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '<') {
-            const size_t close = text.find('>', i);
-            if (close != std::string::npos) {
-                const std::string tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                glm::vec4 c;
-                if (tag.rfind("color=", 0) == 0) {
-                    std::string v = tag.substr(6);
-                    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
-                    if (parseHex(v, c) || namedColor(v, c))
-                        stack.push_back({c.r, c.g, c.b, c.a * base.a});
-                    else
-                        known = false;
-                } else if (tag == "/color") {
-                    if (stack.size() > 1) stack.pop_back();
-                } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
-                           tag.rfind("size=", 0) == 0) {
-                } else {
-                    known = false;
-                }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out.plain += text[i];
-        out.colors.push_back(stack.back());
-        ++i;
-    }
-    return out;
-}
 
 size_t utf8Length(unsigned char c) {
     return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
@@ -154,16 +80,16 @@ struct UiPainter::Impl {
     }
 
     // A picture nine-sliced over w x h: corners keep their size, edges stretch one way, the middle both.
-    void nineSlice(ImDrawList* dl, uint32_t texture, const PictureLibrary::Art& art, float w, float h, ImU32 col) {
+    void nineSlice(ImDrawList* dl, const ResolvedTexture& shown, float w, float h, ImU32 col) {
         const float uiScale = 0.5f * screenHeight / 720.0f;
-        const float b = std::min({float(art.border) * uiScale, w * 0.5f, h * 0.5f});
-        const float ub = float(art.border) / float(art.image.width), vb = float(art.border) / float(art.image.height);
+        const float b = std::min({float(shown.border) * uiScale, w * 0.5f, h * 0.5f});
+        const float ub = float(shown.border) / float(shown.width), vb = float(shown.border) / float(shown.height);
         const float xs[4] = {0, b, w - b, w}, ys[4] = {0, b, h - b, h};
         const float us[4] = {0, ub, 1 - ub, 1}, vs[4] = {0, vb, 1 - vb, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                    image(dl, texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                    image(dl, shown.id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
                           col);
     }
 
@@ -222,31 +148,29 @@ struct UiPainter::Impl {
         const glm::mat3 frame(glm::vec3((tr - tl) / w, 0), glm::vec3((bl - tl) / h, 0), glm::vec3(tl, 1));
         const ImU32 col = packed(vec(item.color));
         Transformed t(dl, frame);
-        Renderer& renderer = Renderer::instance();
         // uv: the shown part, given with its origin at the bottom; picture rows start at the top.
         const Rect& uv = item.uv;
+        const ResolvedTexture& shown = item.shown;
         switch (item.kind) {
             case CanvasDrawItem::Kind::Image: {
-                const uint32_t tex = renderer.textureFor(item.picture);
-                const PictureLibrary::Art* art = tex ? PictureLibrary::find(item.picture.name) : nullptr;
-                if (!tex) {
+                if (!shown.id) {
                     dl->AddRectFilled({0, 0}, {w, h}, col);
-                } else if (art && art->border > 0 && uv == Rect{0, 0, 1, 1}) {
-                    nineSlice(dl, tex, *art, w, h, col);
+                } else if (shown.border > 0 && uv == Rect{0, 0, 1, 1}) {
+                    nineSlice(dl, shown, w, h, col);
                 } else {
-                    image(dl, tex, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y}, col);
+                    image(dl, shown.id, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y},
+                          col);
                 }
                 break;
             }
             case CanvasDrawItem::Kind::RawImage: {
-                bool bottomUp = false;
-                const uint32_t tex = renderer.textureFor(item.texture, &bottomUp);
-                if (!tex) {
+                if (!shown.id) {
                     dl->AddRectFilled({0, 0}, {w, h}, col);
-                } else if (bottomUp) {
-                    image(dl, tex, {0, 0}, {w, h}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y}, col);
+                } else if (shown.bottomUp) {
+                    image(dl, shown.id, {0, 0}, {w, h}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y}, col);
                 } else {
-                    image(dl, tex, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y}, col);
+                    image(dl, shown.id, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y},
+                          col);
                 }
                 break;
             }
@@ -288,12 +212,9 @@ struct UiPainter::Impl {
                 break;
             case GuiDrawCommand::Kind::Fill: dl->AddRectFilled({0, 0}, {w, h}, packed(tint * vec(c.fill))); break;
             case GuiDrawCommand::Kind::Texture: {
-                Renderer& renderer = Renderer::instance();
-                bool bottomUp = false;
-                const uint32_t tex =
-                    c.picture.empty() ? renderer.textureFor(c.texture, &bottomUp) : renderer.textureFor(c.picture);
-                if (tex)
-                    image(dl, tex, {0, 0}, {w, h}, {0, bottomUp ? 1.0f : 0.0f}, {1, bottomUp ? 0.0f : 1.0f},
+                const bool bottomUp = c.shown.bottomUp;
+                if (c.shown.id)
+                    image(dl, c.shown.id, {0, 0}, {w, h}, {0, bottomUp ? 1.0f : 0.0f}, {1, bottomUp ? 0.0f : 1.0f},
                           packed(tint));
                 break;
             }

@@ -24,6 +24,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/ResolvedTexture.h"
 #include "engine/ui/Texture.h"
 
 namespace skipper {
@@ -40,11 +41,14 @@ struct GuiDrawCommand {
     Color fill;             // a fill's color (times the GUI color)
     Picture picture;        // drawTexture with a picture
     Texture texture;        // drawTexture with a texture
+    ResolvedTexture shown;  // the picture's or texture's, filled in by the renderer
     bool pressed = false;   // a button held down by a pointer that went down on it
 };
 
 class Gui {
 public:
+    // Joins the frame (the UI layer's start-up does this), so presses before the first GUI call count.
+    static void join();
     // A font size of 0 is the GUI's own (small, for panels); larger for what covers the screen.
     static void box(const Rect& rect, const std::string& title, float fontSize = 0);
     // True on the frame a pointer that went down inside the rectangle is released inside it.

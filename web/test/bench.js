@@ -21,7 +21,7 @@ const rate = /ran (\d+) frames in ([\d.]+) s: ([\d.]+) frames per second/;
 function desktopRun(graphics) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skipper-bench-'));
   try {
-    const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', desktop, '--autopilot', '--level=1',
+    const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', desktop, '--autopilot', '--verbose', '--level=1',
                                           '--ads=finish', '--graphics=' + graphics, '--frames=' + frames,
                                           '--no-vsync', '--window', '1280x720', '--prefs', path.join(dir, 'p.sqlite3')],
                              {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 26});
@@ -36,7 +36,7 @@ function desktopRun(graphics) {
 
 async function browserRun(browser, server, graphics) {
   const {page, waitFor} = await open(browser, server,
-                                     'autopilot&level=1&ads=finish&graphics=' + graphics + '&frames=' + frames,
+                                     'autopilot&verbose&level=1&ads=finish&graphics=' + graphics + '&frames=' + frames,
                                      {width: 1280, height: 720});
   const ran = await waitFor(rate, 900);
   await page.close();

@@ -11,7 +11,9 @@
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
 #include "game/presentation/HarbourMeshes.h"
+#include "support/Pixels.h"
 
 namespace skipper {
 namespace {
@@ -22,15 +24,8 @@ const glm::vec4 kBlue{0.1f, 0.2f, 0.9f, 1.0f};
 const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
 
 bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 70 && p.b < 70; }
-bool near(glm::u8vec4 p, glm::vec4 c, int tolerance = 12) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(int(p[i]) - int(std::lround(c[i] * 255.0f))) > tolerance) return false;
-    return true;
-}
-
-std::string show(glm::u8vec4 p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
-}
+using test::near;
+using test::show;
 
 class GlDevice : public ::testing::Test {
 protected:
@@ -257,7 +252,7 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
     EXPECT_NEAR(brightness(sampleAt(low, 4.5f)), brightness(sampleAt(low, -4.5f)), 3) << "no shadow on low";
 
     v.quality = RenderQuality::High;
-    v.shadow = Renderer::fitShadow(v.view, v.projection, 1.0f, 100.0f, 60.0f, v.light.direction, 1024);
+    v.shadow = fitShadow(v.view, v.projection, 1.0f, 100.0f, 60.0f, v.light.direction, 1024);
     const Image high = render(v, draw);
     const glm::u8vec4 east = sampleAt(high, 4.5f), west = sampleAt(high, -4.5f);
     EXPECT_LT(brightness(east) + 60, brightness(west)) << "east " << show(east) << ", west " << show(west);
@@ -300,7 +295,7 @@ TEST_F(GlDevice, OnHighABlockShadesTheWaterAwayFromTheSun) {
     };
     v.quality = RenderQuality::High;
     const Image unshaded = render(v, draw);
-    v.shadow = Renderer::fitShadow(v.view, v.projection, 1.0f, 200.0f, 60.0f, v.light.direction, 1024);
+    v.shadow = fitShadow(v.view, v.projection, 1.0f, 200.0f, 60.0f, v.light.direction, 1024);
     const Image high = render(v, draw);
     const glm::u8vec4 east = sampleAt(high, 4.0f), west = sampleAt(high, -4.0f);
     EXPECT_LT(brightness(east) + 15, brightness(west)) << "east " << show(east) << ", west " << show(west);
