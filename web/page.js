@@ -160,7 +160,10 @@
     fullscreen.style.display = 'block';
     fullscreen.addEventListener('click', function() {
       if (document.fullscreenElement) document.exitFullscreen();
-      else root.requestFullscreen().catch(function() {});
+      else root.requestFullscreen().then(function() {
+        // The game is played sideways; phones that can hold the page so do.
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      }).catch(function() {});
       canvas.focus();
     });
     document.addEventListener('fullscreenchange', function() {

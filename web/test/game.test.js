@@ -15,8 +15,8 @@ before(async () => {
 });
 after(() => server.close());
 
-// A phone held upright: 1080 x 2400 device pixels, touch only.
-const phone = {width: 432, height: 960, deviceScaleFactor: 2.5, isMobile: true, hasTouch: true};
+// A phone held sideways, as the game is played: 2400 x 1080 device pixels, touch only.
+const phone = {width: 960, height: 432, deviceScaleFactor: 2.5, isMobile: true, hasTouch: true};
 
 describe('on a phone, with touch', () => {
   let browser;
@@ -28,8 +28,8 @@ describe('on a phone, with touch', () => {
     try {
       await waitFor(/page loaded to first frame/, 90);
       const play = await until('the menu\'s Play button', 60, () => element(page, 'BtnPlay'));
-      assert.equal(play.width, 1080);
-      assert.equal(play.height, 2400);
+      assert.equal(play.width, 2400);
+      assert.equal(play.height, 1080);
       await page.touchscreen.tap(play.x, play.y);
       const level = await until('level 1 in the level list', 30, () => element(page, 'btnLevel1'));
       await page.touchscreen.tap(level.x, level.y);
@@ -43,12 +43,12 @@ describe('on a phone, with touch', () => {
                 'the level\'s picture is blank or nearly: ' + JSON.stringify(variety));
 
       await page.setViewport({...phone, width: phone.height, height: phone.width});
-      const turned = await until('the canvas turned', 30, async () => {
+      const turned = await until('the canvas turned upright', 30, async () => {
         const e = await element(page, 'CanvasGame');
-        return e && e.width === 2400 && e.height === 1080 ? e : null;
+        return e && e.width === 1080 && e.height === 2400 ? e : null;
       });
       assert.ok(turned);
-      fs.writeFileSync(path.join(shots, 'phone-level1-landscape.png'), await page.screenshot({type: 'png'}));
+      fs.writeFileSync(path.join(shots, 'phone-level1-upright.png'), await page.screenshot({type: 'png'}));
     } finally {
       await page.close();
     }
