@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build deps configure bench clean sanitize fuzz format-scenes
+.PHONY: run test build deps configure bench clean sanitize fuzz format-scenes web serve-web test-web bench-web
 
 # The sanitized build and the fuzzer live in their own build folders.
 SANITIZE_BUILD ?= build-sanitize
@@ -56,8 +56,30 @@ fuzz: deps
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -dict=$(CURDIR)/fuzz/scene.dict -artifact_prefix=findings/ corpus $(CURDIR)/scenes
 
+# The game in a browser: build-web/ holds the page and the game (the files to put on a web host);
+# its libraries, built once for WebAssembly, in build-web/deps, the objects in build-web/obj.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+web: deps
+	@JOBS=$(JOBS) scripts/build-web-deps $(WEB_BUILD)/deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DSKIPPER_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps -DSKIPPER_WEB_SITE=$(CURDIR)/$(WEB_BUILD) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/obj -j $(JOBS)
+
+serve-web: web
+	@web/serve $(WEB_BUILD) $(WEB_PORT)
+
+# The browser test: headless Chromium plays the page served from this machine.
+test-web: web
+	@web/test/run $(WEB_BUILD)
+
+# Frames per second in the browser beside the desktop build, download size, time to the menu.
+bench-web: web build
+	@web/test/run-bench $(WEB_BUILD) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # Puts every scene file in the layout the scene writer saves in.
 format-scenes: build

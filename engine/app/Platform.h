@@ -26,6 +26,10 @@ public:
     static std::unique_ptr<Platform> headless(const RuntimeOptions& options);
     // A window with GL, sound and SDL input. Throws std::runtime_error when there is no display.
     static std::unique_ptr<Platform> window(const RuntimeOptions& options);
+#ifdef __EMSCRIPTEN__
+    // The page's canvas with WebGL 2, Web Audio and the browser's input, through SDL as a window.
+    static std::unique_ptr<Platform> browser(const RuntimeOptions& options);
+#endif
 };
 
 }  // namespace skipper

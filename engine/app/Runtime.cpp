@@ -1,7 +1,9 @@
 #include "engine/app/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -21,6 +23,10 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/AdsSdk.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace skipper {
 
 namespace {
@@ -34,12 +40,63 @@ struct Sinks {
         if (file) Log::removeSink(file);
     }
 };
-}  // namespace
 
-int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp,
-                 const BeforeFrame& beforeFrame) {
-    Sinks sinks;
-    sinks.terminal = Log::addTerminalSink(options.verbose ? LogLevel::Info : LogLevel::Warning);
+// One run of the game: everything the frame loop needs, kept together so that either a plain
+// loop or the browser's animation frame can drive it.
+class Run {
+public:
+    Run(const RuntimeOptions& options, std::string firstScene, Runtime::StartUp startUp,
+        Runtime::BeforeFrame beforeFrame)
+        : options_(options),
+          firstScene_(std::move(firstScene)),
+          startUp_(std::move(startUp)),
+          beforeFrame_(std::move(beforeFrame)) {}
+
+    // Everything up to the first frame; an exit status if the run cannot start.
+    std::optional<int> start();
+    // One turn of the loop; false once the run has ended (then call finish()).
+    bool frame();
+    // The last picture, the recording and the progress written; the run's exit status.
+    int finish();
+
+private:
+    RuntimeOptions options_;
+    std::string firstScene_;
+    Runtime::StartUp startUp_;
+    Runtime::BeforeFrame beforeFrame_;
+
+    Sinks sinks_;
+    std::optional<OutputPaths> outputs_;
+    std::unique_ptr<Platform> platform_;
+    // Registered before the script is read, so the script can use it; it refers to this run's
+    // platform, so the command it replaced comes back when the run ends.
+    struct ScreenshotCommand {
+        std::optional<InputScript::Command> previous;
+        ~ScreenshotCommand() {
+            if (previous)
+                InputScript::addCommand("screenshot", std::move(*previous));
+            else
+                InputScript::removeCommand("screenshot");
+        }
+    };
+    std::optional<ScreenshotCommand> screenshotCommand_;
+    std::optional<InputScript> script_;
+    struct CloseStore {
+        ~CloseStore() { PreferenceStore::close(); }
+    };
+    std::optional<CloseStore> closeStore_;
+
+    int status_ = 0;
+    std::optional<InputScript::Context> ctx_;
+    std::optional<InputRecorder> recorder_;
+    long frames_ = 0;
+    std::chrono::steady_clock::time_point firstFrame_;  // the real time the first frame started
+    double ran_ = 0;  // real time of the frames run; game time stands still while an advert covers the screen
+};
+
+std::optional<int> Run::start() {
+    const RuntimeOptions& options = options_;
+    sinks_.terminal = Log::addTerminalSink(options.verbose ? LogLevel::Info : LogLevel::Warning);
     // Before the log file is opened: it may name the progress file.
     std::string prefsPath = options.prefsPath;
     if (prefsPath.empty()) {
@@ -48,14 +105,14 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         } catch (const std::exception&) {  // said when the store is opened
         }
     }
-    const OutputPaths outputs(options, prefsPath);
-    if (const std::string clash = outputs.clash(); !clash.empty()) {
+    outputs_.emplace(options, prefsPath);
+    if (const std::string clash = outputs_->clash(); !clash.empty()) {
         complain(clash);
         return 2;
     }
     if (!options.logFile.empty()) {
         try {
-            sinks.file = Log::addFileSink(options.logFile);
+            sinks_.file = Log::addFileSink(options.logFile);
         } catch (const std::exception& e) {
             complain(e.what());
             return 2;
@@ -69,28 +126,17 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     }
     AdsSdk::setProvider(std::move(ads));
 
-    std::unique_ptr<Platform> platform;
-    // Registered before the script is read, so the script can use it; it refers to this run's
-    // platform, so the command it replaced comes back when the run ends.
-    struct ScreenshotCommand {
-        std::optional<InputScript::Command> previous;
-        ~ScreenshotCommand() {
-            if (previous)
-                InputScript::addCommand("screenshot", std::move(*previous));
-            else
-                InputScript::removeCommand("screenshot");
-        }
-    } screenshotCommand{
-        InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
-                                                   outputs.checkWritable(l.args[0]);
-                                                   platform->screenshot(l.args[0]);
+    screenshotCommand_.emplace();
+    screenshotCommand_->previous =
+        InputScript::addCommand("screenshot", {1, 1, [this](const InputScript::Line& l, InputScript::Context&) {
+                                                   outputs_->checkWritable(l.args[0]);
+                                                   platform_->screenshot(l.args[0]);
                                                    return 0;
-                                               }})};
+                                               }});
 
-    std::optional<InputScript> script;
     if (!options.script.empty()) {
         try {
-            script = InputScript::fromFile(options.script);
+            script_ = InputScript::fromFile(options.script);
         } catch (const ScriptError& e) {
             complain(e.what());
             return 2;
@@ -103,12 +149,10 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         complain(e.what());
         return 1;
     }
-    struct CloseStore {
-        ~CloseStore() { PreferenceStore::close(); }
-    } closeStore;
-    if (startUp) {
+    closeStore_.emplace();
+    if (startUp_) {
         try {
-            startUp();
+            startUp_();
         } catch (const std::exception& e) {
             complain(e.what());
             return 1;
@@ -116,7 +160,11 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     }
 
     try {
-        platform = options.headless ? Platform::headless(options) : Platform::window(options);
+#ifdef __EMSCRIPTEN__
+        platform_ = options.headless ? Platform::headless(options) : Platform::browser(options);
+#else
+        platform_ = options.headless ? Platform::headless(options) : Platform::window(options);
+#endif
     } catch (const std::exception& e) {
         complain(std::string(e.what()) + " (run with --headless to play without a window)");
         return 1;
@@ -126,7 +174,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         if (!options.sceneFile.empty()) {
             SceneManager::loadNow(options.sceneFile, SceneManager::resolveFile(options.sceneFile));
         } else {
-            SceneManager::loadNow(options.scene.empty() ? firstScene : options.scene);
+            SceneManager::loadNow(options.scene.empty() ? firstScene_ : options.scene);
         }
     } catch (const SceneLoadError& e) {
         complain(e.what());
@@ -134,66 +182,107 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         return 2;
     }
 
-    int status = 0;
-    InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
-    std::optional<InputRecorder> recorder;
-    if (!options.record.empty()) recorder.emplace(platform->nominalDelta());
-    long frames = 0;
-    double ran = 0;  // real time of the frames run; game time stands still while an advert covers the screen
+    ctx_.emplace(InputScript::Context{platform_->scriptInput(), platform_->nominalDelta()});
+    if (!options.record.empty()) recorder_.emplace(platform_->nominalDelta());
     Application::resetQuit();
-    while (!Application::quitRequested()) {
-        if (script) {
-            try {
-                script->advance(ctx);
-            } catch (const ScriptFailure& e) {
-                complain(e.what());
-                status = 1;
-                break;
-            } catch (const ScriptError& e) {
-                complain(e.what());
-                status = 1;
-                break;
-            }
-            if (script->finished()) break;
-        }
-        if (options.frames && frames >= *options.frames) break;
-        if (options.seconds && ran >= *options.seconds - 1e-9) break;
-        if (!platform->pumpEvents()) break;
-        if (beforeFrame && !beforeFrame(platform->scriptInput())) break;
-        float delta = platform->frameDelta();
-        if (ctx.nextDelta) delta = *std::exchange(ctx.nextDelta, std::nullopt);
-        Engine::frame(delta);
-        if (recorder) recorder->frame(Input::state(), delta);
-        ran += std::min(delta, Time::kMaxDelta);
-        ctx.frameDelta = std::min(delta, Time::kMaxDelta);
-        ++frames;
-    }
-    if (!options.screenshot.empty()) {
+    return std::nullopt;
+}
+
+bool Run::frame() {
+    const RuntimeOptions& options = options_;
+    if (Application::quitRequested()) return false;
+    if (script_) {
         try {
-            platform->screenshot(options.screenshot);
+            script_->advance(*ctx_);
+        } catch (const ScriptFailure& e) {
+            complain(e.what());
+            status_ = 1;
+            return false;
+        } catch (const ScriptError& e) {
+            complain(e.what());
+            status_ = 1;
+            return false;
+        }
+        if (script_->finished()) return false;
+    }
+    if (options.frames && frames_ >= *options.frames) return false;
+    if (options.seconds && ran_ >= *options.seconds - 1e-9) return false;
+    if (!platform_->pumpEvents()) return false;
+    if (beforeFrame_ && !beforeFrame_(platform_->scriptInput())) return false;
+    if (frames_ == 0) firstFrame_ = std::chrono::steady_clock::now();
+    float delta = platform_->frameDelta();
+    if (ctx_->nextDelta) delta = *std::exchange(ctx_->nextDelta, std::nullopt);
+    Engine::frame(delta);
+    if (recorder_) recorder_->frame(Input::state(), delta);
+    ran_ += std::min(delta, Time::kMaxDelta);
+    ctx_->frameDelta = std::min(delta, Time::kMaxDelta);
+    ++frames_;
+    return true;
+}
+
+int Run::finish() {
+    // The run's frame rate in real time, for comparing machines and builds (the web bench reads it).
+    if (frames_ > 1) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame_).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "ran %ld frames in %.2f s: %.1f frames per second", frames_, seconds,
+                      seconds > 0 ? double(frames_) / seconds : 0.0);
+        Log::info(line);
+    }
+    if (!options_.screenshot.empty()) {
+        try {
+            platform_->screenshot(options_.screenshot);
         } catch (const std::exception& e) {
             complain(e.what());
-            status = 1;
+            status_ = 1;
         }
     }
-    if (recorder) {
+    if (recorder_) {
         try {
-            recorder->save(options.record);
+            recorder_->save(options_.record);
         } catch (const std::exception& e) {
             complain(e.what());
-            status = 1;
+            status_ = 1;
         }
     }
     Engine::reset();
-    platform.reset();
+    platform_.reset();
     // A run that leaves progress unwritten has failed, however well it played.
     try {
         PreferenceStore::flush();
     } catch (const PreferenceStoreError& e) {
         complain(e.what());
-        status = 1;
+        status_ = 1;
     }
-    return status;
+    return status_;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls back once per animation frame; the run lives on the heap meanwhile, since
+// the stack that started it is gone.
+Run* browserRun = nullptr;
+void browserFrame() {
+    if (browserRun->frame()) return;
+    const int status = browserRun->finish();
+    delete std::exchange(browserRun, nullptr);
+    emscripten_cancel_main_loop();
+    emscripten_force_exit(status);
+}
+#endif
+}  // namespace
+
+int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp,
+                 const BeforeFrame& beforeFrame) {
+    auto run = std::make_unique<Run>(options, firstScene, startUp, beforeFrame);
+    if (const auto failed = run->start()) return *failed;
+#ifdef __EMSCRIPTEN__
+    browserRun = run.release();
+    emscripten_set_main_loop(browserFrame, 0, true);  // never returns
+    return 0;
+#else
+    while (run->frame()) {}
+    return run->finish();
+#endif
 }
 
 }  // namespace skipper

@@ -56,7 +56,12 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
 
     // ES 3.0 first: it is the dialect the shaders are written in and what phones have.
     std::string esFailure;
-    for (bool gles : {true, false}) {
+#ifdef __EMSCRIPTEN__
+    constexpr bool kTries[] = {true};  // WebGL 2 is ES 3.0; the browser has no desktop GL
+#else
+    constexpr bool kTries[] = {true, false};
+#endif
+    for (bool gles : kTries) {
         if (gles && options.desktopGlOnly) continue;
         requestContext(gles);
         impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -77,6 +82,7 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
             throw std::runtime_error("SdlGlWindow: no OpenGL ES 3.0 context (" + esFailure +
                                      ") and no OpenGL 3.3 core context (" + reason + ")");
     }
+    if (!impl_->context) throw std::runtime_error("SdlGlWindow: no OpenGL ES 3.0 context (" + esFailure + ")");
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     // What the driver really made (it may give a newer version than asked).
     const GlContext::Version made = GlContext::version();

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
@@ -104,10 +105,9 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     w.hidden = hidden;
     // The UI's font atlas needs no GL context: it is baked on another thread while the window
     // opens (slow on a software renderer), or here when no thread can be had.
-    constexpr auto kElsewhere = std::launch::async | std::launch::deferred;
     std::future<std::unique_ptr<UiFontAtlas>> fonts;
     if (UiFontAtlas::canBakeOnAnotherThread())
-        fonts = std::async(kElsewhere, [] { return std::make_unique<UiFontAtlas>(UiPainter::kFontPath); });
+        fonts = std::async(kOffThread, [] { return std::make_unique<UiFontAtlas>(UiPainter::kFontPath); });
     p.window = std::make_unique<SdlGlWindow>(w);
     // Without a display SDL falls back to drawing off screen; a player would see nothing, so a
     // shown window needs a real display unless that driver was asked for by name.

@@ -114,7 +114,11 @@ std::string Log::toAnsi(std::string_view line) {
 }
 
 int Log::addTerminalSink(LogLevel least) {
+#ifdef __EMSCRIPTEN__
+    const bool tty = false;  // the browser's console shows no terminal colours
+#else
     bool tty = isatty(fileno(stderr));
+#endif
     return addSink([tty, least](LogLevel level, std::string_view line) {
         if (level < least) return;
         std::string text = tty ? toAnsi(line) : stripMarkup(line);

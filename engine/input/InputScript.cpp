@@ -1,9 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -163,13 +165,28 @@ void InputScript::fail(const Line& line, const std::string& why) {
     throw ScriptError(line.source + ":" + std::to_string(line.number) + ": " + why);
 }
 
+std::optional<float> InputScript::parseFloat(std::string_view text) {
+    float v = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no from_chars for floating point; its strtof knows only the C locale.
+    const std::string s(text);
+    char* end = nullptr;
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
+    v = std::strtof(s.c_str(), &end);
+    if (end != s.c_str() + s.size()) return std::nullopt;
+#else
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+#endif
+    return v;
+}
+
 float InputScript::number(const Line& line, size_t i) {
     if (i >= line.args.size()) fail(line, "missing number");
     const std::string& w = line.args[i];
-    float v = 0;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) fail(line, "\"" + w + "\" is not a number");
-    return v;
+    const std::optional<float> v = parseFloat(w);
+    if (!v || !std::isfinite(*v)) fail(line, "\"" + w + "\" is not a number");
+    return *v;
 }
 
 int InputScript::integer(const Line& line, size_t i) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Printable.h"
@@ -60,6 +61,8 @@ public:
     // Helpers for commands: the number in word i of the line, or a ScriptError naming the line.
     static float number(const Line& line, size_t i);
     static int integer(const Line& line, size_t i);
+    // A number written in plain decimal (or with an exponent) that is the whole text; no sign "+".
+    static std::optional<float> parseFloat(std::string_view text);
     [[noreturn]] static void fail(const Line& line, const std::string& why);
 
     // Parses and checks every line up front: unknown commands and bad numbers fail here.

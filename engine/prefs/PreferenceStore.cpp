@@ -221,8 +221,10 @@ struct PreferenceStore::Impl {
         // Another program (a backup, the sqlite3 shell) may hold the write lock for a moment.
         sqlite3_busy_timeout(db.get(), StoreFile::kBusyTimeoutMs);
 
+#ifndef __EMSCRIPTEN__  // the browser build's SQLite has no write-ahead log (it needs shared memory)
         if (queryTextOrFail("PRAGMA journal_mode = WAL") != "wal")
             Log::warning("preference store " + path + ": write-ahead log unavailable, using a rollback journal");
+#endif
         // With WAL, FULL syncs the log at every commit: a set survives a crash once it returns.
         if (!exec("PRAGMA synchronous = FULL")) fail(error("setting synchronous mode"));
         if (setUp) {

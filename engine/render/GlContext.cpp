@@ -1,12 +1,16 @@
 #include "engine/render/GlContext.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 namespace skipper {
 
 GlContext::Version GlContext::version() {
+#ifdef __EMSCRIPTEN__
+    return {true, 3, 0};  // WebGL 2 is OpenGL ES 3.0
+#else
     const int v = epoxy_gl_version();
     return {!epoxy_is_desktop_gl(), v / 10, v % 10};
+#endif
 }
 
 std::string GlContext::description() {

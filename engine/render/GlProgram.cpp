@@ -1,11 +1,10 @@
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 namespace skipper {
 

@@ -9,8 +9,9 @@
 #include <unordered_map>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include "engine/render/GlApi.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlViewPasses.h"
 
@@ -35,8 +36,9 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
     if (!SDL_GL_GetCurrentContext())
         throw std::runtime_error("GlRenderDevice: no OpenGL context is current (open the window first)");
     Impl& g = *impl_;
-    g.gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const GlContext::Version made = GlContext::version();
+    g.gles = made.gles;
+    const int version = made.major * 10 + made.minor;
     if ((g.gles && version < 30) || (!g.gles && version < 33))
         throw std::runtime_error("GlRenderDevice: needs OpenGL ES 3.0 or OpenGL 3.3, the context is " +
                                  std::string(g.gles ? "ES " : "") + std::to_string(version / 10) + "." +
@@ -202,7 +204,11 @@ void GlRenderDevice::renderView(const ViewBatch& batch) {
     Impl& g = *impl_;
     const GlTarget* target = batch.params.target ? &g.targets.at(batch.params.target) : nullptr;
     g.passes->draw(batch, target);
+#ifndef __EMSCRIPTEN__
+    // In a browser every glGetError waits for the GPU process to finish all queued work; WebGL
+    // reports its errors in the console anyway.
     checkGl("drawing a view");
+#endif
 }
 
 std::vector<uint8_t> GlRenderDevice::readTarget(uint32_t target, int width, int height) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 namespace skipper {
 

@@ -9,9 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+#include "engine/render/GlApi.h"
 
+#include "engine/core/Worker.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlSeaGrid.h"
 #include "engine/render/GlShaders.h"
@@ -25,7 +26,7 @@ struct GlViewPasses::Impl {
     Impl(std::string header, const std::unordered_map<uint32_t, GlMesh>& meshes)
         : header(std::move(header)), meshes(meshes) {
         // Made on another thread meanwhile (deferred when no thread can be had), uploaded when first drawn.
-        seaVertices = std::async(std::launch::async | std::launch::deferred, seaGrid);
+        seaVertices = std::async(kOffThread, seaGrid);
         glGenVertexArrays(1, &emptyVao);
     }
     ~Impl() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Component.h"
@@ -304,8 +305,16 @@ json FieldCodecs::number(float v) {
     // JSON has no NaN or infinity: a file holding null there would not load again.
     if (!std::isfinite(v)) throw SceneValueError("cannot write the number " + std::to_string(v) + " (not finite)");
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no to_chars for floating point: the fewest digits that read back as v.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     *r.ptr = 0;
+#endif
     double d = std::strtod(buf, nullptr);
     if (d == std::floor(d) && std::fabs(d) < 1e9) return (long long)d;
     return d;

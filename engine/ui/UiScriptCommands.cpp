@@ -88,11 +88,9 @@ OpArgument parseArgument(const Line& l, ArgKind kind, const std::vector<std::str
             return v;
         }
         case ArgKind::Float: {
-            float v = 0;
-            auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), v);
-            if (ec != std::errc() || p != a.data() + a.size())
-                InputScript::fail(l, "operation " + w[2] + " takes a number, found \"" + a + "\"");
-            return v;
+            const std::optional<float> v = InputScript::parseFloat(a);
+            if (!v) InputScript::fail(l, "operation " + w[2] + " takes a number, found \"" + a + "\"");
+            return *v;
         }
         case ArgKind::String: return a;
         case ArgKind::Object:

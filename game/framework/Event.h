@@ -76,7 +76,24 @@ private:
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no atomic shared_ptr; the browser build has one thread.
+    struct OneThreadList {
+        std::shared_ptr<const List> value;
+        std::shared_ptr<const List> load() const { return value; }
+        void store(std::shared_ptr<const List> v) { value = std::move(v); }
+        bool compare_exchange_weak(std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+            if (value != expected) {
+                expected = value;
+                return false;
+            }
+            value = std::move(desired);
+            return true;
+        }
+    } list_;
+#else
     std::atomic<std::shared_ptr<const List>> list_;
+#endif
 };
 
 }  // namespace Packages
