@@ -1,15 +1,20 @@
-// Headless speed while the autopilot plays the first level from the loading screen: game seconds
-// run per wall second (frames of 1/60 s, the fixed 0.02 s physics step).
+// Headless speed in game seconds run per wall second (frames of 1/60 s, the fixed 0.02 s physics
+// step): the autopilot playing the first level from the loading screen, and the first level left
+// idle (nobody at the helm). Targets: 500x real time with the autopilot, 1,000x idle.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/levelflow/ProgressKeys.h"
 #include "game/levelflow/SceneNames.h"
 #include "support/World.h"
 
 namespace {
+constexpr int kFrames = 60 * 60;  // a minute of game
+
 void BM_AutopilotPlaysHeadless(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
@@ -17,7 +22,7 @@ void BM_AutopilotPlaysHeadless(benchmark::State& state) {
         autopilot::Autopilot pilot(world.input(), 1);
         world.load(SceneNames::kSceneLoading);
         const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < 60 * 60; ++f) {  // a minute of game: menu, approach and docking
+        for (int f = 0; f < kFrames; ++f) {  // menu, approach and docking
             pilot.think();
             world.step();
             gameSeconds += 1.0 / 60;
@@ -25,6 +30,24 @@ void BM_AutopilotPlaysHeadless(benchmark::State& state) {
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.SetLabel("a minute of level 1 from the loading screen, the autopilot driving");
 }
 BENCHMARK(BM_AutopilotPlaysHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_IdleLevelHeadless(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        skipper::test::World world(7);
+        skipper::PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
+        world.load(SceneNames::kSceneGame);
+        world.step(10);  // the level's first frames show the ferry and start its behaviours
+        const auto t0 = std::chrono::steady_clock::now();
+        world.step(kFrames);
+        gameSeconds += kFrames / 60.0;
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.SetLabel("a minute of level 1 with nobody at the helm");
+}
+BENCHMARK(BM_IdleLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/app/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "engine/app/FrameTimeReadout.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -22,7 +25,22 @@
 namespace skipper {
 
 namespace {
-void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", what.c_str()); }
+void complain(const std::string& what) {
+    Log::flush();  // the log's lines come first, as they happened
+    std::fprintf(stderr, "skipper: %s\n", what.c_str());
+}
+
+// The frame-time distribution of a --bench-frames run, on standard output.
+void printFrameTimes(std::vector<double> seconds) {
+    if (seconds.empty()) return;
+    std::sort(seconds.begin(), seconds.end());
+    auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))] * 1e3; };
+    std::printf(
+        "frame times over %zu frames: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms "
+        "(%.1f fps at the median)\n",
+        seconds.size(), at(0.5), at(0.95), at(0.99), 1e3 / at(0.5));
+    std::fflush(stdout);
+}
 
 struct Sinks {
     int terminal = 0, file = 0;
@@ -117,6 +135,14 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         return 2;
     }
 
+    std::optional<FrameTimeReadout> readout;
+    if (!options.headless) readout.emplace(options.showFps);
+    // --bench-frames: the first second uploads and builds, so the timing starts after it.
+    constexpr long kBenchWarmUpFrames = 60;
+    std::vector<double> frameSeconds;
+    if (options.benchFrames) frameSeconds.reserve(size_t(*options.benchFrames));
+    std::optional<std::chrono::steady_clock::time_point> frameStarted;
+
     int status = 0;
     InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
     std::optional<InputRecorder> recorder;
@@ -141,6 +167,13 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
             if (script->finished() && !bounded) break;
         }
         if (options.frames && frames >= *options.frames) break;
+        if (options.benchFrames) {
+            const auto now = std::chrono::steady_clock::now();
+            if (frameStarted && frames > kBenchWarmUpFrames)
+                frameSeconds.push_back(std::chrono::duration<double>(now - *frameStarted).count());
+            frameStarted = now;
+            if (long(frameSeconds.size()) >= *options.benchFrames) break;
+        }
         if (options.seconds && ran >= *options.seconds - 1e-9) break;
         if (!platform->pumpEvents()) break;
         if (beforeFrame && !beforeFrame(platform->scriptInput())) break;
@@ -151,6 +184,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         ran += std::min(delta, Time::kMaxDelta);
         ++frames;
     }
+    printFrameTimes(std::move(frameSeconds));
     if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
     if (recorder) {
         try {
@@ -161,6 +195,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         }
     }
     Engine::reset();
+    readout.reset();
     platform.reset();
     // A run that leaves progress unwritten has failed, however well it played.
     try {

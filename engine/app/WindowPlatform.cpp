@@ -11,9 +11,7 @@
 
 #include "engine/app/RuntimeOptions.h"
 #include "engine/app/SdlGlWindow.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -132,7 +130,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     Engine::addSubsystem(p.input.get());
     Engine::addSubsystem(&p);
 
-    AudioSystem::openDevice();
+    AudioSystem::openDeviceBeside();
     Application::setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         Log::warning("could not open " + url + ": " + SDL_GetError());
@@ -140,7 +138,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     });
     Log::info("window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +
               p.window->glDescription() + ", vsync " + (p.window->vsync() ? "on" : "off") + ", UI font " +
-              p.painter->fontName() + ", sound " + AudioDevice::current().backendName());
+              p.painter->fontName() + ", sound opening beside the first frames");
 }
 
 WindowPlatform::~WindowPlatform() {
@@ -148,7 +146,7 @@ WindowPlatform::~WindowPlatform() {
     Engine::removeSubsystem(&p);
     Engine::removeSubsystem(p.input.get());
     Application::setUrlOpener(nullptr);
-    if (dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) AudioDevice::setCurrent(nullptr);
+    AudioSystem::closeDevice();
     Renderer::instance().setAfterDraw(nullptr);
     // GL things go while the context is current, before the window.
     p.window->makeCurrent();

@@ -22,6 +22,7 @@ struct State {
     std::vector<SceneObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
     std::vector<SceneObject*> graveyard;
+    std::unordered_set<const SceneObject*> buried;  // what the graveyard holds
     std::vector<Component*> componentGraveyard;
     std::vector<SceneObject*> batchObjects;
     int batchDepth = 0;
@@ -115,6 +116,7 @@ void Engine::reportUnknownFault(const Component* c, const char* hook) {
 void Engine::objectCreated(SceneObject* o) {
     o->creationIndex_ = S().nextCreationIndex++;
     S().objects.push_back(o);
+    Scene::indexAdd(*o);
     if (S().batchDepth > 0) S().batchObjects.push_back(o);
 }
 
@@ -218,16 +220,18 @@ void Engine::requestDestroy(Component& c) {
     S().pendingComponentDestroy.push_back(&c);
 }
 
-void Engine::destroyNow(SceneObject* o) {
+void Engine::destroyNow(SceneObject* o, bool detach) {
     // Children first, so a parent's onDestroy still finds itself whole.
     auto kids = o->children_;
-    for (SceneObject* c : kids) destroyNow(c);
+    for (SceneObject* c : kids) destroyNow(c, false);
+    o->children_.clear();  // all gone: one clear, not a search per child
     o->destroyPending_ = true;
     forEachBehaviour(*o, [](Behaviour& b) { destroyHooks(b); });
     forEachSubsystem([&](Subsystem& s) { s.objectDestroyed(*o); });
-    if (o->parent_) std::erase(o->parent_->children_, o);
+    if (o->parent_ && detach) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
     S().graveyard.push_back(o);
+    S().buried.insert(o);
 }
 
 void Engine::flushDestroyed() {
@@ -243,7 +247,7 @@ void Engine::flushDestroyed() {
         auto objs = std::move(s.pendingDestroy);
         s.pendingDestroy.clear();
         for (SceneObject* o : objs)
-            if (std::find(s.graveyard.begin(), s.graveyard.end(), o) == s.graveyard.end()) destroyNow(o);
+            if (!s.buried.count(o)) destroyNow(o);
     }
     if (s.graveyard.empty() && s.componentGraveyard.empty()) return;
 
@@ -269,6 +273,8 @@ void Engine::flushDestroyed() {
     }
     auto objs = std::move(s.graveyard);
     s.graveyard.clear();
+    s.buried.clear();
+    Scene::indexRemove(objs);
     for (SceneObject* o : objs) delete o;
 }
 
@@ -389,6 +395,7 @@ void Engine::frame(float unscaledDelta) {
             // Already logged; the current scene goes on.
         }
     }
+    Log::flush();
 }
 
 }  // namespace skipper

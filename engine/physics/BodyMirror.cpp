@@ -55,7 +55,8 @@ BodyMirror::BodyMirror(btDiscreteDynamicsWorld& world) : world_(world), filter_(
 BodyMirror::~BodyMirror() {
     // The world outlives nothing it holds: take everything out before the records go.
     for (auto& r : bodies_) removeBodyFromWorld(*r);
-    for (auto& c : colliders_) removeObject(*c);
+    for (auto& c : colliders_)
+        if (c) removeObject(*c);
 }
 
 // ---- the components come and go ----
@@ -74,7 +75,7 @@ void BodyMirror::removeBody(RigidBody& b) {
     if (!r) return;
     removeBodyFromWorld(*r);
     for (auto& c : colliders_)
-        if (c->body == r) c->body = nullptr;
+        if (c && c->body == r) c->body = nullptr;
     if (r->compound) retiredCompounds_.push_back(std::move(r->compound));
     b.record_ = nullptr;
     std::erase_if(bodies_, [r](const std::unique_ptr<RigidBody::Record>& p) { return p.get() == r; });
@@ -86,6 +87,7 @@ void BodyMirror::addCollider(Collider& c) {
     r->collider = &c;
     r->uid = nextUid_++;
     c.record_ = r.get();
+    r->slot = colliders_.size();
     colliders_.push_back(std::move(r));
 }
 
@@ -111,7 +113,13 @@ void BodyMirror::removeCollider(Collider& c) {
         }
     }
     c.record_ = nullptr;
-    std::erase_if(colliders_, [r](const std::unique_ptr<Collider::Record>& p) { return p.get() == r; });
+    // A hole keeps the others in their order (the order they meet the world in); the holes go
+    // once they are half the list, so a scene's teardown stays linear.
+    colliders_[r->slot].reset();
+    if (++colliderHoles_ * 2 < colliders_.size()) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+    colliderHoles_ = 0;
 }
 
 void BodyMirror::setGravity(glm::vec3 g) {
@@ -511,7 +519,8 @@ void BodyMirror::sync() {
         if (r->live && !r->body) createBody(*r);
         if (!r->live) removeBodyFromWorld(*r);
     }
-    for (auto& c : colliders_) syncCollider(*c);
+    for (auto& c : colliders_)
+        if (c) syncCollider(*c);
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();
@@ -524,7 +533,7 @@ void BodyMirror::sync() {
     }
     // Triggers riding on bodies stand where their body stands now.
     for (auto& c : colliders_)
-        if (c->live && c->body && c->objectInWorld) c->object->setWorldTransform(c->body->target * c->local);
+        if (c && c->live && c->body && c->objectInWorld) c->object->setWorldTransform(c->body->target * c->local);
     retired_.clear();
     retiredCompounds_.clear();
 }

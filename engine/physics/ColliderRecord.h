@@ -20,6 +20,7 @@ class SceneObject;
 struct Collider::Record {
     Collider* collider = nullptr;
     int uid = 0;
+    size_t slot = 0;  // in the mirror's list
     bool live = false;
     std::string problem;  // last reported shape problem
 

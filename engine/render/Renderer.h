@@ -125,7 +125,9 @@ private:
     NullRenderDevice* null_ = nullptr;
     uint64_t generation_ = 1;
     std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshRenderer*> renderers_;  // in the order they joined; null where one left
+    std::unordered_map<MeshRenderer*, size_t> rendererSlots_;
+    size_t rendererHoles_ = 0;
     std::unordered_map<std::string, uint32_t> pictureTextures_;  // on the current device
     std::unordered_set<std::string> unknownPictures_;            // warned about once
     std::unordered_set<std::string> undefinedMaterials_;

@@ -63,6 +63,12 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool acting = false;  // the vehicle is an action of the world
+    // A parked car that has stood still a while sleeps without its vehicle: no wheel rays, no
+    // suspension, nothing in the step, until something wakes it or it is driven again.
+    int stillSteps = 0;
+    btVector3 lastAt{0, 0, 0};
+    bool parked = false;
+    static constexpr int kStepsBeforeParking = 25;  // half a second still
 
     void drop() {
         if (acting) PhysicsWorld::instance().bulletWorld().removeAction(vehicle.get());
@@ -119,9 +125,11 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
         if (!active) {
             if (acting) PhysicsWorld::instance().bulletWorld().removeAction(vehicle.get());
             acting = false;
+            parked = false;
             return;
         }
         if (b != chassis || !vehicle) build(b);
+        if (stayParked(*b)) return;
         if (!acting) {
             PhysicsWorld::instance().bulletWorld().addAction(vehicle.get());
             acting = true;
@@ -198,6 +206,34 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
         }
     }
 
+    // Whether the car sleeps this step; wakes it when it is touched, pushed or taken over.
+    bool stayParked(btRigidBody& b) {
+        const bool holding = !car.enabled() || !car.engineRunning;
+        if (parked) {
+            if (holding && !b.isActive()) return true;
+            parked = false;
+            stillSteps = 0;
+            return false;
+        }
+        // Still by where it stands: its velocity between steps carries a step of gravity that the
+        // suspension takes out again.
+        const btVector3 at = b.getWorldTransform().getOrigin();
+        const bool still = (at - lastAt).length2() < 1e-3f * 1e-3f && b.getAngularVelocity().length2() < 0.05f * 0.05f;
+        lastAt = at;
+        int onGround = 0;
+        for (int i = 0; i < 4; ++i) onGround += vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+        stillSteps = holding && still && acting && onGround == 4 ? stillSteps + 1 : 0;
+        if (stillSteps < kStepsBeforeParking) return false;
+        PhysicsWorld::instance().bulletWorld().removeAction(vehicle.get());
+        acting = false;
+        parked = true;
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(ISLAND_SLEEPING);
+        b.setDeactivationTime(1);  // Bullet wakes a sleeper at once that has never counted still time
+        return true;
+    }
+
     void afterSimulate(float) override {
         if (!acting) return;
         for (int i = 0; i < 4 && i < int(car.wheelObjects.size()); ++i) {
@@ -237,6 +273,7 @@ float CarController::forwardSpeed() const {
 }
 
 int CarController::wheelsOnGround() const {
+    if (impl_ && impl_->parked) return 4;  // it parked standing on all four
     if (!impl_ || !impl_->vehicle || !impl_->acting) return 0;
     int n = 0;
     for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i)
