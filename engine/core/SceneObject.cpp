@@ -87,6 +87,7 @@ void SceneObject::setParent(Handle<SceneObject> newParentHandle, bool keepWorldP
     if (parent_) std::erase(parent_->children_, this);
     parent_ = np;
     if (np) np->children_.push_back(this);
+    ++structureVersion_;
     transform_->parentChanged();
     if (keepWorldPose) {
         transform_->setPosition(pos);
@@ -124,6 +125,7 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
 void SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = this;
     c->type_ = &type;
+    ++structureVersion_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     labelUnsetReferences(ref);

@@ -83,6 +83,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Changes whenever any object gains or loses a component or a parent, or goes: what is worked
+    // out from the hierarchy (which body a collider belongs to) may be kept until it changes.
+    static uint64_t structureVersion() { return structureVersion_; }
+
     std::string describe() const override { return "'" + name_ + "'"; }
     uint64_t creationIndex() const { return creationIndex_; }
 
@@ -107,6 +111,7 @@ private:
     std::vector<SceneObject*> children_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t structureVersion_ = 0;
 };
 
 template <class T>

@@ -327,12 +327,21 @@ bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
     return true;
 }
 
-RigidBody::Record* BodyMirror::bodyFor(const Collider& c) {
-    for (SceneObject* o = &c.owner(); o; o = o->parent().get())
-        for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->destroyPending())
-                return rb->record_ && rb->record_->live ? rb->record_ : nullptr;
-    return nullptr;
+RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
+    // The walk up the parents is kept until the hierarchy changes anywhere.
+    if (c.bodySeenAt != SceneObject::structureVersion() || !c.bodySeenValid) {
+        c.bodySeen = nullptr;
+        for (SceneObject* o = &c.collider->owner(); o && !c.bodySeen; o = o->parent().get())
+            for (auto& comp : o->components())
+                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->destroyPending()) {
+                    c.bodySeen = rb;
+                    break;
+                }
+        c.bodySeenAt = SceneObject::structureVersion();
+        c.bodySeenValid = true;
+    }
+    RigidBody* rb = c.bodySeen;
+    return rb && rb->record_ && rb->record_->live ? rb->record_ : nullptr;
 }
 
 void BodyMirror::syncCollider(Collider::Record& c) {
@@ -354,7 +363,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         return;
     }
 
-    RigidBody::Record* body = bodyFor(col);
+    RigidBody::Record* body = bodyFor(c);
     const SceneObject* base = body ? &body->rb->owner() : nullptr;
     uint64_t stamp = TransformChain::stamp(&col.owner(), base);
     glm::vec3 baseScale = base ? base->transform().localScale() : glm::vec3(1);

@@ -67,7 +67,7 @@ private:
     void applyKinematic(RigidBody::Record& r);
     void createBody(RigidBody::Record& r);
     bool refreshShape(Collider::Record& c, glm::vec3 scale);
-    RigidBody::Record* bodyFor(const Collider& c);
+    RigidBody::Record* bodyFor(Collider::Record& c);
     void syncCollider(Collider::Record& c);
     void rebuildCompound(RigidBody::Record& r);
     void syncBodyShape(RigidBody::Record& r);

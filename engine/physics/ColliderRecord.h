@@ -33,7 +33,10 @@ struct Collider::Record {
     int axis = -1;
     std::vector<glm::vec3> points;
 
-    RigidBody::Record* body = nullptr;               // the body it is part of (null: static)
+    RigidBody::Record* body = nullptr;  // the body it is part of (null: static)
+    RigidBody* bodySeen = nullptr;      // the nearest body at or above it, as last found
+    uint64_t bodySeenAt = 0;            // SceneObject::structureVersion() then
+    bool bodySeenValid = false;
     btTransform local = btTransform::getIdentity();  // relative to the body, or the world pose when static
     uint64_t stamp = 0;
     glm::vec3 centerSeen{NAN};

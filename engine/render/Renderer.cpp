@@ -157,8 +157,14 @@ void Renderer::drawFrame() {
         d.endView();
     };
     // The same for every camera of the frame.
-    Surroundings around{firstEnabled<Sky>(), firstEnabled<SeaSurface>(), firstEnabled<Light>(), {}, {}, {}};
-    if (quality_ == RenderQuality::High) gatherHighDetail(around);
+    // Looked for only when a camera draws: a frame with none walks no objects.
+    Surroundings around{nullptr, nullptr, nullptr, {}, {}, {}};
+    if (!order.empty()) {
+        around.sky = firstEnabled<Sky>();
+        around.sea = firstEnabled<SeaSurface>();
+        around.light = firstEnabled<Light>();
+        if (quality_ == RenderQuality::High) gatherHighDetail(around);
+    }
     for (Camera* c : order) {
         uint32_t target = 0;
         glm::ivec2 size = screen;

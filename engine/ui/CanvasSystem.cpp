@@ -81,6 +81,7 @@ struct CanvasSystem::Impl {
         bool clickable = true;  // a drag taken by another element cancels the click
     };
     std::map<int, Pointer> pointers;
+    std::vector<int> seen;  // this frame's pointers, kept so a frame allocates nothing
 
     PointerEvent event(int id, const Pointer& p, glm::vec2 delta) const {
         return {id, p.position, p.pressPosition, delta, p.pressed};
@@ -210,7 +211,8 @@ bool CanvasSystem::pressedOn(const SceneObject& element) const {
 void CanvasSystem::pointerEvents() {
     Impl& m = *impl_;
     const auto& touches = Input::touches();
-    std::vector<int> seen;
+    std::vector<int>& seen = m.seen;
+    seen.clear();
     for (const Touch& t : touches) {
         seen.push_back(t.fingerId);
         bool known = m.pointers.count(t.fingerId) > 0;

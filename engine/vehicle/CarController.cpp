@@ -272,6 +272,8 @@ float CarController::forwardSpeed() const {
     return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
 }
 
+bool CarController::asleep() const { return impl_ && impl_->parked; }
+
 int CarController::wheelsOnGround() const {
     if (impl_ && impl_->parked) return 4;  // it parked standing on all four
     if (!impl_ || !impl_->vehicle || !impl_->acting) return 0;

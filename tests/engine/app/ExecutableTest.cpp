@@ -113,3 +113,14 @@ TEST_F(Executable, ProgressLeftUnwrittenFailsTheRunNamingFileAndCause) {
     EXPECT_NE(r.output.find(prefs() + ": saving preferences failed: database is locked"), std::string::npos)
         << r.output;
 }
+
+TEST_F(Executable, BenchFramesPrintsTheFrameTimeDistributionAndStops) {
+    SkipperRun r = runSkipper("--headless --bench-frames 30 --prefs " + prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frame times over 30 frames: median "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("95th percentile"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("99th percentile"), std::string::npos) << r.output;
+    SkipperRun bad = runSkipper("--headless --bench-frames 0 --prefs " + prefs());
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("--bench-frames"), std::string::npos) << bad.output;
+}
