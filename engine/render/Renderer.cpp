@@ -110,6 +110,7 @@ void Renderer::remove(MeshRenderer* r) {
 }
 
 void Renderer::render() {
+    if (!drawing_) return;
     // A fault here must not end the frame (or the game): the picture is lost, the log says why once.
     try {
         drawFrame();

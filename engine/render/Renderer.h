@@ -54,6 +54,11 @@ public:
     // Changes with every device put in place, so resources know when they must be made again.
     uint64_t deviceGeneration() const { return generation_; }
 
+    // Off: the frame's render step draws nothing (a headless run, whose device shows nothing and
+    // whose screenshots hold no picture). On by default, so tests see what the null device records.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+
     // Draws every camera now. Throws what the device throws.
     void drawFrame();
     // The frame's render step: drawFrame, with a fault logged (once) instead of thrown.
@@ -137,6 +142,7 @@ private:
     int lastCameras_ = 0;
     int lastCulled_ = 0;
     RenderQuality quality_ = RenderQuality::Low;
+    bool drawing_ = true;
     std::shared_ptr<const Mesh> dropMesh_;  // a flat disc, turned to face each camera
 };
 

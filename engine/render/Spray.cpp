@@ -32,13 +32,13 @@ void Spray::burst(const glm::vec3& at, const glm::vec3& away, float strength) {
         const float turn = next(seed_) * 6.2831853f;
         const glm::vec3 round(std::cos(turn), 0.0f, std::sin(turn));
         // A fan leaning away from what was struck, most of it upward.
-        const glm::vec3 side = glm::normalize(out * 1.2f + round * (out == glm::vec3(0.0f) ? 1.0f : 0.8f) +
-                                              glm::vec3(0.0f, 1e-3f, 0.0f));
+        const glm::vec3 side =
+            glm::normalize(out * 1.2f + round * (out == glm::vec3(0.0f) ? 1.0f : 0.8f) + glm::vec3(0.0f, 1e-3f, 0.0f));
         const float up = 0.55f + 0.45f * next(seed_);
         Drop d;
         d.position = at + round * (next(seed_) * size);
-        d.velocity = (side * (1.0f - up) * 1.4f + glm::vec3(0.0f, up, 0.0f)) * speed * strength *
-                     (0.45f + 0.55f * next(seed_));
+        d.velocity =
+            (side * (1.0f - up) * 1.4f + glm::vec3(0.0f, up, 0.0f)) * speed * strength * (0.45f + 0.55f * next(seed_));
         d.life = lifetime * (0.55f + 0.45f * next(seed_));
         d.size = size * (0.6f + 0.6f * next(seed_));
         drops_.push_back(d);
