@@ -5,9 +5,12 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
+#include "engine/app/EngineStartup.h"
 #include "engine/app/Runtime.h"
-#include "game/levelflow/GameStart.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/startup/GameStart.h"
+#include "game/startup/RegisterGame.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/SceneNames.h"
 
 namespace {
 // Range checks let NaN through (every comparison with it is false); refuse NaN and infinity first.
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
     app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, LevelStage::kLevels));
     app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
         ->check(CLI::IsMember({"low", "high"}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
         ->check(kNotEmpty);
     app.add_option("--script", o.script, "an input script to play")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to this path");
-    app.add_option("--log-file", o.logFile, "also write the log to this file");
+    app.add_option("--log-file", o.logFile, "also write every line of the log to this file");
+    app.add_flag("--verbose", o.verbose, "every log line on the terminal (default: warnings and errors only)");
     app.add_option("--ads", o.ads,
                    "advert provider: house (the game's own offline adverts), none (never ready), or finish, skip, fail "
                    "(every advert ends so, at once)")
@@ -93,6 +97,9 @@ int main(int argc, char** argv) {
     }
     o.vsync = !noVsync;
     game.headless = o.headless;
+    // What the engine and the game are made of, in one list each.
+    skipper::registerEngine();
+    registerGame();
     return skipper::Runtime::run(
         o, SceneNames::kSceneLoading, [&] { game.apply(); },
         autopilot ? autopilot::Autopilot::player() : skipper::Runtime::BeforeFrame{});

@@ -13,14 +13,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/ChaseCamera.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/WheelControl.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::Key;
@@ -40,6 +42,8 @@ constexpr float kCruise = 18.0f;        // a little under full ahead's 20, so th
 constexpr float kDepartOut = 45.0f;     // clear of the quay before turning
 constexpr float kApproachOut = 110.0f;  // where the run in along a berth's axis starts
 constexpr float kKeysWithin = 20.0f;    // the last metres are crept in on the arrow keys
+constexpr float kHazardClear = 30.0f;   // a course passing nearer a hazard's edge than this steers round it
+constexpr float kHazardBerth = 42.0f;   // and passes it this far off
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 glm::vec3 unit(glm::vec3 v) {
@@ -72,6 +76,34 @@ int firstNumber(const std::string& s) {
 }
 
 bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+float cross2(glm::vec3 a, glm::vec3 b) { return a.x * b.z - a.z * b.x; }
+
+// The point of segment ab nearest to p, on the water plane.
+glm::vec3 nearestOn(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
+    const glm::vec3 ab = b - a;
+    const float l2 = glm::dot(ab, ab);
+    const float t = l2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+
+// The nearest points of two segments on the water plane: first on pq, then on ab.
+std::pair<glm::vec3, glm::vec3> nearestBetween(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 r = q - p, s = b - a;
+    const float d = cross2(r, s);
+    if (std::fabs(d) > 1e-6f) {
+        const float t = cross2(a - p, s) / d, u = cross2(a - p, r) / d;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return {p + r * t, p + r * t};  // they cross
+    }
+    std::pair<glm::vec3, glm::vec3> best{p, nearestOn(a, b, p)};
+    auto consider = [&](glm::vec3 onPath, glm::vec3 onHazard) {
+        if (glm::length(onPath - onHazard) < glm::length(best.first - best.second)) best = {onPath, onHazard};
+    };
+    consider(q, nearestOn(a, b, q));
+    consider(nearestOn(p, q, a), a);
+    consider(nearestOn(p, q, b), b);
+    return best;
+}
 }  // namespace
 
 Autopilot::Autopilot(skipper::ScriptedInput& input, int lastLevel) : hands_(input), lastLevel_(lastLevel) {}
@@ -154,7 +186,51 @@ void Autopilot::startLevel() {
     rampTapped_ = -100;
     car_ = {};
     camera_ = {};
+    noteHazards();
     skipper::Log::info("Autopilot: level " + std::to_string(now_.level) + " started");
+}
+
+void Autopilot::noteHazards() {
+    // As a player sees them on the water: rocks and breakwaters, by their solid outline.
+    hazards_.clear();
+    for (const auto& o : Scene::findWithTag("Hazard")) {
+        const skipper::Transform& t = o->transform();
+        const glm::vec3 c = flat(t.position());
+        if (auto sphere = o->findComponent<skipper::SphereCollider>()) {
+            hazards_.push_back({c, c, sphere->radius});
+        } else if (auto box = o->findComponent<skipper::BoxCollider>()) {
+            // The long side as a line, the short side as its radius.
+            const bool alongZ = box->size.z >= box->size.x;
+            const float half = 0.5f * (alongZ ? box->size.z - box->size.x : box->size.x - box->size.z);
+            const glm::vec3 axis = unit(alongZ ? t.forward() : t.right());
+            const glm::vec3 mid = flat(t.position() + t.rotation() * box->center);
+            hazards_.push_back({mid - axis * half, mid + axis * half, 0.5f * std::min(box->size.x, box->size.z)});
+        }
+    }
+}
+
+glm::vec3 Autopilot::clearOfHazards(glm::vec3 from, glm::vec3 to) const {
+    const Hazard* first = nullptr;
+    std::pair<glm::vec3, glm::vec3> at;
+    float firstAlong = 1e9f;
+    for (const Hazard& h : hazards_) {
+        const auto near = nearestBetween(from, to, h.a, h.b);
+        if (glm::length(near.first - near.second) >= h.radius + kHazardClear) continue;
+        const float along = glm::length(near.first - from);
+        if (along < firstAlong) {
+            firstAlong = along;
+            first = &h;
+            at = near;
+        }
+    }
+    if (!first) return to;
+    // Abeam of the hazard on the side the course already passes it (to the left if dead ahead).
+    glm::vec3 side = at.first - at.second;
+    if (glm::length(side) < 0.5f) {
+        const glm::vec3 d = unit(to - from);
+        side = {-d.z, 0, d.x};
+    }
+    return at.second + unit(side) * (first->radius + kHazardBerth);
 }
 
 void Autopilot::level() {
@@ -364,9 +440,9 @@ void Autopilot::steerTo(glm::vec3 point, bool bowLeads, float arriveSpeed) {
     skipper::Transform& ft = ferry_->transform();
     const glm::vec3 p = flat(ft.position());
     const glm::vec3 v = flat(ferry_->getComponent<skipper::RigidBody>()->velocity());
-    const glm::vec3 to = point - p;
-    const float distance = glm::length(to);
-    const glm::vec3 dir = unit(to);
+    // The speed is set by what is left to the point; the heading may first go round a hazard.
+    const float distance = glm::length(point - p);
+    const glm::vec3 dir = unit(clearOfHazards(p, point) - p);
     // Stop at the point, with margin for the engine's lag: about 0.6 m/s^2 of braking.
     const float speed = std::min(kCruise, std::sqrt(2 * 0.6f * std::max(distance - 8.0f, 0.0f)) + arriveSpeed);
     // Aim against the sideways drift, so the track (not just the bow) points at the target.

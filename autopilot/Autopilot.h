@@ -58,6 +58,10 @@ private:
 
     // The ferry toward a point, its leading end (bow or stern) first; `through` keeps way on.
     void steerTo(glm::vec3 point, bool bowLeads, float arriveSpeed);
+    // Where to head for on the way from `from` to `to`: `to` itself, or a point abeam of the
+    // first hazard that lies too near the straight line, on the side the line passes it.
+    glm::vec3 clearOfHazards(glm::vec3 from, glm::vec3 to) const;
+    void noteHazards();
     void helm(float wantedBowHeading, float wantedSpeedAlongBow);
     void planFor(skipper::SceneObject& berth);
 
@@ -75,6 +79,13 @@ private:
     int order_ = 3;
     float sinceOrder_ = 0;
     float halfLength_ = 15;
+
+    // What the ferry must keep clear of: a hazard is a line from a to b with a radius around it.
+    struct Hazard {
+        glm::vec3 a, b;
+        float radius;
+    };
+    std::vector<Hazard> hazards_;
 
     // The berth being sailed to, and how.
     skipper::Handle<skipper::SceneObject> berth_;

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/app/EngineStartup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/scenefile/SceneFile.h"
+#include "game/startup/RegisterGame.h"
 
 namespace {
 std::string sourceName() {
@@ -17,6 +19,13 @@ std::string sourceName() {
     return std::string(scenes && *scenes ? scenes : SKIPPER_SOURCE_DIR "/scenes") + "/fuzz-input.json";
 }
 }  // namespace
+
+// A scene may use any type the game has, as the game's own scenes do.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    skipper::registerEngine();
+    registerGame();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string name = sourceName();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/RegisterAnim.h"
 #include "engine/scenefile/SceneFile.h"
 
 namespace skipper {
@@ -95,10 +96,8 @@ json writeClip(const AnimationClip& c, SceneWriteContext&) {
     return {{"name", c.name}, {"length", c.length}, {"speed", c.speed}, {"tracks", tracks}};
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-    SceneFile::registerCodec<AnimationClip>("animation clip", readClip, writeClip);
-    return true;
-}();
 }  // namespace
+
+void addAnimationSceneCodecs() { SceneFile::registerCodec<AnimationClip>("animation clip", readClip, writeClip); }
 
 }  // namespace skipper

@@ -2,6 +2,7 @@
 //   expect pref KEY VALUE    the stored value (absent reads 0)
 //   screenshot PATH          a note until a platform offers pictures; Runtime puts the platform's
 //                            own command in place of this one while it runs
+#include "engine/app/EngineStartup.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -36,7 +37,8 @@ void addCommands() {
                              {}});
 }
 
-[[maybe_unused]] const bool kAdded = (addCommands(), true);
 }  // namespace
+
+void addAppScriptCommands() { addCommands(); }
 
 }  // namespace skipper

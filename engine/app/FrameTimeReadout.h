@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 
@@ -17,7 +18,7 @@ public:
     FrameTimeReadout(const FrameTimeReadout&) = delete;
     FrameTimeReadout& operator=(const FrameTimeReadout&) = delete;
 
-    Place place() const override { return Place::Platform; }
+    std::string_view place() const override { return "platform"; }
     void serviceFrame(float realDelta) override;
     void guiBegin() override;
 

@@ -19,7 +19,8 @@ public:
     virtual float frameDelta() = 0;
     // The delta scripts count frames with.
     virtual float nominalDelta() const = 0;
-    // A PNG of the last frame; headless there is no picture and the log says so.
+    // A PNG of the last frame; headless there is no picture and the log says so. Throws
+    // std::runtime_error naming the path and the cause when the picture cannot be written.
     virtual void screenshot(const std::string& path) = 0;
 
     static std::unique_ptr<Platform> headless(const RuntimeOptions& options);

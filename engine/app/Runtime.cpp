@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/app/FrameTimeReadout.h"
+#include "engine/app/OutputPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -25,9 +27,10 @@
 namespace skipper {
 
 namespace {
+// Messages may carry a file's or a script's bytes: printed with their control characters escaped.
 void complain(const std::string& what) {
     Log::flush();  // the log's lines come first, as they happened
-    std::fprintf(stderr, "skipper: %s\n", what.c_str());
+    std::fprintf(stderr, "skipper: %s\n", printable(what).c_str());
 }
 
 // The frame-time distribution of a --bench-frames run, on standard output.
@@ -54,7 +57,20 @@ struct Sinks {
 int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, const StartUp& startUp,
                  const BeforeFrame& beforeFrame) {
     Sinks sinks;
-    sinks.terminal = Log::addTerminalSink();
+    sinks.terminal = Log::addTerminalSink(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    // Before the log file is opened: it may name the progress file.
+    std::string prefsPath = options.prefsPath;
+    if (prefsPath.empty()) {
+        try {
+            prefsPath = PreferenceStore::defaultPath();
+        } catch (const std::exception&) {  // said when the store is opened
+        }
+    }
+    const OutputPaths outputs(options, prefsPath);
+    if (const std::string clash = outputs.clash(); !clash.empty()) {
+        complain(clash);
+        return 2;
+    }
     if (!options.logFile.empty()) {
         try {
             sinks.file = Log::addFileSink(options.logFile);
@@ -84,6 +100,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         }
     } screenshotCommand{
         InputScript::addCommand("screenshot", {1, 1, [&](const InputScript::Line& l, InputScript::Context&) {
+                                                   outputs.checkWritable(l.args[0]);
                                                    platform->screenshot(l.args[0]);
                                                    return 0;
                                                }})};
@@ -99,7 +116,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     }
 
     try {
-        PreferenceStore::open(options.prefsPath.empty() ? PreferenceStore::defaultPath() : options.prefsPath);
+        PreferenceStore::open(prefsPath.empty() ? PreferenceStore::defaultPath() : prefsPath);
     } catch (const std::exception& e) {
         complain(e.what());
         return 1;
@@ -147,7 +164,6 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
     InputScript::Context ctx{platform->scriptInput(), platform->nominalDelta()};
     std::optional<InputRecorder> recorder;
     if (!options.record.empty()) recorder.emplace(platform->nominalDelta());
-    const bool bounded = options.frames || options.seconds;
     long frames = 0;
     double ran = 0;  // real time of the frames run; game time stands still while an advert covers the screen
     Application::resetQuit();
@@ -164,7 +180,7 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
                 status = 1;
                 break;
             }
-            if (script->finished() && !bounded) break;
+            if (script->finished()) break;
         }
         if (options.frames && frames >= *options.frames) break;
         if (options.benchFrames) {
@@ -182,10 +198,18 @@ int Runtime::run(const RuntimeOptions& options, const std::string& firstScene, c
         Engine::frame(delta);
         if (recorder) recorder->frame(Input::state(), delta);
         ran += std::min(delta, Time::kMaxDelta);
+        ctx.frameDelta = std::min(delta, Time::kMaxDelta);
         ++frames;
     }
     printFrameTimes(std::move(frameSeconds));
-    if (!options.screenshot.empty()) platform->screenshot(options.screenshot);
+    if (!options.screenshot.empty()) {
+        try {
+            platform->screenshot(options.screenshot);
+        } catch (const std::exception& e) {
+            complain(e.what());
+            status = 1;
+        }
+    }
     if (recorder) {
         try {
             recorder->save(options.record);

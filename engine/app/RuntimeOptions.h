@@ -18,6 +18,7 @@ struct RuntimeOptions {
     std::string record;  // write every input event of the run here, as an input script
     std::string screenshot;
     std::string logFile;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
     std::string ads = "house";  // the advert provider: house, none, finish, skip or fail
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;

@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "engine/render/GlContext.h"
 
 namespace skipper {
 
@@ -78,10 +79,10 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     // What the driver really made (it may give a newer version than asked).
-    impl_->gles = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
-    impl_->major = version / 10;
-    impl_->minor = version % 10;
+    const GlContext::Version made = GlContext::version();
+    impl_->gles = made.gles;
+    impl_->major = made.major;
+    impl_->minor = made.minor;
     setVsync(options.vsync);
 }
 
@@ -93,14 +94,7 @@ int SdlGlWindow::glMinor() const { return impl_->minor; }
 
 const char* SdlGlWindow::glslVersion() const { return impl_->gles ? "#version 300 es" : "#version 330 core"; }
 
-std::string SdlGlWindow::glDescription() const {
-    const auto text = [](GLenum what) {
-        const GLubyte* s = glGetString(what);
-        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-    };
-    const std::string version = text(GL_VERSION);
-    return (version.rfind("OpenGL", 0) == 0 ? version : "OpenGL " + version) + " (" + text(GL_RENDERER) + ")";
-}
+std::string SdlGlWindow::glDescription() const { return GlContext::description(); }
 
 bool SdlGlWindow::setVsync(bool on) {
     // Adaptive sync first (tears only when late), then plain.

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/app/RuntimeOptions.h"
 #include "engine/app/SdlGlWindow.h"
@@ -21,6 +20,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -45,7 +45,7 @@ void flushStore(const char* why) {
 }  // namespace
 
 struct WindowPlatform::Impl final : Subsystem {
-    Place place() const override { return Place::Platform; }
+    std::string_view place() const override { return "platform"; }
     ScriptedInput script;
     std::unique_ptr<SdlGlWindow> window;
     GlRenderDevice* gl = nullptr;  // owned by the Renderer while it is installed
@@ -73,7 +73,7 @@ struct WindowPlatform::Impl final : Subsystem {
     void present() override {
         const auto t0 = Clock::now();
         paintUi();
-        if (profiling) glFinish();
+        if (profiling) GlContext::finish();
         const auto t1 = Clock::now();
         window->swap();
         const auto t2 = Clock::now();
@@ -187,12 +187,8 @@ Image WindowPlatform::capture() {
 }
 
 void WindowPlatform::screenshot(const std::string& path) {
-    try {
-        Screenshot::writePng(path, capture());
-        Log::info("screenshot " + path);
-    } catch (const std::exception& e) {
-        Log::error("screenshot " + path + " failed: " + e.what());
-    }
+    Screenshot::writePng(path, capture());
+    Log::info("screenshot " + path);
 }
 
 SdlGlWindow& WindowPlatform::window() { return *impl_->window; }
@@ -201,7 +197,7 @@ UiPainter& WindowPlatform::painter() { return *impl_->painter; }
 
 void WindowPlatform::setProfiling(bool on) {
     impl_->profiling = on;
-    Renderer::instance().setAfterDraw(on ? std::function<void()>([] { glFinish(); }) : nullptr);
+    Renderer::instance().setAfterDraw(on ? std::function<void()>([] { GlContext::finish(); }) : nullptr);
 }
 
 const WindowPlatform::FrameTimes& WindowPlatform::lastFrameTimes() const { return impl_->times; }

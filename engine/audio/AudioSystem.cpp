@@ -12,15 +12,7 @@
 
 namespace skipper {
 
-AudioSystem& AudioSystem::instance() {
-    // Never destroyed: components may still leave at process exit.
-    static AudioSystem* system = [] {
-        auto* s = new AudioSystem();
-        Engine::addSubsystem(s);
-        return s;
-    }();
-    return *system;
-}
+AudioSystem& AudioSystem::instance() { return Engine::joined<AudioSystem>(); }
 
 AudioSystem::AudioSystem() { applyMute(); }
 

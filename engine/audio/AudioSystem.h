@@ -18,7 +18,7 @@ class AudioListener;
 
 class AudioSystem final : public Subsystem {
 public:
-    Place place() const override { return Place::Audio; }
+    std::string_view place() const override { return "audio"; }
     static AudioSystem& instance();
 
     // Makes SDL_mixer the current device (the window platform calls this at start). If it cannot
@@ -38,6 +38,7 @@ public:
     void present() override;
 
 private:
+    friend class Engine;  // Engine::joined makes the one instance
     friend class AudioListener;
     AudioSystem();
     void listenerOn(const AudioListener* listener);

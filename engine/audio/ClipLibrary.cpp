@@ -12,7 +12,7 @@ namespace {
 const std::vector<AudioClip>& table() {
     static const std::vector<AudioClip> clips = {
         ClipSynth::thud(1), ClipSynth::thud(2),  ClipSynth::engineHum(), ClipSynth::click(),
-        ClipSynth::horn(),  ClipSynth::splash(), ClipSynth::winJingle(),
+        ClipSynth::horn(),  ClipSynth::splash(), ClipSynth::winJingle(), ClipSynth::harbourAmbience(),
     };
     return clips;
 }

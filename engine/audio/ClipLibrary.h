@@ -1,6 +1,6 @@
 #pragma once
 // The synthesised clips by name, built once for the whole process on first use:
-// "thud1", "thud2", "engine", "click", "horn", "splash", "win".
+// "thud1", "thud2", "engine", "click", "horn", "splash", "win", "harbour".
 #include <string>
 #include <string_view>
 #include <vector>

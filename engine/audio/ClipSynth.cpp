@@ -173,6 +173,37 @@ AudioClip ClipSynth::splash(std::uint32_t seed) {
     return finish("splash", std::move(wave), 0.7, true);
 }
 
+AudioClip ClipSynth::harbourAmbience() {
+    const double seconds = 8.0;
+    const std::size_t frames = framesFor(seconds);
+    Noise noise(0x4a7b02u);
+    std::vector<double> raw(frames);
+    for (double& r : raw) r = noise.next();
+    std::vector<double> wave(frames, 0.0);
+    // Low-passed noise for the lapping, filtered round the loop twice so it joins up.
+    const double pole = onePole(420.0);
+    double state = 0.0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < frames; ++i) {
+            state += pole * (raw[i] - state);
+            if (pass == 0) continue;
+            const double t = i / kRate;
+            // Swells of 4 s and 8/3 s: whole cycles in the loop.
+            const double swell = 0.55 + 0.3 * std::sin(kTau * t / 4.0) + 0.15 * std::sin(kTau * t * 3.0 / 8.0);
+            wave[i] = state * swell;
+        }
+    // Two far gulls: a falling whistle each, well inside the loop.
+    for (double start : {1.3, 5.1}) {
+        for (std::size_t i = framesFor(start); i < framesFor(start + 0.45); ++i) {
+            const double t = i / kRate - start;
+            const double hz = 1900.0 - 900.0 * t / 0.45;
+            const double env = std::sin(std::numbers::pi * t / 0.45);
+            wave[i] += 0.12 * env * env * std::sin(kTau * hz * t);
+        }
+    }
+    return finish("harbour", std::move(wave), 0.5, false);
+}
+
 AudioClip ClipSynth::winJingle() {
     struct Note {
         double hz, start, decay;

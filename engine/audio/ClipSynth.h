@@ -26,6 +26,10 @@ public:
     static AudioClip splash(std::uint32_t seed = kSplashSeed);
     // "win": four rising notes, the last one left to ring.
     static AudioClip winJingle();
+    // "harbour": eight seconds of water lapping at a quay, swelling and ebbing, with two distant
+    // gulls; it loops without a seam (the swell completes whole cycles, the noise is filtered
+    // round the loop).
+    static AudioClip harbourAmbience();
 };
 
 }  // namespace skipper

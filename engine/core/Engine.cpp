@@ -1,10 +1,14 @@
+// The engine's lifecycle: subsystems joining and leaving, objects created, activated and destroyed,
+// scenes replaced, the whole world reset. The frame itself is EngineFrame.cpp.
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -12,52 +16,23 @@
 
 namespace skipper {
 
-namespace {
-struct State {
-    std::vector<SceneObject*> objects;  // live, in creation order
-    uint64_t nextCreationIndex = 1;
-    // Behaviours per hook, only those whose type overrides it, in creation order.
-    std::vector<Behaviour*> frameList, physicsList, lateList, guiList;
-    std::vector<Behaviour*> pendingStarts;
-    std::vector<SceneObject*> pendingDestroy;
-    std::vector<Component*> pendingComponentDestroy;
-    std::vector<SceneObject*> graveyard;
-    std::unordered_set<const SceneObject*> buried;  // what the graveyard holds
-    std::vector<Component*> componentGraveyard;
-    std::vector<SceneObject*> batchObjects;
-    int batchDepth = 0;
-    // Sorted by (place, join order); see forEachSubsystem.
-    struct Joined {
-        Subsystem* subsystem;
-        Subsystem::Place place;
-        uint64_t seq;
-        auto key() const { return std::pair(int(place), seq); }
-    };
-    std::vector<Joined> subsystems;
-    uint64_t nextJoin = 0;
-    double accumulator = 0;
-    bool smoothedOnce = false;
-    bool suspended = false;
-};
-State& S() {
+using engine_state::forEachSubsystem;
+using engine_state::S;
+using engine_state::State;
+
+engine_state::State& engine_state::S() {
     static State s;
     return s;
 }
 
-// In place order. A service may join (at first use) or leave from inside a hook of another, so the
-// walk finds the next one after the last visited each time: one that joins further on is still
-// visited in this pass, one that left is not.
-template <class F>
-void forEachSubsystem(F&& f) {
-    auto& list = S().subsystems;
-    std::pair<int, uint64_t> last(-1, 0);
-    for (;;) {
-        auto next = std::upper_bound(list.begin(), list.end(), last,
-                                     [](const auto& key, const State::Joined& j) { return key < j.key(); });
-        if (next == list.end()) return;
-        last = next->key();
-        f(*next->subsystem);
-    }
+namespace {
+int placeRank(const Subsystem& s) {
+    const auto& order = S().frameOrder;
+    const auto it = std::find(order.begin(), order.end(), s.place());
+    if (it == order.end())
+        throw std::logic_error("a subsystem of place \"" + std::string(s.place()) +
+                               "\" joins a frame whose order does not name it (Engine::setFrameOrder)");
+    return int(it - order.begin());
 }
 
 template <class F>
@@ -67,33 +42,21 @@ void forEachBehaviour(SceneObject& o, F&& f) {
         if (auto* b = dynamic_cast<Behaviour*>(o.components()[i].get())) f(*b);
 }
 
-bool runnable(const Behaviour* b) {
-    return b->enabled() && b->started() && !b->destroyPending() && b->owner().activeInHierarchy() &&
-           !b->owner().destroyPending();
-}
-
-template <void (Behaviour::*Hook)()>
-void runList(std::vector<Behaviour*>& list, const char* hookName) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!runnable(b)) continue;
-        try {
-            (b->*Hook)();
-        } catch (const std::exception& e) {
-            Engine::reportFault(b, hookName, e);
-        } catch (...) {
-            Engine::reportUnknownFault(b, hookName);
-        }
-    }
-}
 }  // namespace
 
 const std::vector<SceneObject*>& Scene::objects() { return S().objects; }
 
+void Engine::setFrameOrder(std::vector<std::string> places) {
+    S().frameOrder = std::move(places);
+    for (State::Joined& j : S().subsystems) j.place = placeRank(*j.subsystem);
+    std::sort(S().subsystems.begin(), S().subsystems.end(),
+              [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); });
+}
+
 void Engine::addSubsystem(Subsystem* s) {
     auto& list = S().subsystems;
     if (std::any_of(list.begin(), list.end(), [s](const State::Joined& j) { return j.subsystem == s; })) return;
-    const State::Joined joined{s, s->place(), S().nextJoin++};
+    const State::Joined joined{s, placeRank(*s), S().nextJoin++};
     list.insert(std::upper_bound(list.begin(), list.end(), joined,
                                  [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); }),
                 joined);
@@ -327,78 +290,6 @@ bool Engine::gameSuspended() {
     for (const State::Joined& j : S().subsystems)
         if (j.subsystem->suspendsGame()) return true;
     return false;
-}
-
-// ---- the frame ----
-
-void Engine::frame(float unscaledDelta) {
-    State& s = S();
-    forEachSubsystem([&](Subsystem& sub) { sub.inputFrame(); });
-
-    float unscaled = std::clamp(unscaledDelta, 0.0f, Time::kMaxDelta);
-    forEachSubsystem([&](Subsystem& sub) { sub.serviceFrame(unscaled); });
-    if (gameSuspended() != s.suspended) {
-        s.suspended = !s.suspended;
-        forEachSubsystem([&](Subsystem& sub) { sub.suspensionChanged(s.suspended); });
-    }
-    if (s.suspended) {
-        // Only what covers the screen is drawn and answers input; the game resumes where it was.
-        forEachSubsystem([&](Subsystem& sub) { sub.render(); });
-        forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });
-        forEachSubsystem([&](Subsystem& sub) { sub.guiEnd(); });
-        forEachSubsystem([&](Subsystem& sub) { sub.present(); });
-        return;
-    }
-    Time::unscaledDelta_ = unscaled;
-    Time::delta_ = unscaled * Time::timeScale_;
-    if (!s.smoothedOnce) {
-        Time::smoothDelta_ = Time::delta_;
-        s.smoothedOnce = true;
-    } else {
-        Time::smoothDelta_ += (Time::delta_ - Time::smoothDelta_) * 0.2f;
-    }
-    Time::time_ += Time::delta_;
-    Time::unscaledTime_ += unscaled;
-    ++Time::frames_;
-
-    runPendingStarts();
-
-    s.accumulator += Time::delta_;
-    const double step = Time::fixedDelta_;
-    while (s.accumulator + 1e-7 >= step) {
-        s.accumulator -= step;
-        Time::inPhysicsStep_ = true;
-        runList<&Behaviour::onPhysicsStep>(s.physicsList, "onPhysicsStep");
-        forEachSubsystem([&](Subsystem& sub) { sub.physicsStep(float(step)); });
-        Time::inPhysicsStep_ = false;
-        if (Time::timeScale_ == 0) {
-            s.accumulator = 0;
-            break;
-        }
-    }
-
-    forEachSubsystem([&](Subsystem& sub) { sub.pointerEvents(); });
-
-    runList<&Behaviour::onFrame>(s.frameList, "onFrame");
-    Routines::stepAll();
-    runList<&Behaviour::onLateFrame>(s.lateList, "onLateFrame");
-
-    forEachSubsystem([&](Subsystem& sub) { sub.render(); });
-    forEachSubsystem([&](Subsystem& sub) { sub.guiBegin(); });
-    runList<&Behaviour::onGui>(s.guiList, "onGui");
-    forEachSubsystem([&](Subsystem& sub) { sub.guiEnd(); });
-    forEachSubsystem([&](Subsystem& sub) { sub.present(); });
-
-    flushDestroyed();
-    if (!SceneManager::pendingLoad().empty()) {
-        std::string name = SceneManager::pendingLoad();
-        try {
-            SceneManager::loadNow(name);
-        } catch (const SceneLoadError&) {
-            // Already logged; the current scene goes on.
-        }
-    }
-    Log::flush();
 }
 
 }  // namespace skipper

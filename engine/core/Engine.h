@@ -1,5 +1,6 @@
 #pragma once
-// The frame, in order:
+// The frame, in order (the order of the subsystems within each pass is the app's, see
+// Engine::setFrameOrder):
 //  1. input backend delivers this frame's state      5. UI pointer events
 //  2. time (delta capped at 0.1 s, scaled, smoothed)  6. onFrame, routines, onLateFrame
 //  3. onStart of behaviours enabled since last frame  7. render: cameras, canvas, then the onGui pass
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skipper {
@@ -19,12 +21,11 @@ class SceneObject;
 // A backend or engine service that takes part in the frame. Every hook is optional.
 class Subsystem {
 public:
-    // Every pass of the frame walks the subsystems in this fixed order, whatever order they joined
-    // in (most join at first use); subsystems of one place go in the order they joined.
-    enum class Place { Input, Physics, Vehicle, Audio, Canvas, Gui, Renderer, Services, Platform };
-
     virtual ~Subsystem() = default;
-    virtual Place place() const = 0;
+    // The subsystem's place in the frame ("physics", "renderer"...). Every pass walks the places in
+    // the order the app gives (Engine::setFrameOrder), whatever order the subsystems joined in (most
+    // join at first use); subsystems of one place go in the order they joined.
+    virtual std::string_view place() const = 0;
     virtual void inputFrame() {}  // step 1
     // Each frame after input, with the frame's real delta (capped), also while the game is suspended.
     virtual void serviceFrame(float realDelta) {}
@@ -52,8 +53,23 @@ public:
     // Destroys every object now (survivors too), stops routines and resets time. Subsystems stay.
     static void reset();
 
+    // The places of the frame's passes in order, named by the app that assembles the engine. A
+    // subsystem whose place is not among them cannot join (std::logic_error).
+    static void setFrameOrder(std::vector<std::string> places);
     static void addSubsystem(Subsystem* s);
     static void removeSubsystem(Subsystem* s);
+    // The process's one T, made and joined to the frame at the first call. Never destroyed:
+    // components may still leave at process exit. T may keep its constructor private and befriend
+    // Engine.
+    template <class T>
+    static T& joined() {
+        static T* const one = [] {
+            T* made = new T();
+            addSubsystem(made);
+            return made;
+        }();
+        return *one;
+    }
 
     // Holds creation hooks back while a scene is built; the outermost end runs them in creation order.
     static void beginBatch();

@@ -171,10 +171,11 @@ std::string Log::toAnsi(std::string_view line) {
     return out + "\033[0m";
 }
 
-int Log::addTerminalSink() {
+int Log::addTerminalSink(LogLevel least) {
     bool tty = isatty(fileno(stderr));
     auto pending = std::make_shared<Pending>(Pending{fileno(stderr), {}});
-    const int id = addSink([tty, pending](LogLevel level, std::string_view line) {
+    const int id = addSink([tty, least, pending](LogLevel level, std::string_view line) {
+        if (level < least) return;
         std::string text = tty ? toAnsi(line) : stripMarkup(line);
         const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
         pending->text.append(prefix).append(text).append("\n");

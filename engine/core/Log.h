@@ -30,7 +30,8 @@ public:
     // and a crashing signal.
     static void flush();
     // The terminal sink renders <color=..> and <b> as ANSI when stderr is a terminal, strips them otherwise.
-    static int addTerminalSink();
+    // It shows lines of `least` and above: a player's terminal is not the game's diagnostics.
+    static int addTerminalSink(LogLevel least = LogLevel::Warning);
     // Plain lines, markup stripped, one per line.
     static int addFileSink(const std::string& path);
 

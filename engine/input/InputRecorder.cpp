@@ -1,8 +1,9 @@
 #include "engine/input/InputRecorder.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
+
+#include "engine/core/OutputFile.h"
 
 namespace skipper {
 
@@ -52,10 +53,13 @@ std::string InputRecorder::text() const {
 }
 
 void InputRecorder::save(const std::string& path) const {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << "# recorded input: play back with --script (and the same --seed)\n" << text();
-    f.flush();
-    if (!f) throw std::runtime_error("--record: cannot write the recorded input to " + path);
+    try {
+        OutputFile::write(path, "# recorded input: play back with --script (and the same --seed)\n" + text());
+    } catch (const std::runtime_error& e) {
+        // Whole or not at all: a cut-off recording would play back as a different run.
+        throw std::runtime_error("--record: cannot write the recorded input to " + path + ": " + e.what() +
+                                 "; nothing was written");
+    }
 }
 
 }  // namespace skipper

@@ -17,7 +17,7 @@ public:
     void frame(const InputState& s, float delta);
     // The script so far, closed with a wait for the frames after the last event.
     std::string text() const;
-    // Throws std::runtime_error naming the path when it cannot be written.
+    // Whole or not at all; throws std::runtime_error naming the path and the cause when it cannot be written.
     void save(const std::string& path) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -48,9 +50,8 @@ void addBuiltins(std::map<std::string, InputScript::Command>& c) {
                    }};
     c["seconds"] = {1, 1,
                     [](auto& l, auto& ctx) {
-                        double frames = std::ceil(InputScript::number(l, 0) / ctx.frameDelta - 1e-4);
-                        if (frames > double(INT_MAX)) InputScript::fail(l, "too many seconds for one wait");
-                        return int(frames);
+                        ctx.waitSeconds = InputScript::number(l, 0);
+                        return 0;
                     },
                     [](auto& l) {
                         float s = InputScript::number(l, 0);
@@ -246,10 +247,16 @@ InputScript InputScript::fromText(const std::string& text, const std::string& so
 
 bool InputScript::advance(Context& ctx) {
     if (wait_ > 0) --wait_;
-    while (wait_ == 0 && next_ < lines_.size()) {
+    if (waitTime_ > 0) {
+        waitTime_ -= ctx.frameDelta;
+        // A frame's worth of rounding short of the time is the time: 1 s of 1/60 s frames is 60 frames.
+        if (waitTime_ < 1e-4 * ctx.frameDelta) waitTime_ = 0;
+    }
+    while (wait_ == 0 && waitTime_ == 0 && next_ < lines_.size()) {
         const Line& line = lines_[next_++];
         try {
             wait_ = commands().at(line.command).run(line, ctx);
+            waitTime_ = std::max(0.0, std::exchange(ctx.waitSeconds, 0.0));
         } catch (const ScriptFailure&) {
             throw;
         } catch (const ScriptError&) {

@@ -1,6 +1,6 @@
 #pragma once
 // Input scripts drive the game as a player would: one command a line, `#` starts a comment.
-//   frames N | seconds S | key down|up NAME | press NAME | touch down|move|up ID X Y
+//   frames N | seconds S (of the frames' own time) | key down|up NAME | press NAME | touch down|move|up ID X Y
 //   mouse move X Y | mouse down|up | load SCENE | expect log TEXT | dt S
 // Layers above add their own commands with addCommand: the UI (click, call, drag, expect active),
 // the app (expect pref, screenshot).
@@ -11,20 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Printable.h"
+
 namespace skipper {
 
 class ScriptedInput;
 
-// A line that cannot be run: names the file and line.
+// A line that cannot be run: names the file and line. The script's own bytes in the message come
+// out with control characters escaped, so they cannot drive the terminal it is printed on.
 class ScriptError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScriptError(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
-// An expectation not met; the run stops with exit status 1.
+// An expectation not met; the run stops with exit status 1. Escaped as a ScriptError is.
 class ScriptFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScriptFailure(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
 class InputScript {
@@ -38,8 +41,9 @@ public:
     };
     struct Context {
         ScriptedInput& input;
-        float frameDelta;                  // the delta of one frame, to turn seconds into frames
+        float frameDelta;                  // the delta of the frame that ran last: `seconds S` counts these
         std::optional<float> nextDelta{};  // `dt S`: the unscaled delta of the frame about to run
+        double waitSeconds = 0;            // set by a command: wait this much frame time before the next
     };
     // Runs one command; returns how many frames to wait before the next (0: go on at once).
     using Run = std::function<int(const Line&, Context&)>;
@@ -64,7 +68,7 @@ public:
 
     // Runs commands until one waits; call once before every frame. False once the script ended.
     bool advance(Context& ctx);
-    bool finished() const { return next_ >= lines_.size() && wait_ == 0; }
+    bool finished() const { return next_ >= lines_.size() && wait_ == 0 && waitTime_ == 0; }
     const std::string& source() const { return source_; }
 
 private:
@@ -72,6 +76,7 @@ private:
     std::vector<Line> lines_;
     size_t next_ = 0;
     int wait_ = 0;
+    double waitTime_ = 0;  // frame time still to wait
 };
 
 }  // namespace skipper

@@ -10,7 +10,7 @@ namespace skipper {
 
 class ScriptedInput final : public Subsystem {
 public:
-    Place place() const override { return Place::Input; }
+    std::string_view place() const override { return "input"; }
     void keyDown(Key k) {
         queue([=](InputState& s) { s.keyEvent(k, true); });
     }

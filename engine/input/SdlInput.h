@@ -22,7 +22,7 @@ class ScriptedInput;
 
 class SdlInput final : public Subsystem {
 public:
-    Place place() const override { return Place::Input; }
+    std::string_view place() const override { return "input"; }
     static constexpr int kMouseFinger = -1;
 
     struct Handlers {

@@ -6,18 +6,7 @@
 
 namespace skipper {
 
-SuspendedTouches& SuspendedTouches::instance() {
-    static SuspendedTouches* s = [] {
-        auto* t = new SuspendedTouches();
-        Engine::addSubsystem(t);
-        return t;
-    }();
-    return *s;
-}
-
-namespace {
-[[maybe_unused]] const bool kJoined = (SuspendedTouches::instance(), true);
-}
+SuspendedTouches& SuspendedTouches::instance() { return Engine::joined<SuspendedTouches>(); }
 
 void SuspendedTouches::suspensionChanged(bool suspended) {
     std::vector<Touch>& touches = Input::state().touches;

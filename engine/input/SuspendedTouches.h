@@ -14,11 +14,12 @@ class SuspendedTouches final : public Subsystem {
 public:
     static SuspendedTouches& instance();
 
-    Place place() const override { return Place::Input; }
+    std::string_view place() const override { return "input"; }
 
     void suspensionChanged(bool suspended) override;
 
 private:
+    friend class Engine;  // Engine::joined makes the one instance
     SuspendedTouches() = default;
     std::vector<Touch> knownBefore_;  // the touches the game had when it was suspended
 };

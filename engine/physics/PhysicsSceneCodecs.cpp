@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/scenefile/SceneFile.h"
 
 namespace skipper {
@@ -29,10 +30,8 @@ glm::bvec3 readAxes(const json& j, SceneReadContext&) {
 
 json writeAxes(const glm::bvec3& v, SceneWriteContext&) { return json::array({v.x, v.y, v.z}); }
 
-[[maybe_unused]] const bool kRegistered = [] {
-    SceneFile::registerCodec<glm::bvec3>("axes", readAxes, writeAxes);
-    return true;
-}();
 }  // namespace
+
+void addPhysicsSceneCodecs() { SceneFile::registerCodec<glm::bvec3>("axes", readAxes, writeAxes); }
 
 }  // namespace skipper

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BodyMirror.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/ContactTracker.h"
 
 namespace skipper {
@@ -30,15 +31,7 @@ struct PhysicsWorld::Impl {
     Impl() { world.setForceUpdateAllAabbs(false); }
 };
 
-PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: components may outlive static destruction at exit.
-    static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();
-        Engine::addSubsystem(w);
-        return w;
-    }();
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::instance() { return Engine::joined<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
@@ -55,8 +48,7 @@ glm::vec3 PhysicsWorld::gravity() const { return impl_->mirror.gravity(); }
 void PhysicsWorld::setGravity(glm::vec3 g) { impl_->mirror.setGravity(g); }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
-btRigidBody* PhysicsWorld::bulletBody(const RigidBody& body) const { return BodyMirror::liveBody(body); }
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+btDiscreteDynamicsWorld& bulletWorldOf(PhysicsWorld::Impl& impl) { return impl.world; }
 
 void PhysicsWorld::bodyCreated(RigidBody& b) { impl_->mirror.addBody(b); }
 

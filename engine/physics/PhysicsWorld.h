@@ -2,17 +2,13 @@
 // The physics world: a process-wide service that joins the frame as a Subsystem the first time it
 // is used. At each step its BodyMirror takes the components over into Bullet and its ContactTracker
 // calls the trigger and contact hooks (see Physics.h for the public face). Bullet stays in the .cpp
-// files; the few engine parts that need its objects (the vehicle) get them through the accessors
-// below, which only forward-declare Bullet's types.
+// files and the folder's private headers; the vehicle layer's cars use RaycastVehicle.
 #include <cstdint>
 #include <memory>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Engine.h"
-
-class btRigidBody;
-class btDiscreteDynamicsWorld;
 
 namespace skipper {
 
@@ -21,7 +17,7 @@ class RigidBody;
 
 class PhysicsWorld final : public Subsystem {
 public:
-    Place place() const override { return Place::Physics; }
+    std::string_view place() const override { return "physics"; }
     static PhysicsWorld& instance();
 
     // Engine parts that act inside a step (the vehicle) listen here.
@@ -46,10 +42,6 @@ public:
     void setGravity(glm::vec3 g);
     uint64_t stepCount() const;
 
-    // The body's Bullet object (null until its first step, while its object is inactive, or once it is gone).
-    btRigidBody* bulletBody(const RigidBody& body) const;
-    btDiscreteDynamicsWorld& bulletWorld();
-
     // Called by the components.
     void bodyCreated(RigidBody& b);
     void bodyDestroyed(RigidBody& b);
@@ -63,6 +55,9 @@ public:
     struct Impl;
 
 private:
+    friend class Engine;          // Engine::joined makes the one instance
+    friend class RaycastVehicle;  // reaches the Bullet world through BulletWorld.h
+    Impl& impl() { return *impl_; }
     PhysicsWorld();
     ~PhysicsWorld() override;
     std::unique_ptr<Impl> impl_;

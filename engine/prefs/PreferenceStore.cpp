@@ -1,24 +1,22 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/core/FileIdentity.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/StoreFile.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <limits>
-#include <map>
 #include <memory>
-#include <vector>
+#include <set>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,256 +25,11 @@ namespace skipper {
 
 namespace {
 
-// "SKPR" in the file header, so another program's SQLite file is never taken for ours.
-constexpr int32_t kApplicationId = 0x534B5052;
-constexpr int kSchemaVersion = 1;
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE BINARY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
-// A WITHOUT ROWID table keeps its primary key in this implicit index.
-constexpr const char* kPrimaryKeyIndex = "sqlite_autoindex_prefs_1";
-// Files that belong to a database and must move with it.
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-// How long a write waits for another program's lock on the file before it counts as failed.
-constexpr int kBusyTimeoutMs = 1000;
+using Values = StoreFile::Values;
+using Verdict = StoreFile::Verdict;
 
-using Values = std::map<std::string, int32_t, std::less<>>;
-
-[[noreturn]] void fail(const std::string& message) { throw PreferenceStoreError(message); }
-
-// Keys may hold anything; quote them so a log line stays one readable line.
-std::string quotedKey(std::string_view key) {
-    std::string out = "\"";
-    for (unsigned char c : key) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// Thrown while examining a file when SQLite cannot read it; its error code says whether that is damage.
-struct Unreadable {
-    std::string reason;
-};
-
-Statement prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        throw Unreadable{sqlite3_errmsg(db)};
-    return Statement(s);
-}
-
-// Runs a query of one integer (or text) result on the read-only connection.
-int64_t queryInt(sqlite3* db, const char* sql) {
-    Statement s = prepare(db, sql);
-    int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_ROW) throw Unreadable{sqlite3_errmsg(db)};
-    return sqlite3_column_int64(s.get(), 0);
-}
-
-std::string queryText(sqlite3* db, const char* sql) {
-    Statement s = prepare(db, sql);
-    int rc = sqlite3_step(s.get());
-    if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) throw Unreadable{sqlite3_errmsg(db)};
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-    return text ? std::string(text, size_t(sqlite3_column_bytes(s.get(), 0))) : std::string();
-}
-
-struct Verdict {
-    enum Kind { New, Ours, Damaged, Foreign } kind = New;
-    std::string reason;       // why Damaged or Foreign
-    Values values;            // rows of our own file
-    bool hotJournal = false;  // Damaged only because a rollback journal waits to be replayed
-};
-
-bool startsWithSqliteMagic(const std::string& path) {
-    static constexpr char kMagic[16] = "SQLite format 3";  // with its terminating zero, as in the header
-    char header[16] = {};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(header, sizeof header) && std::memcmp(header, kMagic, sizeof header) == 0;
-}
-
-// Errors that say the file itself is bad, rather than the disk, the permissions or another program.
-bool meansDamage(sqlite3* db) {
-    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) return true;
-    const int code = sqlite3_errcode(db);
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
-}
-
-Verdict damaged(sqlite3* db) {
-    // A hot journal: a writer in rollback mode died mid-write. A read-only connection cannot replay it.
-    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
-        return {Verdict::Damaged, "left unfinished by a crashed writer", {}, true};
-    return {Verdict::Damaged, sqlite3_errmsg(db), {}};
-}
-
-// Lets SQLite roll a hot journal back, as any writer opening the file would: the file returns to
-// its state before the interrupted transaction and the journal goes. False if that failed.
-bool replayHotJournal(const std::string& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK || !db) return false;
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    return sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Reads the file on a read-only connection, so nothing in a damaged or foreign file (its WAL, a
-// hot journal) is replayed or checkpointed before it is moved aside.
-Verdict examineFile(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return {};
-    if (ec) fail("cannot open preference store " + path + ": " + ec.message());
-    if (status.type() != fs::file_type::regular)
-        fail("cannot open preference store " + path + ": it is not a regular file");
-    const auto size = fs::file_size(path, ec);
-    if (ec) fail("cannot open preference store " + path + ": " + ec.message());
-    if (size > 0 && !startsWithSqliteMagic(path)) return {Verdict::Damaged, "not an SQLite database", {}};
-
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database db(raw);
-    if (!db) fail("cannot open preference store " + path + ": out of memory");
-    if (rc != SQLITE_OK) {
-        if (meansDamage(db.get())) return damaged(db.get());
-        fail("cannot open preference store " + path + ": " + sqlite3_errmsg(db.get()));
-    }
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db.get(), 2000);
-
-    try {
-        const std::string check = queryText(db.get(), "PRAGMA quick_check");
-        if (check != "ok") return {Verdict::Damaged, "integrity check failed: " + check, {}};
-
-        const int64_t applicationId = queryInt(db.get(), "PRAGMA application_id");
-        const int64_t version = queryInt(db.get(), "PRAGMA user_version");
-        const int64_t objects = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema");
-        if (applicationId == 0 && version == 0 && objects == 0) return {};  // created but never set up
-        if (applicationId != kApplicationId) {
-            char id[16];
-            std::snprintf(id, sizeof id, "0x%08llX", static_cast<unsigned long long>(uint32_t(applicationId)));
-            return {Verdict::Foreign, std::string("application id ") + id, {}};
-        }
-        if (version != kSchemaVersion) return {Verdict::Foreign, "schema version " + std::to_string(version), {}};
-        if (queryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") !=
-            kCreateTable)
-            return {Verdict::Foreign, "unexpected prefs table", {}};
-        const std::string others =
-            std::string("SELECT count(*) FROM sqlite_schema WHERE name NOT IN ('prefs', '") + kPrimaryKeyIndex + "')";
-        if (queryInt(db.get(), others.c_str()) != 0) return {Verdict::Foreign, "unexpected schema objects", {}};
-
-        Verdict result{Verdict::Ours, {}, {}};
-        Statement rows = prepare(db.get(), "SELECT key, value FROM prefs");
-        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            sqlite3_stmt* row = rows.get();
-            // Types first: reading a column converts it.
-            const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
-            const bool integerValue = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
-            if (!textKey) {
-                Log::warning("preference store " + path + ": skipped a row whose key is not text");
-                continue;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-            std::string key(text ? text : "", size_t(sqlite3_column_bytes(row, 0)));
-            if (!integerValue) {
-                Log::warning("preference store " + path + ": skipped key " + quotedKey(key) +
-                             ": its value is not an integer");
-                continue;
-            }
-            const int64_t value = sqlite3_column_int64(row, 1);
-            if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-                Log::warning("preference store " + path + ": skipped key " + quotedKey(key) + ": value " +
-                             std::to_string(value) + " is out of 32-bit range");
-                continue;
-            }
-            result.values.emplace(std::move(key), int32_t(value));
-        }
-        if (rc != SQLITE_DONE) throw Unreadable{sqlite3_errmsg(db.get())};
-        return result;
-    } catch (const Unreadable& e) {
-        if (meansDamage(db.get())) return damaged(db.get());
-        if (sqlite3_errcode(db.get()) == SQLITE_BUSY)
-            fail("cannot open preference store " + path + ": it is locked by another program");
-        fail("cannot open preference store " + path + ": " + e.reason);
-    }
-}
-
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-}
-
-Verdict examine(const std::string& path) {
-    bool hadSidecar[std::size(kSidecars)];
-    for (size_t i = 0; i < std::size(kSidecars); ++i) hadSidecar[i] = exists(path + kSidecars[i]);
-    Verdict found = examineFile(path);
-    // Only what is still damaged after SQLite's own recovery goes aside.
-    if (found.hotJournal && replayHotJournal(path)) found = examineFile(path);
-    // Examining a WAL file makes an empty -wal and a -shm; they are ours, not part of what is moved aside.
-    if (found.kind == Verdict::Damaged || found.kind == Verdict::Foreign)
-        for (size_t i = 0; i < std::size(kSidecars); ++i)
-            if (!hadSidecar[i]) ::unlink((path + kSidecars[i]).c_str());
-    return found;
-}
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Moves the file and its sidecars to NAME.damaged-TIMESTAMP, all or nothing: a WAL left behind
-// would be replayed into (or deleted by) the fresh store.
-std::string moveAside(const std::string& path) {
-    const std::string stem = path + ".damaged-" + timestamp();
-    std::string target = stem;
-    auto taken = [](const std::string& base) {
-        if (exists(base)) return true;
-        for (const char* sidecar : kSidecars)
-            if (exists(base + sidecar)) return true;
-        return false;
-    };
-    for (int n = 2; taken(target); ++n) target = stem + "-" + std::to_string(n);
-
-    std::vector<std::string> moved;
-    auto undo = [&] {
-        for (const std::string& suffix : moved) ::rename((target + suffix).c_str(), (path + suffix).c_str());
-    };
-    std::vector<std::string> suffixes{""};
-    for (const char* sidecar : kSidecars)
-        if (exists(path + sidecar)) suffixes.push_back(sidecar);
-    for (const std::string& suffix : suffixes) {
-        if (::rename((path + suffix).c_str(), (target + suffix).c_str()) != 0) {
-            const std::string reason = std::strerror(errno);
-            undo();
-            fail("cannot move preference store " + path + suffix + " aside to " + target + suffix + ": " + reason);
-        }
-        moved.push_back(suffix);
-    }
-    return target;
-}
+[[noreturn]] void fail(const std::string& message) { StoreFile::fail(message); }
+std::string quotedKey(std::string_view key) { return StoreFile::quotedKey(key); }
 
 }  // namespace
 
@@ -287,9 +40,21 @@ struct PreferenceStore::Impl {
     Statement upsert;
     Statement removeAll;
     int lockFd = -1;
-    bool dirty = false;   // memory holds writes that did not reach the file
-    std::string cause;    // SQLite's message for the latest failure
-    bool warned = false;  // the stand-in has said it keeps nothing
+    int fileLockFd = -1;
+    bool dirty = false;                                 // memory holds writes that did not reach the file
+    std::string cause;                                  // SQLite's message for the latest failure
+    bool warned = false;                                // the stand-in has said it keeps nothing
+    std::set<std::string, std::less<>> outOfRangeSaid;  // "key=value" already warned about
+
+    // An open group of writes (PreferenceTransaction): memory as it was when it began, and what
+    // it has changed since, for one commit at its end.
+    struct Group {
+        int depth = 0;
+        bool failed = false;  // a scope of it ended by an exception: the whole group is undone
+        Values before;
+        std::set<std::string, std::less<>> keys;  // keys set in the group
+        bool cleared = false;                     // deleteAll() ran in the group
+    } group;
 
     // The process-wide current store, and the stand-in used while none is open so game code never checks.
     static std::unique_ptr<Impl>& opened() {
@@ -311,6 +76,7 @@ struct PreferenceStore::Impl {
         db.reset();
         // Closing the descriptor, never LOCK_UN: a forked child shares the lock and must not drop it.
         if (lockFd >= 0) ::close(lockFd);
+        if (fileLockFd >= 0) ::close(fileLockFd);
     }
 
     std::string error(const std::string& doing) const { return error(doing, sqlite3_errmsg(db.get())); }
@@ -341,20 +107,54 @@ struct PreferenceStore::Impl {
         return run(upsert.get());
     }
 
-    // Writes the whole of memory in one transaction, after an earlier write failed.
-    bool rewrite() {
+    // Writes `keys` (their values in memory) in one transaction, emptying the table first if asked.
+    template <class Keys>
+    bool writeTogether(bool clearFirst, const Keys& keys) {
         if (!exec("BEGIN IMMEDIATE")) return false;
-        bool ok = run(removeAll.get());
-        for (auto it = values.begin(); ok && it != values.end(); ++it) ok = write(it->first, it->second);
-        if (ok && exec("COMMIT")) {
-            dirty = false;
-            return true;
+        bool ok = !clearFirst || run(removeAll.get());
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+            const std::string& key = keyOf(*it);
+            if (auto found = values.find(key); found != values.end()) ok = write(found->first, found->second);
         }
+        if (ok && exec("COMMIT")) return true;
         const std::string failure = cause;
         // SQLite may have rolled back already (a full disk does); then this fails, harmlessly.
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         cause = failure;
         return false;
+    }
+    static const std::string& keyOf(const std::string& key) { return key; }
+    static const std::string& keyOf(const Values::value_type& row) { return row.first; }
+
+    // Writes the whole of memory in one transaction, after an earlier write failed.
+    bool rewrite() {
+        if (!writeTogether(true, values)) return false;
+        dirty = false;
+        return true;
+    }
+
+    // The end of the outermost scope of a group: undone whole, or written in one commit.
+    void endGroup() {
+        Group ended = std::move(group);
+        group = Group{};
+        if (ended.failed) {
+            values = std::move(ended.before);
+            return;
+        }
+        if (!db || (ended.keys.empty() && !ended.cleared)) return;
+        if (dirty) {
+            retry();  // carries the group too
+        } else if (!writeTogether(ended.cleared, ended.keys)) {
+            std::string doing = ended.cleared ? "deleting all preferences and saving" : "saving";
+            doing += ended.keys.size() == 1 ? " key" : " keys";
+            const char* separator = " ";
+            for (const std::string& key : ended.keys) {
+                doing += separator + quotedKey(key);
+                separator = ", ";
+            }
+            if (ended.keys.empty()) doing = "deleting all preferences";
+            keepUnsaved(doing + " together");
+        }
     }
 
     // After a write that did not reach the file (`doing` failed with `cause`): memory keeps the
@@ -372,18 +172,37 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    // One copy of the game per save, whatever path each was given: the lock file sits beside the
+    // file's resolved path (symbolic links of the file and its folders followed), and the file
+    // itself is locked too, as a hard link is the same file under another name.
     void lock() {
-        const std::string lockPath = path + ".lock";
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            fail("cannot open preference store " + path + ": it is not a regular file");
+        const std::string lockPath = FileIdentity::resolved(path) + ".lock";
         lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lockFd < 0)
             fail("cannot open preference store " + path + ": cannot create " + lockPath + ": " + std::strerror(errno));
+        exclusive(lockFd, lockPath);
+        lockFile();
+    }
+
+    // Locks the file at `path`, made empty if it is not there (SQLite takes an empty file for a new
+    // database). Again after a damaged file went aside: the lock went with it.
+    void lockFile() {
+        // Never while SQLite has the file open: closing another descriptor of it drops SQLite's locks.
+        if (fileLockFd >= 0) ::close(fileLockFd);
+        fileLockFd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fileLockFd < 0) fail("cannot open preference store " + path + ": " + std::strerror(errno));
+        exclusive(fileLockFd, path);
+    }
+
+    void exclusive(int fd, const std::string& what) const {
         int rc;
-        while ((rc = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
-        if (rc != 0) {
-            if (errno == EWOULDBLOCK)
-                fail("preference store " + path + " is in use by another running copy of Skipper");
-            fail("cannot open preference store " + path + ": cannot lock " + lockPath + ": " + std::strerror(errno));
-        }
+        while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        if (rc == 0) return;
+        if (errno == EWOULDBLOCK) fail("preference store " + path + " is in use by another running copy of Skipper");
+        fail("cannot open preference store " + path + ": cannot lock " + what + ": " + std::strerror(errno));
     }
 
     void openDatabase(bool setUp) {
@@ -396,16 +215,17 @@ struct PreferenceStore::Impl {
         if (sqlite3_db_readonly(db.get(), "main") == 1)
             fail("cannot open preference store " + path + ": the file is read-only");
         // Another program (a backup, the sqlite3 shell) may hold the write lock for a moment.
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        sqlite3_busy_timeout(db.get(), StoreFile::kBusyTimeoutMs);
 
         if (queryTextOrFail("PRAGMA journal_mode = WAL") != "wal")
             Log::warning("preference store " + path + ": write-ahead log unavailable, using a rollback journal");
         // With WAL, FULL syncs the log at every commit: a set survives a crash once it returns.
         if (!exec("PRAGMA synchronous = FULL")) fail(error("setting synchronous mode"));
         if (setUp) {
-            const std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                                    "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                    "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+            const std::string sql = std::string("BEGIN IMMEDIATE; ") + StoreFile::kCreateTable +
+                                    "; PRAGMA application_id = " + std::to_string(StoreFile::kApplicationId) +
+                                    "; PRAGMA user_version = " + std::to_string(StoreFile::kSchemaVersion) +
+                                    "; COMMIT;";
             if (!exec(sql.c_str())) {
                 const std::string message = error("creating the table");
                 exec("ROLLBACK");
@@ -473,12 +293,13 @@ void PreferenceStore::open(const std::string& path) {
 
     // Lock before looking at the file: another copy of the game may be writing it.
     store->lock();
-    Verdict found = examine(store->path);
+    Verdict found = StoreFile::examine(store->path);
     if (found.kind == Verdict::Damaged || found.kind == Verdict::Foreign) {
-        const std::string aside = moveAside(store->path);
+        const std::string aside = StoreFile::moveAside(store->path);
         const char* what = found.kind == Verdict::Damaged ? " is damaged (" : " is not a Skipper preference store (";
         Log::warning("preference store " + store->path + what + found.reason + "); moved it to " + aside +
                      " and starting with an empty store");
+        store->lockFile();
     }
     store->openDatabase(found.kind != Verdict::Ours);
     store->values = std::move(found.values);
@@ -495,6 +316,8 @@ void PreferenceStore::openInMemory() {
 
 void PreferenceStore::close() {
     auto& store = Impl::opened();
+    // A group still open belongs to an operation that never finished: none of it is kept.
+    if (store && store->group.depth > 0) store->values = std::move(store->group.before);
     if (store && store->db && store->dirty && !store->retry())
         Log::error(store->error("saving preferences at close", store->cause) + "; the latest changes are lost");
     store.reset();
@@ -514,6 +337,19 @@ int32_t PreferenceStore::getInt(std::string_view key) {
     return it == store.values.end() ? 0 : it->second;
 }
 
+int32_t PreferenceStore::getIntWithin(std::string_view key, int32_t lo, int32_t hi) {
+    Impl& store = current();
+    const int32_t value = getInt(key);
+    if (value >= lo && value <= hi) return value;
+    const int32_t nearest = value < lo ? lo : hi;
+    std::string said = std::string(key) + '=' + std::to_string(value);
+    if (store.outOfRangeSaid.insert(said).second)
+        Log::warning("preference store " + (store.path.empty() ? std::string("(in memory)") : store.path) + ": key " +
+                     quotedKey(key) + " holds " + std::to_string(value) + ", outside " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + "; read as " + std::to_string(nearest));
+    return nearest;
+}
+
 void PreferenceStore::setInt(std::string_view key, int32_t value) {
     Impl& store = current();
     auto it = store.values.find(key);
@@ -522,6 +358,10 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
         it->second = value;
     } else {
         store.values.emplace(std::string(key), value);
+    }
+    if (store.group.depth > 0) {
+        store.group.keys.emplace(key);
+        return;
     }
     if (!store.db) return;
     if (store.dirty) {
@@ -538,6 +378,7 @@ bool PreferenceStore::hasKey(std::string_view key) {
 
 void PreferenceStore::flush() {
     Impl& store = current();
+    if (store.group.depth > 0) return;  // the group's commit is the durable point
     if (store.db && store.dirty && !store.retry())
         fail(store.error("saving preferences", store.cause) + "; the latest changes are only in memory");
 }
@@ -545,11 +386,34 @@ void PreferenceStore::flush() {
 void PreferenceStore::deleteAll() {
     Impl& store = current();
     store.values.clear();
+    if (store.group.depth > 0) {
+        store.group.keys.clear();
+        store.group.cleared = true;
+        return;
+    }
     if (!store.db) return;
     if (store.dirty) {
         store.retry();
     } else if (!store.run(store.removeAll.get())) {
         store.keepUnsaved("deleting all preferences");
+    }
+}
+
+void PreferenceStore::beginGroup() {
+    Impl& store = current();
+    if (store.group.depth++ == 0) store.group.before = store.values;
+}
+
+void PreferenceStore::endGroup(bool succeeded) noexcept {
+    // The store may have been closed or replaced inside the scope; its group went with it.
+    Impl& store = current();
+    if (store.group.depth == 0) return;
+    if (!succeeded) store.group.failed = true;
+    if (--store.group.depth > 0) return;
+    try {
+        store.endGroup();
+    } catch (const std::exception& e) {  // no memory for a log line or a copy: the group is lost
+        Log::error("preference store " + store.path + ": a group of changes could not be saved: " + e.what());
     }
 }
 

@@ -35,16 +35,25 @@ public:
     static const std::string& path();
 
     static int32_t getInt(std::string_view key);  // absent reads 0
+    // For readers that index with a stored value: one outside lo..hi (a tampered or foreign file)
+    // reads as the nearest of them, and the first such read of each value says so with the key.
+    // The store keeps what it holds.
+    static int32_t getIntWithin(std::string_view key, int32_t lo, int32_t hi);
     // Durable once it returns, unless the disk write fails: then the value is kept in memory, an
     // error is logged (once until a write gets through) and the write is retried later.
     static void setInt(std::string_view key, int32_t value);
     static bool hasKey(std::string_view key);
     // Every set is already durable; this retries writes that failed earlier and throws
-    // PreferenceStoreError, naming the file and the cause, if they still fail.
+    // PreferenceStoreError, naming the file and the cause, if they still fail. Inside a
+    // PreferenceTransaction it does nothing: the group's commit is what makes it durable.
     static void flush();
     static void deleteAll();
 
 private:
+    friend class PreferenceTransaction;
+    static void beginGroup();
+    static void endGroup(bool succeeded) noexcept;
+
     struct Impl;
     static Impl& current();
 };

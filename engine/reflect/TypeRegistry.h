@@ -1,12 +1,15 @@
 #pragma once
-// The type registry: every component type (engine and game) registers once, next to its class,
-// with its scene-file name, factory, base, interfaces, fields and bindable operations.
+// The type registry: every component type (engine and game) is described once, next to its class,
+// with its scene-file name, factory, base, interfaces, fields and bindable operations:
 //
 //   SKIPPER_TYPE(Brev::GameManager, "Brev::GameManager") {
 //       type.base<skipper::Behaviour>();
 //       type.field("popupWin", &Brev::GameManager::popupWin);
 //       type.op("Win", &Brev::GameManager::Win);
 //   }
+//
+// and registered by its layer's start-up list: TypeRegistry::add<Brev::GameManager>() (see
+// registerGame, registerEngine). Nothing registers itself before main.
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,7 +101,7 @@ struct TypeInfo {
     std::vector<std::type_index> declaredInterfaces;
     bool isInterface = false;
     bool isComponent = false;
-    bool defined = false;  // registered by SKIPPER_TYPE, not only met at run time
+    bool defined = false;  // registered from its SKIPPER_TYPE, not only met at run time
     uint32_t hookMask = 0;
     std::function<std::unique_ptr<Component>()> factory;
     std::vector<FieldInfo> fields;  // own fields; base fields are found through base()
@@ -123,8 +126,15 @@ class TypeRegistry {
 public:
     template <class T>
     static TypeInfo& ensure();
+    // Registers T as its SKIPPER_TYPE describes it; once, a second call changes nothing.
     template <class T>
-    static bool define(const char* name, const char* module, void (*describe)(TypeBuilder<T>&));
+    static void add();
+    template <class... T>
+    static void addEach() {
+        (add<T>(), ...);
+    }
+    template <class T>
+    static void define(const char* name, const char* module, void (*describe)(TypeBuilder<T>&));
 
     static const TypeInfo* find(std::string_view name);
     static const TypeInfo* find(std::type_index cpp);
@@ -350,23 +360,26 @@ TypeInfo& TypeRegistry::ensure() {
 }
 
 template <class T>
-bool TypeRegistry::define(const char* name, const char* module, void (*describe)(TypeBuilder<T>&)) {
+void TypeRegistry::define(const char* name, const char* module, void (*describe)(TypeBuilder<T>&)) {
     TypeInfo& t = ensure<T>();
+    if (t.defined) return;  // several engines in one process register the same list
     rename(t, name);
     t.module = module;
     t.defined = true;
     if constexpr (std::is_abstract_v<T> && !std::is_base_of_v<Component, T>) t.isInterface = true;
     TypeBuilder<T> b(t);
     describe(b);
-    return true;
 }
 
 }  // namespace skipper
 
 #define SKIPPER_CONCAT_(a, b) a##b
 #define SKIPPER_CONCAT(a, b) SKIPPER_CONCAT_(a, b)
-#define SKIPPER_TYPE(T, NAME)                                                                                       \
-    static void SKIPPER_CONCAT(skipperDescribe_, __LINE__)(::skipper::TypeBuilder<T>&);                             \
-    [[maybe_unused]] static const bool SKIPPER_CONCAT(skipperRegistered_, __LINE__) =                               \
-        ::skipper::TypeRegistry::define<T>(NAME, SKIPPER_MODULE_NAME, &SKIPPER_CONCAT(skipperDescribe_, __LINE__)); \
+// Written at file scope outside any namespace: defines TypeRegistry::add<T>() for the start-up list.
+#define SKIPPER_TYPE(T, NAME)                                                              \
+    static void SKIPPER_CONCAT(skipperDescribe_, __LINE__)(::skipper::TypeBuilder<T>&);    \
+    template <>                                                                            \
+    void skipper::TypeRegistry::add<T>() {                                                 \
+        define<T>(NAME, SKIPPER_MODULE_NAME, &SKIPPER_CONCAT(skipperDescribe_, __LINE__)); \
+    }                                                                                      \
     static void SKIPPER_CONCAT(skipperDescribe_, __LINE__)([[maybe_unused]] ::skipper::TypeBuilder<T> & type)

@@ -1,215 +1,23 @@
 #include "engine/render/GlRenderDevice.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
-#include <future>
-#include <map>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/Frustum.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/GlViewPasses.h"
 
 namespace skipper {
 
 namespace {
-
-constexpr int kSeaCells = 160;
-
-struct Vertex {
-    float position[3];
-    float normal[3];
-    uint8_t color[4];
-};
-static_assert(sizeof(Vertex) == 28, "vertex layout is packed");
-
-struct GlMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    std::vector<SubMesh> subMeshes;
-};
-
-struct GlTarget {
-    GLuint msaaFbo = 0, colorRb = 0, depthRb = 0;
-    GLuint resolveFbo = 0, texture = 0;
-    int width = 0, height = 0;
-};
-
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-std::string glErrorText(GLenum e) {
-    switch (e) {
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-        default: return "GL error " + std::to_string(e);
-    }
-}
-
-void checkGl(const std::string& what) {
-    const GLenum e = glGetError();
-    if (e != GL_NO_ERROR) {
-        while (glGetError() != GL_NO_ERROR) {}
-        throw std::runtime_error("GlRenderDevice: " + what + " failed with " + glErrorText(e));
-    }
-}
-
-GlMesh uploadBuffers(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
-    GlMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
-    glBindVertexArray(0);
-    m.indexCount = GLsizei(indices.size());
-    return m;
-}
-
-void deleteMesh(GlMesh& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-    m = GlMesh{};
-}
-
-void deleteTarget(GlTarget& t) {
-    glDeleteFramebuffers(1, &t.msaaFbo);
-    glDeleteFramebuffers(1, &t.resolveFbo);
-    glDeleteRenderbuffers(1, &t.colorRb);
-    glDeleteRenderbuffers(1, &t.depthRb);
-    glDeleteTextures(1, &t.texture);
-    t = GlTarget{};
-}
-
-// The sea grid: a square in -1..1 whose cells grow away from the middle, fine where the camera is.
-// It is laid out in square tiles, each with its own vertices, so a view draws only the tiles it
-// can see: most of the grid lies behind or beside the camera.
-constexpr int kSeaTileCells = 5;
-constexpr int kSeaTiles = kSeaCells / kSeaTileCells;
-static_assert(kSeaCells % kSeaTileCells == 0, "whole tiles");
-constexpr int kSeaTileIndices = kSeaTileCells * kSeaTileCells * 6;
-// Past this the high sea's finer ripples have faded out (see kSeaFragment).
-constexpr float kFineRippleDistance = 56.0f;
-
-float seaWarp(float u) { return 0.06f * u + 0.94f * u * u * u; }
-// A grid line's place in -1..1 before the warp.
-float seaLine(int i) { return 2.0f * (float(i) / float(kSeaCells) - 0.5f); }
-
-struct SeaGrid {
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
-};
-
-SeaGrid seaGrid() {
-    SeaGrid g;
-    constexpr int side = kSeaTileCells + 1;
-    g.vertices.reserve(size_t(kSeaTiles * kSeaTiles * side * side));
-    g.indices.reserve(size_t(kSeaTiles * kSeaTiles * kSeaTileIndices));
-    for (int tz = 0; tz < kSeaTiles; ++tz)
-        for (int tx = 0; tx < kSeaTiles; ++tx) {
-            const uint32_t first = uint32_t(g.vertices.size());
-            for (int j = 0; j < side; ++j)
-                for (int i = 0; i < side; ++i) {
-                    const float x = seaWarp(seaLine(tx * kSeaTileCells + i));
-                    const float z = seaWarp(seaLine(tz * kSeaTileCells + j));
-                    g.vertices.push_back(Vertex{{x, 0.0f, z}, {0.0f, 1.0f, 0.0f}, {255, 255, 255, 255}});
-                }
-            for (int j = 0; j < kSeaTileCells; ++j)
-                for (int i = 0; i < kSeaTileCells; ++i) {
-                    const uint32_t v00 = first + uint32_t(j * side + i);
-                    const uint32_t v10 = v00 + 1, v01 = v00 + side, v11 = v01 + 1;
-                    g.indices.insert(g.indices.end(), {v00, v01, v11, v00, v11, v10});
-                }
-        }
-    return g;
-}
-
-// Four corners round all the water a hull's foam can whiten (the bounds foamAt in kSeaFragment
-// leaves at once outside): from its bow back to the end of its trail, widening behind the stern.
-std::array<glm::vec2, 4> wakeOutline(const SeaParams::Wake& w) {
-    const float halfLength = w.length * 0.5f, trail = w.length * (1.0f + 6.0f * w.strength);
-    const float bowWidth = w.beam * 0.6f + 4.0f + 0.5f, endWidth = bowWidth + trail * 0.3f;
-    const glm::vec2 ahead = w.forward, side(ahead.y, -ahead.x);
-    const glm::vec2 bow = w.position + ahead * (halfLength + 4.5f),
-                    end = w.position - ahead * (halfLength + trail + 0.5f);
-    return {bow + side * bowWidth, end + side * endWidth, end - side * endWidth, bow - side * bowWidth};
-}
-
-// Round the band of foam a wall's rectangle can have (shoreFoamAt leaves at once past its width).
-std::array<glm::vec2, 4> shoreOutline(const SeaParams::Shore& w) {
-    const glm::vec2 ahead = w.forward, side(ahead.y, -ahead.x);
-    const glm::vec2 half = w.size * 0.5f + glm::vec2(w.width + 0.5f);
-    return {w.position + side * half.x + ahead * half.y, w.position - side * half.x + ahead * half.y,
-            w.position - side * half.x - ahead * half.y, w.position + side * half.x - ahead * half.y};
-}
-
-// Whether a convex outline and a box (x0, z0, x1, z1) overlap: no axis of either separates them.
-bool overlaps(const std::array<glm::vec2, 4>& outline, const glm::vec4& box) {
-    auto separates = [&](glm::vec2 axis) {
-        float lo = 1e30f, hi = -1e30f;
-        for (const glm::vec2& p : outline) {
-            lo = std::min(lo, glm::dot(p, axis));
-            hi = std::max(hi, glm::dot(p, axis));
-        }
-        const float c = glm::dot(glm::vec2(box.x + box.z, box.y + box.w) * 0.5f, axis);
-        const float r = (std::abs(axis.x) * (box.z - box.x) + std::abs(axis.y) * (box.w - box.y)) * 0.5f;
-        return hi < c - r || lo > c + r;
-    };
-    if (separates({1, 0}) || separates({0, 1})) return false;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const glm::vec2 edge = outline[(i + 1) % outline.size()] - outline[i];
-        if (separates({-edge.y, edge.x})) return false;
-    }
-    return true;
-}
-
-// A sea tile's place in the world: x0, z0, x1, z1.
-glm::vec4 seaTileBox(int tile, glm::vec2 centre, float halfExtent) {
-    const int tx = tile % kSeaTiles, tz = tile / kSeaTiles;
-    return {centre.x + seaWarp(seaLine(tx * kSeaTileCells)) * halfExtent,
-            centre.y + seaWarp(seaLine(tz * kSeaTileCells)) * halfExtent,
-            centre.x + seaWarp(seaLine((tx + 1) * kSeaTileCells)) * halfExtent,
-            centre.y + seaWarp(seaLine((tz + 1) * kSeaTileCells)) * halfExtent};
-}
-
-// The tiles of the sea grid a view can see, in order. `amplitude` is how far the waves lift or
-// lower the grid.
-std::vector<int> visibleSeaTiles(const glm::mat4& viewProj, glm::vec2 centre, float halfExtent, float level,
-                                 float amplitude) {
-    const auto planes = frustumPlanes(viewProj);
-    std::vector<int> tiles;
-    for (int tile = 0; tile < kSeaTiles * kSeaTiles; ++tile) {
-        const glm::vec4 box = seaTileBox(tile, centre, halfExtent);
-        if (!boxOutside(planes, {box.x, level - amplitude, box.y}, {box.z, level + amplitude, box.w}))
-            tiles.push_back(tile);
-    }
-    return tiles;
-}
-
 }  // namespace
 
 struct GlRenderDevice::Impl {
@@ -218,423 +26,9 @@ struct GlRenderDevice::Impl {
     std::string backendName;
     GLint maxRenderbufferSize = 0;
     GLint maxSamples = 0;
-    // Built at first use: a frame without 3D (the loading screen) does not wait for them.
-    std::optional<GlProgram> meshProgram, skyProgram, seaProgram;
-    // The high setting's: shadowed meshes, the shadow caster, the sea with shadows and foam.
-    std::optional<GlProgram> shadowedMeshProgram, casterProgram, gradeProgram;
-    // The high setting's sea, one program per count of wakes and shores, with shadows or without.
-    std::map<int, GlProgram> detailedSeas;
-    // Where the casters of the last shadow map lie in it: x0, y0, x1, y1 in 0..1.
-    std::vector<glm::vec4> casterRects;
-    GLuint shadowFbo = 0, shadowMap = 0;
-    int shadowSize = 0;
-    GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
-    GlMesh sea;
-    std::future<SeaGrid> seaVertices;  // the grid, until it is uploaded
     std::unordered_map<uint32_t, GlMesh> meshes;
     std::unordered_map<uint32_t, GlTarget> targets;
-
-    template <typename Source>
-    GlProgram& built(std::optional<GlProgram>& program, const char* name, Source source) {
-        if (!program) {
-            const GlShaderSource s = source();
-            program.emplace(name, header, s.vertex, s.fragment);
-        }
-        return *program;
-    }
-
-    // ---- the passes of a view, in the order they draw ----
-
-    // What every pass of a view needs, worked out once per view.
-    struct ViewFrame {
-        glm::mat4 viewProj;
-        glm::vec3 cameraPos;
-        glm::vec3 lightDir;            // normalised
-        glm::vec3 skyTop, skyHorizon;  // what the sea reflects: the sky's, or the fog color
-        bool shadows = false;          // the shadow map is drawn and bound for this view
-        bool foam = false;
-    };
-
-    static ViewFrame viewFrame(const ViewBatch& batch) {
-        const ViewParams& p = batch.params;
-        ViewFrame f;
-        f.viewProj = p.projection * p.view;
-        f.cameraPos = glm::vec3(glm::inverse(p.view)[3]);
-        f.lightDir = glm::normalize(p.light.direction);
-        f.skyTop = batch.sky ? batch.sky->top : p.fog.color;
-        f.skyHorizon = batch.sky ? batch.sky->horizon : p.fog.color;
-        f.shadows = p.quality == RenderQuality::High && p.shadow.enabled && p.shadow.mapSize > 0;
-        // The sea's detail (finer ripples, foam) on the window's views only: in a small off-screen
-        // picture (the overview) it would be a few pixels of the frame's cost.
-        f.foam = p.quality == RenderQuality::High && p.target == 0;
-        return f;
-    }
-
-    // Binds the view's framebuffer and clears only this camera's rectangle.
-    void beginView(const ViewBatch& batch, const GlTarget* target) {
-        const ViewParams& p = batch.params;
-        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : 0);
-        const glm::ivec4 vp = batch.pixelViewport;
-        glViewport(vp.x, vp.y, vp.z, vp.w);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, vp.y, vp.z, vp.w);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisable(GL_BLEND);
-        if (p.clear == ClearFlags::ColorAndDepth) {
-            glClearColor(p.clearColor.r, p.clearColor.g, p.clearColor.b, p.clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (p.clear == ClearFlags::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-    }
-
-    void makeShadowMap(int size) {
-        if (shadowFbo && shadowSize == size) return;
-        if (shadowFbo) {
-            glDeleteFramebuffers(1, &shadowFbo);
-            glDeleteTextures(1, &shadowMap);
-        }
-        shadowSize = size;
-        glGenTextures(1, &shadowMap);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
-        // Linear filtering of a compared map blends the four nearest results: softer edges for free.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        checkGl("creating the shadow map");
-        if (status != GL_FRAMEBUFFER_COMPLETE)
-            throw std::runtime_error("GlRenderDevice: the " + std::to_string(size) + "x" + std::to_string(size) +
-                                     " shadow map is incomplete");
-    }
-
-    // The opaque items' depth as the sun sees them, before the view's own drawing.
-    void drawShadowMap(const ViewBatch& batch) {
-        const ShadowParams& shadow = batch.params.shadow;
-        makeShadowMap(shadow.mapSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, shadowSize, shadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        // Both sides: flat pieces (a deck plate, a roof) cast too.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        GlProgram& prog = built(casterProgram, "shadow caster", GlShaders::shadowCaster);
-        prog.use();
-        glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-        const int uModel = prog.uniform("uModel");
-        // The map's clip space per metre along each of its axes (the sun's view is orthographic).
-        const glm::mat4& m = shadow.lightViewProj;
-        const glm::vec3 perMetre(glm::length(glm::vec3(m[0][0], m[1][0], m[2][0])),
-                                 glm::length(glm::vec3(m[0][1], m[1][1], m[2][1])),
-                                 glm::length(glm::vec3(m[0][2], m[1][2], m[2][2])));
-        casterRects.clear();
-        for (size_t i = 0; i < batch.firstTransparent; ++i) {
-            const DrawItem& item = batch.items[i];
-            if (!item.lit) continue;
-            if (item.bounds.w < 0.0f) {
-                casterRects.push_back({0, 0, 1, 1});
-            } else {
-                const glm::vec4 c = m * glm::vec4(glm::vec3(item.bounds), 1.0f);
-                const glm::vec3 r = perMetre * item.bounds.w;
-                // Outside the sun's box: it casts on nothing this map holds.
-                if (std::abs(c.x) - r.x > 1.0f || std::abs(c.y) - r.y > 1.0f || c.z - r.z > 1.0f || c.z + r.z < -1.0f)
-                    continue;
-                casterRects.push_back({glm::vec2(c) * 0.5f + 0.5f - glm::vec2(r) * 0.5f,
-                                       glm::vec2(c) * 0.5f + 0.5f + glm::vec2(r) * 0.5f});
-            }
-            const GlMesh& mesh = meshes.at(item.mesh);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-            drawIndexed(mesh, item.subMesh);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindVertexArray(0);
-    }
-
-    // The whole mesh, or only the item's sub-mesh.
-    static void drawIndexed(const GlMesh& mesh, int subMesh) {
-        glBindVertexArray(mesh.vao);
-        GLsizei count = mesh.indexCount;
-        size_t first = 0;
-        if (subMesh >= 0) {
-            const SubMesh& sm = mesh.subMeshes[size_t(subMesh)];
-            count = GLsizei(sm.indexCount);
-            first = sm.firstIndex;
-        }
-        if (count > 0) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
-    }
-
-    void bindShadow(GlProgram& prog, const ShadowParams& shadow) {
-        glActiveTexture(GL_TEXTURE0 + 3);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(prog.uniform("uShadowMap"), 3);
-        glUniformMatrix4fv(prog.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-        glUniform2f(prog.uniform("uShadowTexel"), 1.0f / float(shadowSize), shadow.texelWorld);
-    }
-
-    // Behind everything: drawn at the far plane after the solids and the sea, so it is shaded only
-    // where nothing else stands.
-    void drawSky(const SkyParams& s, const ViewParams& p, const ViewFrame& f) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        GlProgram& sky = built(skyProgram, "sky", GlShaders::sky);
-        sky.use();
-        glUniformMatrix4fv(sky.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
-        glUniform3fv(sky.uniform("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
-        glUniform3fv(sky.uniform("uTop"), 1, glm::value_ptr(s.top));
-        glUniform3fv(sky.uniform("uHorizon"), 1, glm::value_ptr(s.horizon));
-        const glm::vec3 sunDir = -f.lightDir;
-        glUniform3fv(sky.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
-        glUniform3fv(sky.uniform("uSunColor"), 1, glm::value_ptr(p.light.color));
-        glUniform1f(sky.uniform("uSunGlow"), s.sunGlow);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-    }
-
-    void beginSolids() {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // The world is left-handed: outward faces wind clockwise on screen (see MeshData.h).
-        glFrontFace(GL_CW);
-    }
-
-    void setViewUniforms(GlProgram& prog, const ViewParams& p, const ViewFrame& f) {
-        prog.use();
-        glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
-        glUniform3fv(prog.uniform("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
-        glUniform3fv(prog.uniform("uFogColor"), 1, glm::value_ptr(p.fog.color));
-        glUniform2f(prog.uniform("uFogRange"), p.fog.start, p.fog.end);
-        glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(f.lightDir));
-        glUniform3fv(prog.uniform("uLightColor"), 1, glm::value_ptr(p.light.color));
-        glUniform3fv(prog.uniform("uAmbient"), 1, glm::value_ptr(p.light.ambient));
-    }
-
-    // The batch's items from `begin` to `end`, in their order.
-    void drawItems(const ViewBatch& batch, const ViewFrame& f, size_t begin, size_t end) {
-        if (begin == end) return;
-        GlProgram& prog = f.shadows ? built(shadowedMeshProgram, "shadowed mesh", GlShaders::shadowedMesh)
-                                    : built(meshProgram, "mesh", GlShaders::mesh);
-        setViewUniforms(prog, batch.params, f);
-        if (f.shadows) bindShadow(prog, batch.params.shadow);
-        const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
-        const int uColor = prog.uniform("uColor"), uLit = prog.uniform("uLit");
-        for (size_t i = begin; i < end; ++i) {
-            const DrawItem& item = batch.items[i];
-            if (item.shadowOnly) continue;
-            const GlMesh& mesh = meshes.at(item.mesh);
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            // A mirroring model matrix turns the winding round.
-            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-            glUniform1i(uLit, item.lit ? 1 : 0);
-            drawIndexed(mesh, item.subMesh);
-        }
-        glFrontFace(GL_CW);
-    }
-
-    // The high setting's sea; without detail or shadows, the plain sea.
-    GlProgram& detailedSea(bool shadows, bool detail, int wakes, int shores) {
-        if (!shadows && !detail) return built(seaProgram, "sea", GlShaders::sea);
-        if (!detail) wakes = shores = 0;
-        const int key = (shadows ? 20000 : 0) + (detail ? 10000 : 0) + wakes * 100 + shores;
-        auto it = detailedSeas.find(key);
-        if (it == detailedSeas.end()) {
-            const GlShaderSource s = GlShaders::detailedSea(shadows, detail, wakes, shores);
-            const std::string name =
-                std::string(shadows ? "shadowed sea" : "sea") +
-                (detail ? " with " + std::to_string(wakes) + " wakes and " + std::to_string(shores) + " shores" : "");
-            it = detailedSeas.try_emplace(key, name.c_str(), header, s.vertex, s.fragment).first;
-        }
-        return it->second;
-    }
-
-    // Whether a sea tile (a box in the world) can lie in the shade of a caster of this view's
-    // shadow map: in the sun's view, only what some caster covers can be in its shade.
-    bool shadowReaches(const ShadowParams& shadow, const glm::vec3& lo, const glm::vec3& hi) const {
-        glm::vec2 mapLo(1e9f), mapHi(-1e9f);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec4 c =
-                shadow.lightViewProj * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
-            const glm::vec2 m = glm::vec2(c) / c.w * 0.5f + 0.5f;
-            mapLo = glm::min(mapLo, m);
-            mapHi = glm::max(mapHi, m);
-        }
-        // The lookup is lifted off the surface by a few texels.
-        const float margin = 4.0f / float(shadowSize);
-        for (const glm::vec4& r : casterRects)
-            if (mapLo.x <= r.z + margin && mapHi.x >= r.x - margin && mapLo.y <= r.w + margin &&
-                mapHi.y >= r.y - margin)
-                return true;
-        return false;
-    }
-
-    // After the opaque items, so it is hidden where they stand in it. Each tile in view is drawn
-    // with the plainest program that shows it as the fullest would: shadows only where a caster
-    // can shade it, the detail only near the camera (its finer ripples) or where foam can reach.
-    void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
-        const float halfExtent = s.extent * 0.5f;
-        // Move the grid with the camera in whole finest cells so the waves do not crawl.
-        const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
-        const glm::vec2 centre = glm::floor(glm::vec2(f.cameraPos.x, f.cameraPos.z) / cell) * cell;
-        // The waves reach at most the sum of their heights (see kWaveChunk) above or below the level.
-        const float amplitude = std::abs(s.waveHeight) * 2.01f + 0.5f;
-        const std::vector<int> tiles = visibleSeaTiles(f.viewProj, centre, halfExtent, s.level, amplitude);
-
-        const int wakes = f.foam ? s.wakeCount : 0, shores = f.foam ? s.shoreCount : 0;
-        std::vector<std::array<glm::vec2, 4>> foamAreas;
-        std::array<glm::vec4, SeaParams::kMaxWakes> wakePlace{}, wakeSize{};
-        for (int i = 0; i < wakes; ++i) {
-            const SeaParams::Wake& w = s.wakes[size_t(i)];
-            wakePlace[size_t(i)] = {w.position, w.forward};
-            wakeSize[size_t(i)] = {w.strength, w.length, w.beam, w.rest};
-            foamAreas.push_back(wakeOutline(w));
-        }
-        std::array<glm::vec4, SeaParams::kMaxShores> shorePlace{}, shoreSize{};
-        for (int i = 0; i < shores; ++i) {
-            const SeaParams::Shore& w = s.shores[size_t(i)];
-            shorePlace[size_t(i)] = {w.position, w.forward};
-            shoreSize[size_t(i)] = {w.size * 0.5f, w.width, w.strength};
-            foamAreas.push_back(shoreOutline(w));
-        }
-        enum { kShadows = 1, kDetail = 2 };
-        std::array<std::vector<int>, 4> byNeeds;
-        const glm::vec2 eye(f.cameraPos.x, f.cameraPos.z);
-        for (const int tile : tiles) {
-            const glm::vec4 box = seaTileBox(tile, centre, halfExtent);
-            int needs = 0;
-            if (f.shadows &&
-                shadowReaches(p.shadow, {box.x, s.level - amplitude, box.y}, {box.z, s.level + amplitude, box.w}))
-                needs |= kShadows;
-            if (f.foam) {
-                const glm::vec2 nearest = glm::clamp(eye, glm::vec2(box.x, box.y), glm::vec2(box.z, box.w));
-                if (glm::distance(eye, nearest) < kFineRippleDistance) needs |= kDetail;
-                for (size_t i = 0; i < foamAreas.size() && !(needs & kDetail); ++i)
-                    if (overlaps(foamAreas[i], box)) needs |= kDetail;
-            }
-            byNeeds[size_t(needs)].push_back(tile);
-        }
-
-        // Seen from below the water the grid faces away; draw both sides.
-        glDisable(GL_CULL_FACE);
-        if (!sea.vao) {
-            const SeaGrid grid = seaVertices.get();
-            sea = uploadBuffers(grid.vertices, grid.indices);
-        }
-        glBindVertexArray(sea.vao);
-        for (int needs = 0; needs < 4; ++needs) {
-            const std::vector<int>& group = byNeeds[size_t(needs)];
-            if (group.empty()) continue;
-            const bool detail = needs & kDetail;
-            GlProgram& prog = detailedSea(needs & kShadows, detail, wakes, shores);
-            setViewUniforms(prog, p, f);
-            if (needs & kShadows) bindShadow(prog, p.shadow);
-            if (detail && wakes > 0) {
-                glUniform4fv(prog.uniform("uWakePlace"), wakes, glm::value_ptr(wakePlace[0]));
-                glUniform4fv(prog.uniform("uWakeSize"), wakes, glm::value_ptr(wakeSize[0]));
-            }
-            if (detail && shores > 0) {
-                glUniform4fv(prog.uniform("uShorePlace"), shores, glm::value_ptr(shorePlace[0]));
-                glUniform4fv(prog.uniform("uShoreSize"), shores, glm::value_ptr(shoreSize[0]));
-            }
-            glUniform2fv(prog.uniform("uCentre"), 1, glm::value_ptr(centre));
-            glUniform1f(prog.uniform("uHalfExtent"), halfExtent);
-            glUniform1f(prog.uniform("uLevel"), s.level);
-            glUniform1f(prog.uniform("uTime"), s.time);
-            glUniform1f(prog.uniform("uWaveHeight"), s.waveHeight);
-            glUniform1f(prog.uniform("uWaveLength"), s.waveLength);
-            glUniform3fv(prog.uniform("uDeep"), 1, glm::value_ptr(s.deepColor));
-            glUniform3fv(prog.uniform("uShallow"), 1, glm::value_ptr(s.shallowColor));
-            glUniform3fv(prog.uniform("uSkyTop"), 1, glm::value_ptr(f.skyTop));
-            glUniform3fv(prog.uniform("uSkyHorizon"), 1, glm::value_ptr(f.skyHorizon));
-            // Neighbouring tiles in one draw.
-            for (size_t i = 0; i < group.size();) {
-                size_t j = i + 1;
-                while (j < group.size() && group[j] == group[j - 1] + 1) ++j;
-                glDrawElements(GL_TRIANGLES, GLsizei(j - i) * kSeaTileIndices, GL_UNSIGNED_INT,
-                               (const void*)(size_t(group[i]) * kSeaTileIndices * sizeof(uint32_t)));
-                i = j;
-            }
-        }
-        glEnable(GL_CULL_FACE);
-    }
-
-    // Blended over everything else, without writing depth.
-    void drawTransparent(const ViewBatch& batch, const ViewFrame& f) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawItems(batch, f, batch.firstTransparent, batch.items.size());
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-
-    // High quality on the window: a light vignette, a cast from the sun's color and the sky's grade
-    // (its tint and a lowered black for contrast), blended as (view - black) * color.
-    void drawGrade(const ViewParams& p) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_SRC_COLOR, GL_ZERO, GL_ONE);
-        GlProgram& prog = built(gradeProgram, "grade", GlShaders::grade);
-        prog.use();
-        const float brightest = std::max({p.light.color.r, p.light.color.g, p.light.color.b, 1e-3f});
-        const glm::vec3 sun = glm::mix(glm::vec3(1.0f), glm::clamp(p.light.color / brightest, 0.0f, 1.0f), 0.12f);
-        const glm::vec3 tint = glm::clamp(sun * p.grade.tint, 0.0f, 1.0f);
-        glUniform3fv(prog.uniform("uTint"), 1, glm::value_ptr(tint));
-        glUniform1f(prog.uniform("uVignette"), 0.22f);
-        glUniform1f(prog.uniform("uBlack"), std::clamp(p.grade.contrast, 0.0f, 0.5f));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBlendEquation(GL_FUNC_ADD);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
-
-    // Leaves GL as the UI expects it and resolves a target's samples into the texture the UI shows.
-    void endView(const GlTarget* target) {
-        glBindVertexArray(0);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glFrontFace(GL_CCW);
-        if (target) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target->msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->resolveFbo);
-            glBlitFramebuffer(0, 0, target->width, target->height, 0, 0, target->width, target->height,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    std::unique_ptr<GlViewPasses> passes;
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
@@ -652,18 +46,13 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &g.maxRenderbufferSize);
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
-    // Made on another thread meanwhile (deferred when no thread can be had), uploaded when first drawn.
-    g.seaVertices = std::async(std::launch::async | std::launch::deferred, seaGrid);
-    glGenVertexArrays(1, &g.emptyVao);
+    g.passes = std::make_unique<GlViewPasses>(g.header, g.meshes);
     checkGl("setting up");
 }
 
 GlRenderDevice::~GlRenderDevice() {
     releaseAll();
-    deleteMesh(impl_->sea);
-    glDeleteFramebuffers(1, &impl_->shadowFbo);
-    glDeleteTextures(1, &impl_->shadowMap);
-    glDeleteVertexArrays(1, &impl_->emptyVao);
+    impl_->passes.reset();
 }
 
 const char* GlRenderDevice::backendName() const { return impl_->backendName.c_str(); }
@@ -675,19 +64,19 @@ const char* GlRenderDevice::glslVersion() const { return impl_->gles ? "#version
 int GlRenderDevice::maxTargetSize() const { return impl_->maxRenderbufferSize; }
 
 void GlRenderDevice::createMesh(uint32_t id, const MeshData& mesh) {
-    std::vector<Vertex> vertices(mesh.positions.size());
+    std::vector<GlVertex> vertices(mesh.positions.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& p = mesh.positions[i];
         const glm::vec3& n = mesh.normals[i];
         const glm::vec4 c = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i];
-        vertices[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}};
+        vertices[i] = GlVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}};
     }
-    GlMesh m = uploadBuffers(vertices, mesh.indices);
+    GlMesh m = uploadGlMesh(vertices, mesh.indices);
     for (size_t s = 0; s < mesh.subMeshCount(); ++s) m.subMeshes.push_back(mesh.subMesh(s));
     try {
         checkGl("uploading mesh '" + mesh.name + "'");
     } catch (...) {
-        deleteMesh(m);
+        deleteGlMesh(m);
         throw;
     }
     impl_->meshes[id] = m;
@@ -696,7 +85,7 @@ void GlRenderDevice::createMesh(uint32_t id, const MeshData& mesh) {
 void GlRenderDevice::destroyMesh(uint32_t id) {
     auto it = impl_->meshes.find(id);
     if (it == impl_->meshes.end()) return;
-    deleteMesh(it->second);
+    deleteGlMesh(it->second);
     impl_->meshes.erase(it);
 }
 
@@ -771,7 +160,7 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height) {
             throw std::runtime_error("GlRenderDevice: " + what + " is incomplete (status " + status + ")");
         }
     } catch (...) {
-        deleteTarget(t);
+        deleteGlTarget(t);
         throw;
     }
     impl_->targets[id] = t;
@@ -780,7 +169,7 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height) {
 void GlRenderDevice::destroyTarget(uint32_t id) {
     auto it = impl_->targets.find(id);
     if (it == impl_->targets.end()) return;
-    deleteTarget(it->second);
+    deleteGlTarget(it->second);
     impl_->targets.erase(it);
 }
 
@@ -812,17 +201,7 @@ uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const { return impl_->
 void GlRenderDevice::renderView(const ViewBatch& batch) {
     Impl& g = *impl_;
     const GlTarget* target = batch.params.target ? &g.targets.at(batch.params.target) : nullptr;
-    const Impl::ViewFrame frame = Impl::viewFrame(batch);
-    if (frame.shadows) g.drawShadowMap(batch);
-    g.beginView(batch, target);
-    g.beginSolids();
-    g.drawItems(batch, frame, 0, batch.firstTransparent);
-    if (batch.sea) g.drawSea(*batch.sea, batch.params, frame);
-    if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
-    if (batch.firstTransparent < batch.items.size()) g.drawTransparent(batch, frame);
-    if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColorAndDepth)
-        g.drawGrade(batch.params);
-    g.endView(target);
+    g.passes->draw(batch, target);
     checkGl("drawing a view");
 }
 

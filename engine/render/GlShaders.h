@@ -1,6 +1,7 @@
 #pragma once
 // The sources of the renderer's GLSL programs, written once for GLSL ES 3.00 without the version
 // line: GlProgram puts the context's dialect header first (the desktop one differs only there).
+// The GLSL itself is in shaders/*.glsl, embedded by the build.
 #include <string>
 
 namespace skipper {

@@ -106,6 +106,36 @@ void MeshBuilder::addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const 
     addTriangle(v[0], v[2], v[3]);
 }
 
+void MeshBuilder::addConvexPolygon(const std::vector<glm::vec3>& points, const glm::vec3& outward) {
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const glm::vec3 n = glm::cross(points[i] - points[0], points[i + 1] - points[0]);
+        if (glm::dot(n, outward) >= 0.0f)
+            addFlatTriangle(points[0], points[i], points[i + 1]);
+        else
+            addFlatTriangle(points[0], points[i + 1], points[i]);
+    }
+}
+
+void MeshBuilder::addFlatPolygon(const std::vector<glm::vec2>& pointsXZ, float y) {
+    std::vector<glm::vec3> p;
+    for (const glm::vec2& q : pointsXZ) p.emplace_back(q.x, y, q.y);
+    if (p.size() >= 3) addConvexPolygon(p, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+std::vector<glm::vec2> MeshBuilder::clipToX(const std::vector<glm::vec2>& polygon, float lo, float hi) {
+    auto clip = [](const std::vector<glm::vec2>& poly, float edge, float side) {
+        std::vector<glm::vec2> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const glm::vec2 a = poly[i], c = poly[(i + 1) % poly.size()];
+            const bool aIn = (a.x - edge) * side >= 0.0f, cIn = (c.x - edge) * side >= 0.0f;
+            if (aIn) out.push_back(a);
+            if (aIn != cIn) out.push_back(glm::mix(a, c, (edge - a.x) / (c.x - a.x)));
+        }
+        return out;
+    };
+    return clip(clip(polygon, lo, 1.0f), hi, -1.0f);
+}
+
 void MeshBuilder::addBlock(const BlockCorners& c, unsigned faces) {
     if (faces & MinY) addFlatQuad(c[0], c[1], c[2], c[3]);
     if (faces & MaxY) addFlatQuad(c[4], c[7], c[6], c[5]);

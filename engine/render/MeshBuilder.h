@@ -3,6 +3,7 @@
 // transform. MeshFactory's shapes are made with it; game code can make its own the same way.
 #include <array>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -52,6 +53,13 @@ public:
     using CornerColors = std::array<glm::vec4, 4>;
     void addQuadFacing(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
                        const glm::vec3& outward, const CornerColors& colors);
+
+    // A flat convex polygon of coplanar points, fanned from its first point, facing `outward`.
+    void addConvexPolygon(const std::vector<glm::vec3>& points, const glm::vec3& outward);
+    // The same lying flat at height `y`, given in (x, z), facing up; fewer than three points: nothing.
+    void addFlatPolygon(const std::vector<glm::vec2>& pointsXZ, float y);
+    // The part of a convex polygon with lo <= x <= hi.
+    static std::vector<glm::vec2> clipToX(const std::vector<glm::vec2>& polygon, float lo, float hi);
 
     void addBlock(const BlockCorners& corners, unsigned faces = AllFaces);
     void addBox(const glm::vec3& centre, const glm::vec3& size, unsigned faces = AllFaces);

@@ -18,7 +18,7 @@ namespace {
 
 using P = MeshFactory::Parameter;
 
-// Never destroyed: shapes are registered from static initialisers and built until exit.
+// Never destroyed: shapes are registered at start-up and built until exit.
 std::map<std::string, MeshFactory::Definition>& registry();
 
 void definePrimitives(std::map<std::string, MeshFactory::Definition>& r) {

@@ -22,7 +22,7 @@ struct Library {
     std::map<std::string, std::string> aliases;
 };
 
-// Never destroyed: pictures are registered from static initialisers and found until exit.
+// Never destroyed: pictures are registered at start-up and found until exit.
 Library& library() {
     static auto* lib = [] {
         auto* l = new Library();

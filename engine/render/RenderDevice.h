@@ -55,8 +55,8 @@ struct ShadowParams {
 // the sun's cast: the picture times `tint`, its black lowered by `contrast`
 // (out = (in - contrast) * tint), so dark parts deepen while white stays nearly white.
 struct GradeParams {
-    glm::vec3 tint{1.0f};    // 0..1 a channel; 1: none
-    float contrast = 0.0f;   // 0 none, 0.05 a touch; at most 0.5
+    glm::vec3 tint{1.0f};   // 0..1 a channel; 1: none
+    float contrast = 0.0f;  // 0 none, 0.05 a touch; at most 0.5
 };
 
 struct ViewParams {
@@ -183,7 +183,6 @@ public:
     bool inView() const { return inView_; }
     glm::ivec2 drawableSize() const { return drawable_; }
 
-protected:
     // What a backend draws for one view; items are already sorted (see DrawQueue).
     struct ViewBatch {
         const ViewParams& params;
@@ -195,6 +194,7 @@ protected:
         const SeaParams* sea;
     };
 
+protected:
     virtual void createMesh(uint32_t id, const MeshData& mesh) = 0;
     virtual void destroyMesh(uint32_t id) = 0;
     // Returns the texture's id (its native handle); never 0.

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/RegisterRender.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scenefile/SceneFile.h"
 
@@ -278,12 +279,12 @@ json writeTarget(const TargetPtr& t, SceneWriteContext&) {
     return j;
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+}  // namespace
+
+void addRenderSceneCodecs() {
     SceneFile::registerCodec<MeshPtr>("mesh", readMesh, writeMesh);
     SceneFile::registerCodec<MaterialPtr>("material", readMaterial, writeMaterial);
     SceneFile::registerCodec<TargetPtr>("render target", readTarget, writeTarget);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace skipper

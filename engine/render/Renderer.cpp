@@ -16,20 +16,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
-#include "engine/render/PictureLibrary.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SeaSurface.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/ShoreFoam.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
-#include "engine/ui/Picture.h"
-#include "engine/ui/Texture.h"
+#include "engine/render/WaterParams.h"
 
 namespace skipper {
 
@@ -60,15 +56,7 @@ void reportOnce(const Component& drawn, const std::string& what) {
 }
 }  // namespace
 
-Renderer& Renderer::instance() {
-    // Never destroyed: components may still leave at process exit.
-    static Renderer* r = [] {
-        auto* s = new Renderer();
-        Engine::addSubsystem(s);
-        return s;
-    }();
-    return *r;
-}
+Renderer& Renderer::instance() { return Engine::joined<Renderer>(); }
 
 Renderer::Renderer() { setDevice(nullptr); }
 
@@ -85,7 +73,7 @@ std::unique_ptr<RenderDevice> Renderer::setDevice(std::unique_ptr<RenderDevice> 
     }
     std::swap(device, device_);
     ++generation_;
-    pictureTextures_.clear();
+    uiTextures_.clear();
     return device;
 }
 
@@ -254,29 +242,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
         d.drawSky(s);
     }
     if (sea) {
-        SeaParams s;
-        s.time = float(Time::time());
-        s.level = sea->transform().position().y;
-        s.deepColor = rgb(sea->deepColor);
-        s.shallowColor = rgb(sea->shallowColor);
-        s.waveHeight = sea->waveHeight;
-        s.waveLength = sea->waveLength;
-        s.extent = sea->extent;
-        for (const Wake* w : around.wakes) {
-            if (s.wakeCount == SeaParams::kMaxWakes) break;
-            const float strength = w->strength(), rest = std::clamp(w->restFoam, 0.0f, 1.0f);
-            const glm::vec3 at = w->transform().position();
-            const glm::vec3 ahead = w->transform().forward() * (w->astern() ? -1.0f : 1.0f);
-            if (!(strength > 0.0f || rest > 0.0f) || glm::length(glm::vec2(ahead.x, ahead.z)) < 1e-4f) continue;
-            SeaParams::Wake& out = s.wakes[size_t(s.wakeCount++)];
-            out.position = {at.x, at.z};
-            out.forward = glm::normalize(glm::vec2(ahead.x, ahead.z));
-            out.strength = strength;
-            out.length = w->length;
-            out.beam = w->beam;
-            out.rest = rest;
-        }
-        addShores(s, around.shores, eye);
+        const SeaParams s = waterParams(*sea, float(Time::time()), around.wakes, around.shores, eye);
         if (s.extent > 0 && s.waveLength > 0) d.drawSea(s);
     }
 
@@ -285,19 +251,20 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
     // Detail, like shadows, only on high and only on the screen.
     const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
+    const MeshVisibility::View visible{planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye, kDetailDistance};
     for (MeshRenderer* r : renderers_) {
         if (!r || !r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
         // out; the rest of the view still draws.
         try {
-            drawRenderer(*r, d, planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye);
+            if (!meshes_.draw(*r, d, generation_, visible)) ++lastCulled_;
         } catch (const std::exception& e) {
             reportOnce(*r, e.what());
         }
     }
     // The screen's cameras only: in the small overview a drop is less than a pixel, and each is a draw.
     if (target == 0)
-        for (const Spray* spray : around.sprays) drawSpray(*spray, d, p, eye);
+        for (const Spray* spray : around.sprays) sprayDrops_.draw(*spray, d, generation_, p, eye);
     d.endView();
 }
 
@@ -317,178 +284,10 @@ void Renderer::gatherHighDetail(Surroundings& around) const {
     }
 }
 
-void Renderer::addShores(SeaParams& sea, const std::vector<const ShoreFoam*>& shores, glm::vec3 cameraPos) const {
-    struct Near {
-        float distance;
-        SeaParams::Shore shore;
-    };
-    std::vector<Near> found;
-    for (const ShoreFoam* f : shores) {
-        const Transform& t = f->transform();
-        glm::vec3 ahead = t.forward();
-        const glm::vec2 flat(ahead.x, ahead.z);
-        if (glm::length(flat) < 1e-4f || !(f->strength > 0.0f) || !(f->width > 0.0f)) continue;
-        SeaParams::Shore out;
-        out.forward = glm::normalize(flat);
-        const glm::vec2 right(out.forward.y, -out.forward.x);
-        const glm::vec3 at = t.position();
-        out.position = glm::vec2(at.x, at.z) + right * f->offset.x + out.forward * f->offset.y;
-        out.size = glm::abs(f->size);
-        out.width = f->width;
-        out.strength = std::min(f->strength, 1.0f);
-        // Nearest by the rectangle's edge, so a long wall close by is not crowded out.
-        const float d = glm::distance(out.position, glm::vec2(cameraPos.x, cameraPos.z)) - glm::length(out.size) * 0.5f;
-        // Further off the band is finer than a pixel; every shore sent costs each pixel of sea.
-        if (d < kShoreFoamDistance) found.push_back({d, out});
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
-    for (const Near& n : found) {
-        if (sea.shoreCount == SeaParams::kMaxShores) break;
-        sea.shores[size_t(sea.shoreCount++)] = n.shore;
-    }
-}
-
-void Renderer::drawSpray(const Spray& spray, RenderDevice& d, const ViewParams& view, glm::vec3 cameraPos) {
-    if (!dropMesh_) dropMesh_ = Mesh::fromData(MeshFactory::cylinder(0.5f, 0.01f, 8));
-    const uint32_t mesh = dropMesh_->deviceMesh(d, generation_);
-    // Lit as the foam is: white water in the sun's and the sky's light.
-    const glm::vec3 light = glm::min(view.light.ambient + view.light.color * 0.55f, glm::vec3(1.0f));
-    const glm::vec4 base = rgba(spray.color);
-    for (const Spray::Drop& drop : spray.drops()) {
-        const float t = std::clamp(drop.age / std::max(drop.life, 1e-3f), 0.0f, 1.0f);
-        // The disc's axis toward the camera.
-        glm::vec3 toCamera = cameraPos - drop.position;
-        const float far = glm::length(toCamera);
-        if (!(far > 1e-3f) || !std::isfinite(far)) continue;
-        toCamera /= far;
-        glm::vec3 across = glm::cross(glm::vec3(0, 1, 0), toCamera);
-        across = glm::length(across) > 1e-3f ? glm::normalize(across) : glm::vec3(1, 0, 0);
-        const glm::vec3 up = glm::cross(toCamera, across);
-        const float size = drop.size * (1.0f + 0.8f * t);  // spreading as it thins
-        glm::mat4 model(1.0f);
-        model[0] = glm::vec4(across * size, 0);
-        model[1] = glm::vec4(toCamera * size, 0);
-        model[2] = glm::vec4(up * size, 0);
-        model[3] = glm::vec4(drop.position, 1);
-        DrawItem item;
-        item.mesh = mesh;
-        item.model = model;
-        item.color = glm::vec4(glm::vec3(base) * light, base.a * (1.0f - t * t));
-        item.transparent = true;
-        item.lit = false;
-        d.draw(item);
-    }
-}
-
-void Renderer::drawRenderer(MeshRenderer& renderer, RenderDevice& d, const std::array<glm::vec4, 6>& planes,
-                            const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye) {
-    MeshRenderer* r = &renderer;
-    {
-        const Mesh& mesh = *r->mesh;
-        const glm::mat4 model = r->transform().localToWorld();
-        const float scale = std::max(
-            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-        const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.bounds().centre(), 1.0f));
-        const float radius = mesh.boundingRadius() * scale;
-        bool shadowOnly = false;
-        if (sphereOutside(planes, centre, radius)) {
-            if (!shadowVolume || sphereOutside(*shadowVolume, centre, radius)) {
-                ++lastCulled_;
-                return;
-            }
-            shadowOnly = true;
-        }
-        const bool detailNear = detailEye && glm::distance(*detailEye, centre) - radius < kDetailDistance;
-        uint32_t id = 0;  // uploaded once something of it is drawn: detail alone waits for high
-        const size_t subs = mesh.subMeshCount();
-        // One draw for the whole mesh when every sub-mesh has the same material.
-        bool oneMaterial = true;
-        for (size_t s = 1; s < subs && oneMaterial; ++s) oneMaterial = r->materialFor(s) == r->materialFor(0);
-        for (size_t s = 0; s < (oneMaterial ? 1 : subs); ++s) {
-            const Material& m = *r->materialFor(s);
-            if (!m.defined && undefinedMaterials_.insert(m.name).second)
-                Log::warning("material \"" + m.name + "\" is used by " + r->describe() + " but never defined");
-            if (m.detail && (!detailNear || shadowOnly)) continue;
-            if (!id) id = mesh.deviceMesh(d, generation_);
-            DrawItem item;
-            item.mesh = id;
-            item.subMesh = oneMaterial ? -1 : int(s);
-            item.model = model;
-            item.color = rgba(m.color);
-            item.transparent = m.transparent;
-            item.order = m.order;
-            item.lit = m.lit;
-            item.shadowOnly = shadowOnly;
-            item.bounds = glm::vec4(centre, radius);
-            // Glass, lanterns and the like cast no shadow; nothing outside the view needs them.
-            if (shadowOnly && (m.transparent || !m.lit)) continue;
-            d.draw(item);
-        }
-    }
-}
-
-ShadowParams Renderer::fitShadow(const glm::mat4& view, const glm::mat4& projection, float nearClip, float farClip,
-                                 float distance, glm::vec3 lightDir, int mapSize) {
-    const glm::mat4 toWorld = glm::inverse(projection * view);
-    // The depth in clip space (-1..1) of a view distance, from the projection itself.
-    auto ndcZ = [&](float d) {
-        const glm::vec4 c = projection * glm::vec4(0, 0, d, 1);
-        return c.z / c.w;
-    };
-    const float zNear = ndcZ(nearClip), zFar = ndcZ(std::min(distance, farClip));
-    glm::vec3 corners[8];
-    glm::vec3 centre(0.0f);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec4 w = toWorld * glm::vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? zFar : zNear, 1);
-        corners[i] = glm::vec3(w) / w.w;
-        centre += corners[i] / 8.0f;
-    }
-    float radius = 1.0f;
-    for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
-    radius = std::ceil(radius);
-    const float reach = radius + 120.0f;
-    const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAtLH(centre - lightDir * reach, centre, up);
-    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, reach + radius);
-    glm::vec4 origin = lightProj * lightView * glm::vec4(0, 0, 0, 1);
-    const float half = float(mapSize) * 0.5f;
-    const glm::vec2 snapped = glm::round(glm::vec2(origin) * half) / half;
-    lightProj[3][0] += snapped.x - origin.x;
-    lightProj[3][1] += snapped.y - origin.y;
-    ShadowParams shadow;
-    shadow.enabled = true;
-    shadow.lightViewProj = lightProj * lightView;
-    shadow.mapSize = mapSize;
-    shadow.texelWorld = 2.0f * radius / float(mapSize);
-    return shadow;
-}
-
 uint32_t Renderer::textureFor(const Texture& texture, bool* flipped) {
-    if (flipped) *flipped = false;
-    std::shared_ptr<RenderTarget> target =
-        texture.renderTarget ? RenderTarget::find(texture.renderTarget) : RenderTarget::findNamed(texture.name);
-    if (target) {
-        if (flipped) *flipped = true;
-        return device_->targetTexture(target->deviceTarget());
-    }
-    if (texture.renderTarget || texture.name.empty()) return 0;
-    return textureFor(Picture{texture.name});
+    return uiTextures_.textureFor(*device_, texture, flipped);
 }
 
-uint32_t Renderer::textureFor(const Picture& picture) {
-    if (picture.empty()) return 0;
-    if (auto it = pictureTextures_.find(picture.name); it != pictureTextures_.end()) return it->second;
-    const PictureLibrary::Art* art = PictureLibrary::find(picture.name);
-    if (!art) {
-        if (unknownPictures_.insert(picture.name).second)
-            Log::warning("no picture named \"" + picture.name +
-                         "\"; drawing its color only (pictures: " + PictureLibrary::namesText() + ")");
-        pictureTextures_[picture.name] = 0;
-        return 0;
-    }
-    const uint32_t id = device_->uploadTexture(art->image);
-    pictureTextures_[picture.name] = id;
-    return id;
-}
+uint32_t Renderer::textureFor(const Picture& picture) { return uiTextures_.textureFor(*device_, picture); }
 
 }  // namespace skipper

@@ -21,7 +21,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/render/MeshVisibility.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SprayDrops.h"
+#include "engine/render/UiTextureCache.h"
 
 namespace skipper {
 
@@ -42,7 +45,7 @@ struct Picture;
 
 class Renderer final : public Subsystem {
 public:
-    Place place() const override { return Place::Renderer; }
+    std::string_view place() const override { return "renderer"; }
     static Renderer& instance();
 
     RenderDevice& device();
@@ -91,13 +94,6 @@ public:
     // How far from a screen camera detail materials are drawn on high (Material::detail), in metres:
     // past it they are a few pixels that would only flicker.
     static constexpr float kDetailDistance = 120.0f;
-    // How far from a camera shore foam is drawn, from the nearest part of its rectangle.
-    static constexpr float kShoreFoamDistance = 250.0f;
-    // The sun's view for a camera's shadow map: an orthographic box around the part of the
-    // camera's view nearer than `distance`, reaching back toward the sun so tall things outside it
-    // still cast. The box moves in whole texels, so shadow edges do not crawl as the camera moves.
-    static ShadowParams fitShadow(const glm::mat4& view, const glm::mat4& projection, float nearClip, float farClip,
-                                  float distance, glm::vec3 lightDir, int mapSize);
 
     // Cameras and mesh renderers join while enabled on an active object.
     void add(Camera* camera);
@@ -107,6 +103,7 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
 private:
+    friend class Engine;  // Engine::joined makes the one instance
     Renderer();
     struct Surroundings {
         const Sky* sky;
@@ -118,13 +115,7 @@ private:
         std::vector<const Spray*> sprays;
     };
     void gatherHighDetail(Surroundings& around) const;
-    void addShores(SeaParams& sea, const std::vector<const ShoreFoam*>& shores, glm::vec3 cameraPos) const;
-    void drawSpray(const Spray& spray, RenderDevice& device, const ViewParams& view, glm::vec3 cameraPos);
     void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
-    // `shadowVolume`: the sun's view of the shadow map, for casters outside the camera's view.
-    // `detailEye`: where detail materials are drawn around, or null for none.
-    void drawRenderer(MeshRenderer& renderer, RenderDevice& device, const std::array<glm::vec4, 6>& frustum,
-                      const std::array<glm::vec4, 6>* shadowVolume, const glm::vec3* detailEye);
 
     std::unique_ptr<RenderDevice> device_;
     NullRenderDevice* null_ = nullptr;
@@ -133,9 +124,9 @@ private:
     std::vector<MeshRenderer*> renderers_;  // in the order they joined; null where one left
     std::unordered_map<MeshRenderer*, size_t> rendererSlots_;
     size_t rendererHoles_ = 0;
-    std::unordered_map<std::string, uint32_t> pictureTextures_;  // on the current device
-    std::unordered_set<std::string> unknownPictures_;            // warned about once
-    std::unordered_set<std::string> undefinedMaterials_;
+    UiTextureCache uiTextures_;
+    MeshVisibility meshes_;
+    SprayDrops sprayDrops_;
     std::unordered_set<std::string> drawFaults_;
     std::function<void()> afterDraw_;
     double lastDrawSeconds_ = 0;
@@ -143,7 +134,6 @@ private:
     int lastCulled_ = 0;
     RenderQuality quality_ = RenderQuality::Low;
     bool drawing_ = true;
-    std::shared_ptr<const Mesh> dropMesh_;  // a flat disc, turned to face each camera
 };
 
 }  // namespace skipper

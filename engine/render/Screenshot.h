@@ -9,8 +9,9 @@ namespace skipper {
 class Screenshot {
 public:
     // Rows are written as stored (top row first). Throws std::invalid_argument for a malformed
-    // image and std::runtime_error naming the path when the file cannot be written; a file that
-    // existed before is left as it was when writing fails.
+    // image and std::runtime_error naming the path and the cause when the file cannot be written
+    // (or is not ours to replace: a device, a FIFO, a folder, a symbolic link); a file that existed
+    // before is left as it was when writing fails.
     static void writePng(const std::string& path, const Image& image);
 };
 

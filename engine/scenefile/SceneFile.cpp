@@ -35,13 +35,6 @@ std::vector<SceneObject*> rootsOf(const std::vector<Handle<SceneObject>>& roots)
     return out;
 }
 
-// Scene names and --scene-file paths reach the files through the scene manager.
-[[maybe_unused]] const bool kInstalled = [] {
-    SceneManager::setResolver([](const std::string& name) { return SceneFile::prepareScene(name); });
-    SceneManager::setFileResolver([](const std::string& path) { return SceneFile::prepareFile(path); });
-    return true;
-}();
-
 std::map<std::string, std::string>& placedScenes() {
     static std::map<std::string, std::string> placed;
     return placed;

@@ -22,7 +22,7 @@ namespace {
 // Joins the frame on first use: runs the provider, draws its cover and hands results on at the
 // start of the frame after they happened.
 struct AdsService final : Subsystem {
-    Place place() const override { return Place::Services; }
+    std::string_view place() const override { return "services"; }
     std::unique_ptr<AdsProvider> provider = std::make_unique<HouseAds>(1);
     bool initialized = false;
     std::string gameId;
@@ -30,9 +30,13 @@ struct AdsService final : Subsystem {
     // provider that has since been replaced.
     std::vector<std::function<void()>> due;
     unsigned generation = 0;
+    double covered = 0;
 
     void serviceFrame(float realDelta) override {
+        // The frame that ends an advert was still covered by it.
+        const bool wasCovering = provider->coversScreen();
         provider->frame(realDelta);
+        if (wasCovering) covered += realDelta;
         if (due.empty()) return;
         auto now = std::move(due);
         due.clear();
@@ -48,14 +52,7 @@ struct AdsService final : Subsystem {
     }
 };
 
-AdsService& service() {
-    static AdsService* s = [] {
-        auto* a = new AdsService();
-        Engine::addSubsystem(a);
-        return a;
-    }();
-    return *s;
-}
+AdsService& service() { return Engine::joined<AdsService>(); }
 }  // namespace
 
 const char* const AdsSdk::kProviderNames = "house|none|finish|skip|fail";
@@ -70,6 +67,7 @@ void AdsSdk::initialize(const std::string& gameId, bool testMode) {
 }
 
 bool AdsSdk::isInitialized() { return service().initialized; }
+double AdsSdk::coveredSeconds() { return service().covered; }
 const std::string& AdsSdk::gameId() { return service().gameId; }
 
 bool AdsSdk::isReady(const std::string& placementId) {

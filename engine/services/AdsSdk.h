@@ -32,6 +32,9 @@ public:
     // "house", "none", "finish", "skip" or "fail"; null for another name.
     static std::unique_ptr<AdsProvider> providerNamed(const std::string& name, uint32_t seed);
     static const char* const kProviderNames;  // "house|none|finish|skip|fail", for messages
+    // Real seconds adverts have covered the screen since the process started: the game's own
+    // clocks stand still then, so whoever counts real time adds these.
+    static double coveredSeconds();
 };
 
 }  // namespace skipper

@@ -102,7 +102,10 @@ void HouseAds::drawCover() {
     const float W = float(Screen::width()), H = float(Screen::height()), u = unit(Screen::height());
     Gui::fill({0, 0, W, H}, {0.05f, 0.13f, 0.24f, 1});
     Gui::fill({0, H * 0.62f, W, H * 0.38f}, {0.03f, 0.30f, 0.45f, 1});
-    Gui::label({24 * u, 20 * u, 110 * u, 40 * u}, testMode_ ? "Test advert" : "Advert", 22 * u);
+    // The mark that this is an advert, on a plate of its own so it reads on a phone.
+    const float markWidth = (testMode_ ? 230 : 150) * u;
+    Gui::fill({20 * u, 16 * u, markWidth, 56 * u}, {0, 0, 0, 0.6f});
+    Gui::label({20 * u, 16 * u, markWidth, 56 * u}, testMode_ ? "Test advert" : "Advert", 34 * u);
 
     const float pictureHeight = H * 0.46f, pictureWidth = std::min(W * 0.8f, pictureHeight * 2);
     Gui::drawTexture({(W - pictureWidth) * 0.5f, H * 0.10f, pictureWidth, pictureHeight}, showing_->advert.picture);

@@ -8,7 +8,7 @@ namespace skipper {
 
 namespace {
 struct PermissionService final : Subsystem {
-    Place place() const override { return Place::Services; }
+    std::string_view place() const override { return "services"; }
     std::unique_ptr<PermissionBackend> backend = std::make_unique<DesktopPermissions>();
     unsigned generation = 0;
     std::mutex lock;  // guards `posted` only: backends may answer from their own threads
@@ -26,14 +26,7 @@ struct PermissionService final : Subsystem {
     }
 };
 
-PermissionService& service() {
-    static PermissionService* s = [] {
-        auto* p = new PermissionService();
-        Engine::addSubsystem(p);
-        return p;
-    }();
-    return *s;
-}
+PermissionService& service() { return Engine::joined<PermissionService>(); }
 }  // namespace
 
 void PermissionBridge::requestPermissions(const std::vector<std::string>& permissions, PermissionCallbacks callbacks) {

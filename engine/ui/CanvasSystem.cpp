@@ -149,15 +149,7 @@ struct CanvasSystem::Impl {
 CanvasSystem::CanvasSystem() : impl_(std::make_unique<Impl>()) {}
 CanvasSystem::~CanvasSystem() = default;
 
-CanvasSystem& CanvasSystem::instance() {
-    // Lives for the process, as the engine's subsystem list does.
-    static CanvasSystem* sys = [] {
-        auto* s = new CanvasSystem();
-        Engine::addSubsystem(s);
-        return s;
-    }();
-    return *sys;
-}
+CanvasSystem& CanvasSystem::instance() { return Engine::joined<CanvasSystem>(); }
 
 std::vector<Handle<SceneObject>> CanvasSystem::elementsInDrawOrder() const {
     std::vector<SceneObject*> roots;

@@ -47,7 +47,7 @@ struct CanvasDrawItem {
 
 class CanvasSystem final : public Subsystem {
 public:
-    Place place() const override { return Place::Canvas; }
+    std::string_view place() const override { return "canvas"; }
     static constexpr float kDragThreshold = 10;  // pixels a pressed pointer moves before a drag begins
 
     static CanvasSystem& instance();
@@ -68,6 +68,7 @@ public:
     void sceneLoaded() override;
 
 private:
+    friend class Engine;  // Engine::joined makes the one instance
     CanvasSystem();
     ~CanvasSystem() override;
     struct Impl;

@@ -25,7 +25,7 @@ struct GuiPointer {
 };
 
 struct GuiState final : Subsystem {
-    Place place() const override { return Place::Gui; }
+    std::string_view place() const override { return "gui"; }
     unsigned long frame = ~0ul;
     std::vector<GuiDrawCommand> commands;
     glm::mat3 matrix{1};
@@ -89,17 +89,11 @@ struct GuiState final : Subsystem {
     }
 };
 
-GuiState& gui() {
-    // Joins the frame from the start, so presses made before the first GUI call still count.
-    static GuiState* s = [] {
-        auto* g = new GuiState();
-        Engine::addSubsystem(g);
-        return g;
-    }();
-    return *s;
-}
-[[maybe_unused]] const bool kJoined = (gui(), true);
+GuiState& gui() { return Engine::joined<GuiState>(); }
 }  // namespace
+
+// Joins the frame from the start (registerUi), so presses made before the first GUI call still count.
+void Gui::join() { gui(); }
 
 void Gui::box(const Rect& rect, const std::string& title, float fontSize) {
     GuiState& g = gui().current();

@@ -45,6 +45,8 @@ struct GuiDrawCommand {
 
 class Gui {
 public:
+    // Joins the frame (the UI layer's start-up does this), so presses before the first GUI call count.
+    static void join();
     // A font size of 0 is the GUI's own (small, for panels); larger for what covers the screen.
     static void box(const Rect& rect, const std::string& title, float fontSize = 0);
     // True on the frame a pointer that went down inside the rectangle is released inside it.

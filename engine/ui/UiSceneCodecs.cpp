@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/RegisterUi.h"
 #include "engine/ui/SceneEvent.h"
 #include "engine/ui/Texture.h"
 
@@ -108,7 +109,9 @@ json writeEvent(const SceneEvent& e, SceneWriteContext& ctx) {
     return out;
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+}  // namespace
+
+void addUiSceneCodecs() {
     SceneFile::registerCodec<Picture>(
         "picture", [](const json& j, SceneReadContext&) { return Picture{nameOrEmpty(j, "a picture")}; },
         [](const Picture& p, SceneWriteContext&) { return p.empty() ? json(nullptr) : json(p.name); });
@@ -120,8 +123,6 @@ json writeEvent(const SceneEvent& e, SceneWriteContext& ctx) {
         },
         [](const Texture& t, SceneWriteContext&) { return t.name.empty() ? json(nullptr) : json(t.name); });
     SceneFile::registerCodec<SceneEvent>("scene event", readEvent, writeEvent);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace skipper

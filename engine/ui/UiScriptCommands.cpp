@@ -5,6 +5,7 @@
 //   expect active OBJECT true|false
 // Object names with spaces go in double quotes: click "Main Camera".
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RegisterUi.h"
 #include "engine/ui/UiLayout.h"
 
 namespace skipper {
@@ -166,6 +168,10 @@ void addCommands() {
                  },
                  [](const Line& l) {
                      for (size_t i = 0; i < 4; ++i) InputScript::number(l, i);
+                     // Where it ends is a touch position a recording writes down: a number too.
+                     if (!std::isfinite(InputScript::number(l, 0) + InputScript::number(l, 2)) ||
+                         !std::isfinite(InputScript::number(l, 1) + InputScript::number(l, 3)))
+                         InputScript::fail(l, "the drag would end beyond the largest number");
                  }});
 
     InputScript::addCommand(
@@ -194,7 +200,8 @@ void addCommands() {
          }});
 }
 
-[[maybe_unused]] const bool kAdded = (addCommands(), true);
 }  // namespace
+
+void addUiScriptCommands() { addCommands(); }
 
 }  // namespace skipper

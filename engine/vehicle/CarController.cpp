@@ -1,7 +1,5 @@
 #include "engine/vehicle/CarController.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/vehicle/VehicleInput.h"
@@ -17,95 +16,38 @@ namespace skipper {
 
 namespace {
 
-// Wheels stand on solid things only: triggers and the car itself are looked through.
-class WheelRaycaster final : public btVehicleRaycaster {
-public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* self = nullptr;
-            Closest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self || !o->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
-            }
-        };
-        Closest ray(from, to);
-        ray.self = chassis_;
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
-        if (!body) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return body;
-    }
-
-private:
-    btDynamicsWorld& world_;
-    const btCollisionObject* chassis_;
-};
-
 float taper(float headroom) { return std::clamp(headroom, 0.0f, 1.0f); }  // fades over the last 1 m/s
 
 }  // namespace
 
 struct CarController::Impl final : PhysicsWorld::StepListener {
     explicit Impl(CarController& c) : car(c) {}
-    ~Impl() override { drop(); }
 
     CarController& car;
     Handle<RigidBody> body;
-    btRigidBody* chassis = nullptr;
-    std::unique_ptr<WheelRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    bool acting = false;  // the vehicle is an action of the world
+    RaycastVehicle vehicle;
     // A parked car that has stood still a while sleeps without its vehicle: no wheel rays, no
     // suspension, nothing in the step, until something wakes it or it is driven again.
     int stillSteps = 0;
-    btVector3 lastAt{0, 0, 0};
+    glm::vec3 lastAt{0.0f};
     bool parked = false;
     static constexpr int kStepsBeforeParking = 25;  // half a second still
 
-    void drop() {
-        if (acting) PhysicsWorld::instance().bulletWorld().removeAction(vehicle.get());
-        acting = false;
-        vehicle.reset();
-        raycaster.reset();
-        chassis = nullptr;
-    }
-
-    void build(btRigidBody* b) {
-        drop();
-        chassis = b;
-        btDiscreteDynamicsWorld& world = PhysicsWorld::instance().bulletWorld();
-        raycaster = std::make_unique<WheelRaycaster>(world, b);
-        btRaycastVehicle::btVehicleTuning tuning;
-        vehicle = std::make_unique<btRaycastVehicle>(tuning, b, raycaster.get());
-        vehicle->setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
-        const btVector3 down(0, -1, 0), axle(-1, 0, 0);
-        for (int i = 0; i < 4; ++i)
-            vehicle->addWheel(btVector3(0, 0, 0), down, axle, car.suspensionRestLength, car.wheelRadius, tuning, i < 2);
-    }
-
     void tune(float mass) {
         for (int i = 0; i < 4; ++i) {
-            btWheelInfo& w = vehicle->getWheelInfo(i);
+            RaycastVehicle::Wheel w;
             float x = (i % 2 == 0 ? -1.0f : 1.0f) * car.wheelHalfTrack;
             float z = i < 2 ? car.frontAxle : car.rearAxle;
-            w.m_chassisConnectionPointCS = btVector3(x, car.connectionHeight, z);
-            w.m_suspensionRestLength1 = car.suspensionRestLength;
-            w.m_maxSuspensionTravelCm = car.suspensionRestLength * 100.0f;
-            w.m_wheelsRadius = car.wheelRadius;
-            w.m_suspensionStiffness = car.suspensionStiffness;
-            w.m_wheelsDampingCompression = car.dampingCompression;
-            w.m_wheelsDampingRelaxation = car.dampingRelaxation;
-            w.m_frictionSlip = car.grip;
-            w.m_rollInfluence = car.rollInfluence;
-            w.m_maxSuspensionForce = mass * 100.0f;  // far above what holding the car up needs
+            w.connection = {x, car.connectionHeight, z};
+            w.suspensionRestLength = car.suspensionRestLength;
+            w.radius = car.wheelRadius;
+            w.suspensionStiffness = car.suspensionStiffness;
+            w.dampingCompression = car.dampingCompression;
+            w.dampingRelaxation = car.dampingRelaxation;
+            w.frictionSlip = car.grip;
+            w.rollInfluence = car.rollInfluence;
+            w.maxSuspensionForce = mass * 100.0f;  // far above what holding the car up needs
+            vehicle.tune(i, w);
         }
     }
 
@@ -120,24 +62,16 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
 
     void beforeSimulate(float dt) override {
         if (!body) body = car.getComponent<RigidBody>();
-        btRigidBody* b = body ? PhysicsWorld::instance().bulletBody(*body) : nullptr;
-        bool active = b && !b->isKinematicObject() && car.owner().activeInHierarchy() && !car.destroyPending();
+        bool active =
+            body && RaycastVehicle::drivable(*body) && car.owner().activeInHierarchy() && !car.destroyPending();
         if (!active) {
-            if (acting) PhysicsWorld::instance().bulletWorld().removeAction(vehicle.get());
-            acting = false;
+            vehicle.park();
             parked = false;
             return;
         }
-        if (b != chassis || !vehicle) build(b);
-        if (stayParked(*b)) return;
-        if (!acting) {
-            PhysicsWorld::instance().bulletWorld().addAction(vehicle.get());
-            acting = true;
-        }
-        // A sleeping chassis would gather the suspension's pushes and jump when woken.
-        if (b->getActivationState() != DISABLE_DEACTIVATION) b->forceActivationState(DISABLE_DEACTIVATION);
-
-        float mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 1.0f;
+        if (stayParked()) return;
+        vehicle.drive(*body, car.suspensionRestLength, car.wheelRadius);
+        float mass = vehicle.chassisMass();
         tune(mass);
 
         float throttle = 0, brake = 0, steerInput = 0;
@@ -151,8 +85,7 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
         float maxStep = std::max(0.0f, car.steerSpeed) * dt;
         car.steer_ += std::clamp(steerInput - car.steer_, -maxStep, maxStep);
 
-        btVector3 forward = b->getWorldTransform().getBasis() * btVector3(0, 0, 1);
-        float v = b->getLinearVelocity().dot(forward);
+        float v = vehicle.forwardSpeed();
 
         float accel = 0, decel = 0;  // m/s^2: signed push along forward, and braking
         if (throttle > 0 && brake <= 0) {
@@ -184,72 +117,58 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
 
         // The brakes act after the step has already moved the car by its new velocity, so a car
         // standing on a slope would creep; standing still, the brakes take the slope's pull here.
-        int onGround = 0;
-        for (int i = 0; i < 4; ++i) onGround += vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
-        if (accel == 0 && decel > 0 && std::abs(v) < 1.0f && onGround >= 3) {
-            btVector3 up = b->getWorldTransform().getBasis() * btVector3(0, 1, 0);
-            btVector3 g = b->getGravity();
-            btVector3 pull = g - up * g.dot(up);
-            float along = pull.length();
-            if (along > 1e-4f) b->applyCentralForce(-pull * mass * std::min(1.0f, decel / along));
-        }
+        if (accel == 0 && decel > 0 && std::abs(v) < 1.0f && vehicle.wheelsOnGround() >= 3)
+            vehicle.holdOnSlope(mass, decel);
 
         int drivenWheels = 0;
         for (int i = 0; i < 4; ++i) drivenWheels += driven(i);
         float steerRadians = car.steer_ * car.maxSteerAngle * float(M_PI / 180.0);
         for (int i = 0; i < 4; ++i) {
             bool push = accel != 0 && driven(i);
-            vehicle->applyEngineForce(push ? accel * mass / float(drivenWheels) : 0.0f, i);
-            // Bullet takes the brake as the largest impulse a wheel may use per step to stop rolling.
-            vehicle->setBrake(push ? 0.0f : decel * mass * dt / 4.0f, i);
-            vehicle->setSteeringValue(i < 2 ? steerRadians : 0.0f, i);
+            // The brake is the largest impulse a wheel may use per step to stop rolling.
+            vehicle.control(i, push ? accel * mass / float(drivenWheels) : 0.0f, push ? 0.0f : decel * mass * dt / 4.0f,
+                            i < 2 ? steerRadians : 0.0f);
         }
     }
 
     // Whether the car sleeps this step; wakes it when it is touched, pushed or taken over.
-    bool stayParked(btRigidBody& b) {
+    bool stayParked() {
         const bool holding = !car.enabled() || !car.engineRunning;
         if (parked) {
-            if (holding && !b.isActive()) return true;
+            if (holding && vehicle.asleep()) return true;
             parked = false;
             stillSteps = 0;
             return false;
         }
+        if (!vehicle.acting()) return false;
         // Still by where it stands: its velocity between steps carries a step of gravity that the
         // suspension takes out again.
-        const btVector3 at = b.getWorldTransform().getOrigin();
-        const bool still = (at - lastAt).length2() < 1e-3f * 1e-3f && b.getAngularVelocity().length2() < 0.05f * 0.05f;
+        const glm::vec3 at = vehicle.chassisPosition();
+        const bool still = glm::length(at - lastAt) < 1e-3f && vehicle.chassisSpin() < 0.05f;
         lastAt = at;
-        int onGround = 0;
-        for (int i = 0; i < 4; ++i) onGround += vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
-        stillSteps = holding && still && acting && onGround == 4 ? stillSteps + 1 : 0;
+        stillSteps = holding && still && vehicle.wheelsOnGround() == 4 ? stillSteps + 1 : 0;
         if (stillSteps < kStepsBeforeParking) return false;
-        PhysicsWorld::instance().bulletWorld().removeAction(vehicle.get());
-        acting = false;
+        vehicle.sleep();
         parked = true;
-        b.setLinearVelocity(btVector3(0, 0, 0));
-        b.setAngularVelocity(btVector3(0, 0, 0));
-        b.forceActivationState(ISLAND_SLEEPING);
-        b.setDeactivationTime(1);  // Bullet wakes a sleeper at once that has never counted still time
         return true;
     }
 
     void afterSimulate(float) override {
-        if (!acting) return;
+        if (!vehicle.acting()) return;
         for (int i = 0; i < 4 && i < int(car.wheelObjects.size()); ++i) {
             SceneObject* w = car.wheelObjects[size_t(i)].get();
             if (!w) continue;
-            vehicle->updateWheelTransform(i, false);
-            const btTransform& t = vehicle->getWheelInfo(i).m_worldTransform;
-            const btQuaternion q = t.getRotation();
-            w->transform().setPosition({t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()});
-            w->transform().setRotation(glm::quat(q.w(), q.x(), q.y(), q.z()));
+            glm::vec3 position;
+            glm::quat rotation;
+            vehicle.wheelPose(i, position, rotation);
+            w->transform().setPosition(position);
+            w->transform().setRotation(rotation);
         }
     }
 
     void bodyRemoved(const RigidBody& rb) override {
         if (body.get() == &rb) {
-            drop();
+            vehicle.drop();
             body = {};
         }
     }
@@ -276,11 +195,7 @@ bool CarController::asleep() const { return impl_ && impl_->parked; }
 
 int CarController::wheelsOnGround() const {
     if (impl_ && impl_->parked) return 4;  // it parked standing on all four
-    if (!impl_ || !impl_->vehicle || !impl_->acting) return 0;
-    int n = 0;
-    for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i)
-        n += impl_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
-    return n;
+    return impl_ ? impl_->vehicle.wheelsOnGround() : 0;
 }
 
 }  // namespace skipper

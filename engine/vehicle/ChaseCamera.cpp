@@ -22,6 +22,10 @@ void ChaseCamera::follow(float dt) {
     Transform& self = transform();
     glm::vec3 aim = target->position();
     bool now = dt < 0;
+    if (followed_ != target.get()) {
+        now = now || followed_ != nullptr;
+        followed_ = target.get();
+    }
 
     // Heading and height follow with their own lag, as a camera crew would.
     float wanted = headingOf(target->forward());

@@ -1,6 +1,8 @@
 #pragma once
 // Each late frame moves its own object smoothly to stand `distance` behind and `height` above
-// its target (behind along the target's heading) and turns it to look at the target.
+// its target (behind along the target's heading) and turns it to look at the target. A new target
+// is a cut: the camera stands behind it at once (a glide from one car to the next swung the view
+// round through the shore behind the camera).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
@@ -24,6 +26,7 @@ private:
     void follow(float dt);
     float heading_ = 0;  // degrees, lags the target's heading
     bool placed_ = false;
+    const Transform* followed_ = nullptr;  // the target of the last frame
 };
 
 }  // namespace skipper

@@ -12,15 +12,10 @@ float clamped(float v, float lo, float hi) { return std::isfinite(v) ? std::clam
 
 // A control held while its scene goes away never reports its release: a new scene starts released.
 struct ReleaseOnSceneLoad final : Subsystem {
-    Place place() const override { return Place::Vehicle; }
+    std::string_view place() const override { return "vehicle"; }
     void sceneLoaded() override { VehicleInput::reset(); }
 };
-void watchSceneLoads() {
-    // A static object, not a heap one nothing points at: the leak checker sees it is owned.
-    static ReleaseOnSceneLoad watcher;
-    static const bool added = (Engine::addSubsystem(&watcher), true);
-    (void)added;
-}
+void watchSceneLoads() { Engine::joined<ReleaseOnSceneLoad>(); }
 }  // namespace
 
 void VehicleInput::setThrottle(float v) {

@@ -44,6 +44,7 @@ void AdController::Initialize() {
     owner().markSurvivesSceneLoads();
     AdsSdk::initialize(StoreId(), TestMode());
     cooldown = 90;
+    coveredSeen_ = AdsSdk::coveredSeconds();
 }
 
 void AdController::onEnable() {
@@ -54,8 +55,13 @@ void AdController::onEnable() {
 void AdController::onDisable() { UpdatableExtensions::DisableUpdates(this); }
 
 void AdController::OnUpdate() {
+    // Real time, the time an advert covered the screen included: the game's clocks stood still
+    // then, and without it every interval after the first ran an advert's length late.
+    const double covered = AdsSdk::coveredSeconds();
+    const float whileCovered = float(covered - coveredSeen_);
+    coveredSeen_ = covered;
     if (isAvalible) return;
-    cooldown += skipper::Time::unscaledDeltaTime();
+    cooldown += skipper::Time::unscaledDeltaTime() + whileCovered;
     if (cooldown >= float(cooldownTime)) {
         isAvalible = true;
         ShowAdInternal();

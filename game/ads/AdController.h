@@ -56,6 +56,7 @@ private:
 
     static inline skipper::Handle<AdController> instance;
     ResultCallback cachedCallback;  // the requester of the rewarded video in progress
+    double coveredSeen_ = 0;        // AdsSdk::coveredSeconds() at the last count
 };
 
 }  // namespace Packages::Advertisements

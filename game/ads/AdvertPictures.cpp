@@ -71,13 +71,10 @@ skipper::Image AdvertPictures::vessel(int index) {
     return p.image();
 }
 
-namespace {
-const bool registered = [] {
+void AdvertPictures::definePictures() {
     for (int i = 0; i < 3; ++i)
         skipper::PictureLibrary::define("advert_vessel_" + std::to_string(i),
                                         [i] { return AdvertPictures::vessel(i); });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace Packages::Advertisements

@@ -7,6 +7,8 @@ namespace Packages::Advertisements {
 
 class AdvertPictures {
 public:
+    // Defines the advert cards' pictures ("advert_vessel_0" ...); part of the game's start-up list.
+    static void definePictures();
     static constexpr int kWidth = 512, kHeight = 256;
 
     // 0: the harbour ferry, 1: the coaster (a deck more), 2: the flagship (longer, two funnels).

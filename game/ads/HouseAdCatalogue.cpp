@@ -18,8 +18,4 @@ void HouseAdCatalogue::install() {
         });
 }
 
-namespace {
-[[maybe_unused]] const bool kInstalled = (HouseAdCatalogue::install(), true);
-}
-
 }  // namespace Packages::Advertisements

@@ -1,25 +1,32 @@
 #include "game/cargo/Cars.h"
 
+#include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/cargo/LevelStage.h"
+#include "engine/vehicle/VehicleInput.h"
 #include "game/cargo/WinColl.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::Scene;
 using skipper::SceneObject;
 
 namespace {
-void lose() { Scene::find(SceneNames::kCanvasGame)->getComponent<Brev::GameManager>()->Lose(); }
+void lose(const char* why) {
+    Scene::find(SceneNames::kCanvasGame)->getComponent<Brev::GameManager>()->LoseBecause(why);
+}
 }  // namespace
 
 void Cars::onStart() {
@@ -37,6 +44,33 @@ void Cars::onFrame() {
     CrashTimer -= skipper::Time::deltaTime();
     // One counter for all cars: the car being driven shows its count.
     if (GS->NowCar.get() == this) CrushCarText->text = "Car Crash: " + std::to_string(crush) + "/5";
+    if (!ThisCar->enabled() || carRG->isKinematic) return;
+    holdWhileRampMoves();
+    watchForStuck();
+}
+
+void Cars::holdWhileRampMoves() {
+    // A ramp coming down lands on whatever is under it and pins it for good: the car waits on
+    // the quay until the ramp has settled.
+    auto ship = GS->getComponent<ShipControl>();
+    const bool hold = ship && ship->rampMoving();
+    if (hold == heldForRamp_) return;
+    heldForRamp_ = hold;
+    ThisCar->isDriverControl = !hold;
+    ThisCar->handBrakeInput = hold ? 1.0f : 0.0f;
+}
+
+void Cars::watchForStuck() {
+    using skipper::Input;
+    using skipper::VehicleInput;
+    const bool trying = !heldForRamp_ && (VehicleInput::throttle() > 0 || VehicleInput::brake() > 0 ||
+                                          Input::getKey(skipper::Key::W) || Input::getKey(skipper::Key::S));
+    const bool tipped = transform().up().y < 0.5f;
+    const bool pinned = trying && std::fabs(ThisCar->forwardSpeed()) < 0.3f;
+    stuckFor_ = (tipped || pinned) ? stuckFor_ + skipper::Time::deltaTime() : 0.0f;
+    if (stuckFor_ < kStuckSeconds) return;
+    skipper::Log::info("a car that could not move was put back at its start place");
+    PutBack();
 }
 
 void Cars::onContact(skipper::Collider& other) {
@@ -45,12 +79,12 @@ void Cars::onContact(skipper::Collider& other) {
     if (!(CrashTimer <= 0)) return;  // cooling down; a timer that is not a number also ignores
     crush += 1;
     CrashTimer = kCrashCooldown;
-    if (crush >= kCrashLimit) lose();
+    if (crush >= kCrashLimit) lose(Brev::GameManager::kLostCarCrashes);
 }
 
 void Cars::onTriggerEnter(skipper::Collider& other) {
     if (!other.owner().compareTag(SceneNames::kTagWater)) return;
-    lose();
+    lose(Brev::GameManager::kLostCarInWater);
     inWater = true;
 }
 
@@ -139,6 +173,16 @@ void Cars::OnaBoard() {
     inWater = false;
     transform().setPosition(StartPosition->position());
     transform().setRotation(StartPosition->rotation());
+}
+
+void Cars::PutBack() {
+    stuckFor_ = 0;
+    transform().setPosition(StartPosition->position());
+    transform().setRotation(StartPosition->rotation());
+    if (carRG) {
+        carRG->setVelocity({0, 0, 0});
+        carRG->setAngularVelocity({0, 0, 0});
+    }
 }
 
 SKIPPER_TYPE(Cars, "Cars") {

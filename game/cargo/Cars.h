@@ -18,6 +18,9 @@ class Cars : public skipper::Behaviour {
 public:
     static constexpr float kCrashCooldown = 2.0f;
     static constexpr int kCrashLimit = 5;
+    // A driven car that the player cannot move (tipped over, wedged) for this long goes back to
+    // its start place, as after a fall into the water.
+    static constexpr float kStuckSeconds = 5.0f;
 
     skipper::Handle<skipper::CarController> ThisCar;
     float LVL = 0;  // this car's level stage
@@ -36,6 +39,12 @@ public:
 
     // Puts a car that went into the water back at its start place.
     void OnaBoard();
+    // Puts the car back at its start place, at rest.
+    void PutBack();
+    // Seconds the driven car has been unable to move while the player tried.
+    float stuckFor() const { return stuckFor_; }
+    // The player's pedals are held off while a ramp of the ferry is still moving.
+    bool heldForRamp() const { return heldForRamp_; }
 
     void onStart() override;
     void onFrame() override;
@@ -47,4 +56,9 @@ private:
     void handOver(int next, int markerOn, int markerOff, bool early);
     void finish(int berthIndex, int markerOff, bool disableLast);
     void stowOnFerry();
+    void holdWhileRampMoves();
+    void watchForStuck();
+
+    bool heldForRamp_ = false;
+    float stuckFor_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "game/cargo/LoadingRamp.h"
 
 #include "engine/reflect/TypeRegistry.h"
-#include "game/cargo/LevelStage.h"
 #include "game/cargo/WinColl.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
 
 void LoadingRamp::onFrame() {
     // `prichalil` holds from docking at the start berth until the last car is aboard.

@@ -3,6 +3,8 @@
 // the ramp at the end facing the quay should be down before the ferry docks (the ramp buttons go
 // away at docking; LoadingRamp lowers a forgotten one then, which costs time); elsewhere it says to
 // lie still.
+#include <glm/vec3.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Text.h"
@@ -19,6 +21,8 @@ public:
     // The line for a berth: loading (the start berth) or not, which end arrived first, whether
     // that end's ramp is down.
     static const char* Line(bool loading, bool bowFirst, bool rampDown);
+    // Whether the bow is the end facing the quay of a berth whose axis points `berthOut`.
+    static bool BowFacing(glm::vec3 ferryForward, glm::vec3 berthOut);
 
     void onFrame() override;
 };

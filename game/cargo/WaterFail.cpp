@@ -4,10 +4,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 void WaterFail::onTriggerEnter(skipper::Collider& other) {
-    if (other.owner().compareTag(SceneNames::kTagCars)) GM->Lose();
+    if (other.owner().compareTag(SceneNames::kTagCars)) GM->LoseBecause(Brev::GameManager::kLostCarInWater);
 }
 
 SKIPPER_TYPE(WaterFail, "WaterFail") {

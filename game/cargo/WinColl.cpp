@@ -11,14 +11,16 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Spray.h"
 #include "engine/vehicle/CarCameraSettings.h"
 #include "game/cargo/Cars.h"
-#include "game/cargo/LevelStage.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Handle;
 using skipper::PreferenceStore;
@@ -72,6 +74,18 @@ void WinColl::onFrame() {
     CrushText->text = "Ferry Crash: " + std::to_string(crush) + "/5";
 }
 
+void WinColl::onPhysicsStep() {
+    speedBeforeStep_ = carRG ? carRG->speed() : 0.0f;
+    // A berth switched off under the ferry (the start berth at the hand-over) sends no exit; it
+    // counts as left, or the panel would never show at the next berth.
+    if (EnterWinZOne && zone_ && !zone_->isActiveAndEnabled()) leaveZone();
+}
+
+float WinColl::impactSpeed() const {
+    const float now = carRG ? carRG->speed() : 0.0f;
+    return std::max(speedBeforeStep_, std::isfinite(now) ? now : 0.0f);
+}
+
 void WinColl::onTriggerStay(skipper::Collider& other) {
     // The markers follow whichever end reached the berth first, decided afresh at every contact.
     FerrysDots.assign(3, Handle<SceneObject>());
@@ -90,6 +104,7 @@ void WinColl::onTriggerStay(skipper::Collider& other) {
         Accur->setActive(true);
         EnterWinZOne = true;
     }
+    zone_ = Handle<skipper::Collider>(&other);
 
     // A speed that is not a number fails the comparison and so never docks.
     const bool still = carRG->speed() <= kDockedSpeed;
@@ -146,16 +161,26 @@ void WinColl::onTriggerExit(skipper::Collider& other) {
     if (!other.owner().compareTag(SceneNames::kTagPrichal)) return;
     EnterWinZOne = !EnterWinZOne;
     Accur->setActive(false);
+    zone_ = {};
+}
+
+void WinColl::leaveZone() {
+    EnterWinZOne = false;
+    Accur->setActive(false);
+    zone_ = {};
 }
 
 void WinColl::onContact(skipper::Collider& other) {
     const std::string& name = other.owner().name();
-    if (name == SceneNames::kNameModelSuv || name == SceneNames::kNameModelPickupTruck ||
-        name == SceneNames::kNameCars || name == SceneNames::kNamePort)
+    if (name == SceneNames::kNameModelSuv || name == SceneNames::kNameModelPickupTruck || name == SceneNames::kNameCars)
         return;
+    auto ship = getComponent<ShipControl>();
+    const VesselHandling handling = ship ? ship->handling() : VesselHandling();
+    // Laying the ferry against the berth's face is free; driving into it is a crash like any other.
+    if (name == SceneNames::kNamePort && !(impactSpeed() > handling.gentleLanding)) return;
     if (!(CrashTimer <= 0)) return;  // cooling down; a timer that is not a number also ignores
     skipper::Log::info(name);
-    CrashTimer = kCrashCooldown;
+    CrashTimer = handling.crashCooldown;
     crush += 1;
     throwSpray();
     if (crush == 2) {
@@ -165,7 +190,7 @@ void WinColl::onContact(skipper::Collider& other) {
     } else {
         SoundPlay(SceneNames::kShipPunch1);
         SoundPlay(SceneNames::kShipPunch2);
-        levelController()->Lose();
+        levelController()->LoseBecause(Brev::GameManager::kLostFerryCrashes);
     }
 }
 
@@ -184,6 +209,8 @@ void WinColl::SoundPlay(std::string s) { Scene::find(s)->getComponent<skipper::A
 void WinColl::Continue() { resume(); }
 
 void WinColl::AmazonCont() {
+    // The price is taken only with a continue that went through.
+    skipper::PreferenceTransaction paid;
     if (PreferenceStore::getInt(ProgressKeys::kMoney) < kContinuePrice) return;
     resume();
     // Read again: the price comes off what the store holds now.

@@ -22,8 +22,8 @@ class Cars;
 
 class WinColl : public skipper::Behaviour {
 public:
-    static constexpr float kDockedSpeed = 0.2f;  // at most this fast counts as lying still
-    static constexpr float kCrashCooldown = 2.0f;
+    static constexpr float kDockedSpeed = 0.2f;    // at most this fast counts as lying still
+    static constexpr float kCrashCooldown = 2.0f;  // the base vessel's; the hull upgrade lengthens it
     static constexpr int kCrashLimit = 5;
     static constexpr int kContinuePrice = 100;
 
@@ -75,14 +75,24 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void onPhysicsStep() override;
     void onTriggerStay(skipper::Collider& other) override;
     void onTriggerExit(skipper::Collider& other) override;
     void onContact(skipper::Collider& other) override;
     // White water at the point of a crash, from the ferry's Spray if it has one.
     void throwSpray();
 
+    // The ferry's speed just before this step's contacts: what a knock is judged by.
+    float impactSpeed() const;
+    // Why the level was last lost by the hull, for the lose popup; empty if it was not.
+    bool lostByCrashes() const { return crush >= kCrashLimit; }
+
 private:
     void handOverToFirstCar(int berthIndex, int firstCar);
+    void countCrash(const std::string& what);
+    void leaveZone();
+    float speedBeforeStep_ = 0;
+    skipper::Handle<skipper::Collider> zone_;  // the berth trigger the panel was shown for
     void winLevel();
     void resume();
 };

@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/cargo/WinColl.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 void WincounPlus::onTriggerStay(skipper::Collider& other) {
     if (!other.owner().compareTag(SceneNames::kTagPrichal) || zashel) return;

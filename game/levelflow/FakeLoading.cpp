@@ -9,7 +9,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Random;
 using skipper::Time;

@@ -9,9 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "engine/ui/Text.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 using skipper::Time;
@@ -42,16 +44,22 @@ skipper::Handle<GameManager> GameManager::Instance() {
 }
 
 void GameManager::Win() {
-    PreferenceStore::setInt(ProgressKeys::kMoney,
-                            ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kMoney), kWinMoney));
     scoresOnCurrentLevel = skipper::Random::range(0, kScoreEnd);
+    const int stars = starsForScore(scoresOnCurrentLevel);
+    {
+        // The win's money, score and stars are stored as one change before any popup is touched:
+        // neither a crash nor a fault in the popups leaves money paid for a level that stays unwon.
+        skipper::PreferenceTransaction win;
+        PreferenceStore::setInt(ProgressKeys::kMoney,
+                                ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kMoney), kWinMoney));
+        PreferenceStore::setInt(
+            ProgressKeys::kScores,
+            ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kScores), scoresOnCurrentLevel));
+        PreferenceStore::setInt(ProgressKeys::levelStars(PreferenceStore::getInt(ProgressKeys::kLevelCurrent)), stars);
+    }
     Time::setTimeScale(0);
-    PreferenceStore::setInt(
-        ProgressKeys::kScores,
-        ProgressKeys::saturatingAdd(PreferenceStore::getInt(ProgressKeys::kScores), scoresOnCurrentLevel));
     popupWin->setActive(true);
 
-    const int stars = starsForScore(scoresOnCurrentLevel);
     for (int i = 0; i < stars; ++i) {
         starsOn.at(i)->setActive(true);
         starsOff.at(i)->setActive(false);
@@ -60,13 +68,16 @@ void GameManager::Win() {
         starsOn.at(i)->setActive(false);
         starsOff.at(i)->setActive(true);
     }
-    // Last, so a popup fault above leaves the level's stars as they were.
-    PreferenceStore::setInt(ProgressKeys::levelStars(PreferenceStore::getInt(ProgressKeys::kLevelCurrent)), stars);
 }
 
 void GameManager::Lose() {
     Time::setTimeScale(0);
     popupLose->setActive(true);
+}
+
+void GameManager::LoseBecause(const std::string& why) {
+    if (loseReason) loseReason->text = why;
+    Lose();
 }
 
 void GameManager::BtnPauseOnOff(bool b) {
@@ -103,7 +114,7 @@ void GameManager::BtnMainMenu() {
 void GameManager::SoundPlay(std::string s) { skipper::Scene::find(s)->getComponent<skipper::AudioSource>()->play(); }
 
 void GameManager::onFrame() {
-    if (skipper::Input::getKeyDown(SceneNames::kKeyLose)) Lose();
+    if (skipper::Input::getKeyDown(SceneNames::kKeyLose)) LoseBecause(kLostByKey);
 }
 
 }  // namespace Brev
@@ -115,6 +126,7 @@ SKIPPER_TYPE(Brev::GameManager, "Brev::GameManager") {
     type.field("popupPause", &GameManager::popupPause);
     type.field("popupWin", &GameManager::popupWin);
     type.field("popupLose", &GameManager::popupLose);
+    type.field("loseReason", &GameManager::loseReason);
     type.field("starsOn", &GameManager::starsOn);
     type.field("starsOff", &GameManager::starsOff);
     type.op("Win", &GameManager::Win);

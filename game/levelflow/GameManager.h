@@ -15,7 +15,8 @@
 
 namespace skipper {
 class SceneObject;
-}
+class Text;
+}  // namespace skipper
 
 namespace Brev {
 
@@ -27,6 +28,7 @@ public:
     skipper::Handle<skipper::SceneObject> popupLose;              // the continue operations hide it again
     std::vector<skipper::Handle<skipper::SceneObject>> starsOn;   // three lit stars, first star first
     std::vector<skipper::Handle<skipper::SceneObject>> starsOff;  // three unlit stars, same order
+    skipper::Handle<skipper::Text> loseReason;                    // the lose popup's line saying why
 
     // The stored instance while it lives, else the first in the loaded scenes, else a new object
     // "GameManager" carrying a new one.
@@ -34,6 +36,12 @@ public:
 
     void Win();
     void Lose();
+    // Lose, with the reason the popup gives ("Five ferry crashes").
+    void LoseBecause(const std::string& why);
+    static constexpr char kLostFerryCrashes[] = "Five ferry crashes";
+    static constexpr char kLostCarCrashes[] = "Five crashes of one car";
+    static constexpr char kLostCarInWater[] = "A car went into the water";
+    static constexpr char kLostByKey[] = "Given up (L)";
 
     // Bound to buttons.
     void BtnPauseOnOff(bool b);

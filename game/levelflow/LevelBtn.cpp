@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/MenuManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 namespace Brev {
 

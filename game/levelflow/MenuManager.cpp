@@ -1,5 +1,7 @@
 #include "game/levelflow/MenuManager.h"
 
+#include <optional>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -8,15 +10,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/levelflow/SoundSetting.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 namespace K = ProgressKeys;
@@ -37,6 +41,8 @@ void MenuManager::PlayerPrefsLoad() {
                             std::to_string(levelMax) + "; using 1");
         levelMax = 1;
     }
+    // The seeding and unlocking of one menu start are one change of the store.
+    std::optional<skipper::PreferenceTransaction> seeding(std::in_place);
     PreferenceStore::setInt(K::kLevelMax, levelMax);
     if (!PreferenceStore::hasKey(K::kSound)) PreferenceStore::setInt(K::kSound, 1);
     if (!PreferenceStore::hasKey(K::kScores)) PreferenceStore::setInt(K::kScores, 0);
@@ -53,6 +59,7 @@ void MenuManager::PlayerPrefsLoad() {
             PreferenceStore::setInt(K::levelStars(n + 1), 0);
         }
     }
+    seeding.reset();
 
     if (levelMax != 1) {
         levelBtns.assign(size_t(levelMax), {});
@@ -69,11 +76,17 @@ void MenuManager::PlayerPrefsLoad() {
         LoadLevelButtons();
     }
 
-    cameraAudioListener->setEnabled(PreferenceStore::getInt(K::kSound) == 1);
+    // The stored switch, not "sound" alone: a player who silenced the game keeps it silent, and
+    // the speaker shows what is heard.
+    const bool on = SoundSetting::on();
+    cameraAudioListener->setEnabled(on);
+    if (imgSoundBtn) imgSoundBtn->picture = on ? spSoundOn : spSoundOff;
 }
 
 void MenuManager::LoadLevelButtons() {
-    for (int i = 0; i < levelMax; ++i) levelBtns.at(size_t(i))->SetStars(PreferenceStore::getInt(K::levelStars(i + 1)));
+    // A tampered count shows as the nearest one a button can show, so every button is set.
+    for (int i = 0; i < levelMax; ++i)
+        levelBtns.at(size_t(i))->SetStars(PreferenceStore::getIntWithin(K::levelStars(i + 1), -1, 3));
 }
 
 void MenuManager::onFrame() {
@@ -106,8 +119,9 @@ void MenuManager::btnLevel(int n) {
 }
 
 void MenuManager::btnSoundOnOff() {
-    const bool on = PreferenceStore::getInt(K::kSoundSwitch) == 0;
-    PreferenceStore::setInt(K::kSoundSwitch, on ? 1 : 0);
+    // The switch turns what is heard: off when sound is on, on when it is off.
+    const bool on = !SoundSetting::on();
+    SoundSetting::store(on);
     imgSoundBtn->picture = on ? spSoundOn : spSoundOff;
     skipper::Scene::find(SceneNames::kMainCamera)->getComponent<skipper::AudioListener>()->setEnabled(on);
 }

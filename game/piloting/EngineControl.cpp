@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 void EngineControl::FullA() { z = 120; }
 void EngineControl::HalfA() { z = 90; }

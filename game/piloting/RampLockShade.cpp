@@ -11,7 +11,7 @@ void RampLockShade::onFrame() {
     // The same test the ramps make: a press is refused while the lock is above 0.
     const bool locked = left > 0;
     shade->setEnabled(locked);
-    shade->fillAmount = locked ? std::clamp(left / ShipControl::kRampCooldown, 0.0f, 1.0f) : 0.0f;
+    shade->fillAmount = locked ? std::clamp(left / ship->rampLock(), 0.0f, 1.0f) : 0.0f;
 }
 
 SKIPPER_TYPE(RampLockShade, "RampLockShade") {

@@ -11,9 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/WheelControl.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Input;
 using skipper::Log;
@@ -22,6 +22,14 @@ using skipper::Time;
 float ShipControl::WheelFactor(float wheelAngle) {
     // Full rudder at 90 degrees either way: past it the ferry turns no harder, to port or starboard.
     return std::clamp(wheelAngle / 90.0f, -1.0f, 1.0f);
+}
+
+int ShipControl::SailedVessel(int selected, int models) {
+    auto owned = [](int v) { return v == 0 || skipper::PreferenceStore::hasKey(ProgressKeys::vesselBought(v)); };
+    if (selected >= 0 && selected < models && owned(selected)) return selected;
+    for (int v = models - 1; v > 0; --v)
+        if (owned(v)) return v;
+    return 0;
 }
 
 void ShipControl::onStart() {
@@ -33,6 +41,14 @@ void ShipControl::onStart() {
                    describe() + " has vessel models 0 to " + std::to_string(Ferrys.size() - 1) + "; showing model 0");
         index = 0;
     }
+    // The shop stores a browsed vessel as the selection whether or not it is bought; only a bought
+    // one sails, so buying means something.
+    const int sailed = SailedVessel(index, int(Ferrys.size()));
+    if (sailed != index)
+        Log::info("vessel " + std::to_string(index) + " is not owned; sailing vessel " + std::to_string(sailed));
+    index = sailed;
+    vessel_ = index;
+    handling_ = VesselHandling::stored(index);
     skipper::Handle<skipper::SceneObject> model = Ferrys[size_t(index)];
     model->setActive(true);
     anim = model->getComponent<skipper::AnimationPlayer>();
@@ -40,31 +56,34 @@ void ShipControl::onStart() {
     rb = getComponent<skipper::RigidBody>();
     for (const char* clip :
          {SceneNames::kClipFrontUp, SceneNames::kClipFrontDown, SceneNames::kClipBackUp, SceneNames::kClipBackDown})
-        anim->setSpeed(clip, kRampClipSpeed);
+        anim->setSpeed(clip, kRampClipSpeed * VesselHandling().rampSeconds / handling_.rampSeconds);
+}
+
+bool ShipControl::rampMoving() const {
+    return anim && (anim->isPlaying(SceneNames::kClipFrontUp) || anim->isPlaying(SceneNames::kClipFrontDown) ||
+                    anim->isPlaying(SceneNames::kClipBackUp) || anim->isPlaying(SceneNames::kClipBackDown));
 }
 
 void ShipControl::onFrame() {
     const float dt = Time::deltaTime();
     TimerBackRump -= dt;
 
-    const float moving = glm::length(rb->velocity());
-    if (Input::getKey(SceneNames::kKeyTurnLeft) && moving > kKeyTurnSpeed)
-        rb->addTorque({0, -tspeed * dt, 0});
-    else if (Input::getKey(SceneNames::kKeyTurnRight) && moving > kKeyTurnSpeed)
-        rb->addTorque({0, tspeed * dt, 0});
-
+    // The vessel's class and upgrades scale what the scene gives (1 for the base vessel).
+    const float thrust = speed * handling_.thrust;
+    const float torque = tspeed * handling_.turning;
+    // The Left and Right keys turn the wheel (WheelControl), so they steer through it below.
     if (Input::getKey(SceneNames::kKeyAhead))
-        rb->addRelativeForce({0, 0, speed * dt});
+        rb->addRelativeForce({0, 0, thrust * dt});
     else if (Input::getKey(SceneNames::kKeyAstern))
-        rb->addRelativeForce({0, 0, (speed / -1.5f) * dt});
+        rb->addRelativeForce({0, 0, (thrust / -1.5f) * dt});
 
     // A heavy engine answers slowly: a first-order lag of 0.1 per second toward the order.
     const float order = engine->GetEngine();
-    speedK += (order - speedK) * std::clamp(0.1f * dt, 0.0f, 1.0f);
-    rb->addRelativeForce({0, 0, speedK * speed * dt});
+    speedK += (order - speedK) * std::clamp(0.1f * handling_.engineResponse * dt, 0.0f, 1.0f);
+    rb->addRelativeForce({0, 0, speedK * thrust * dt});
 
     const float wheel = WHL->getComponent<WheelControl>()->angle;
-    rb->addTorque({0, dt * tspeed * WheelFactor(wheel), 0});
+    rb->addTorque({0, dt * torque * WheelFactor(wheel), 0});
 
     glm::vec3 e = transform().eulerAngles();
     transform().setEulerAngles({0, e.y, 0});
@@ -94,7 +113,7 @@ void ShipControl::moveRamp(bool bow) {
         Log::info(bow ? "playThisFrontDownSheeeet" : "playThisBackDownSheeeet");
     }
     down = !down;
-    TimerBackRump = kRampCooldown;
+    TimerBackRump = rampLock();
 }
 
 SKIPPER_TYPE(ShipControl, "ShipControl") {

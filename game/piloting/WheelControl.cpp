@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Gui.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::Input;
 using skipper::Screen;
@@ -43,10 +43,20 @@ void WheelControl::onFrame() {
     } else if (touchCount() > 0) {
         const skipper::Touch& t = GetTouch(0);
         Turn({t.position.x, h - t.position.y}, t.deltaPosition);
+    } else if (const int keys = KeySteer(); keys != 0) {
+        // The arrow keys turn this same wheel, so the picture shows them and they steer as it does.
+        Angle(angle + float(keys) * kKeyTurnRate * Time::deltaTime());
     } else {
         float k = std::clamp(3.0f * Time::smoothDeltaTime(), 0.0f, 1.0f);
         Angle(angle + (0 - angle) * k);
     }
+}
+
+int WheelControl::KeySteer() {
+    // With both held only Left acts, as it always did on the ferry.
+    if (Input::getKey(SceneNames::kKeyTurnLeft)) return -1;
+    if (Input::getKey(SceneNames::kKeyTurnRight)) return 1;
+    return 0;
 }
 
 void WheelControl::Turn(glm::vec2 p, glm::vec2 d) {

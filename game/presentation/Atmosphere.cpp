@@ -2,7 +2,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 int Atmosphere::lookFor(int level) const {
     if (looks.empty() || level < fromLevel) return -1;

@@ -200,7 +200,9 @@ CarStyle styleNamed(const std::string& name) {
     throw std::invalid_argument("CarMesh::car: unknown car style \"" + name + "\"");
 }
 
-const bool registered = [] {
+}  // namespace
+
+void CarMesh::defineShapes() {
     std::vector<std::string> styles;
     for (CarStyle s : kStyles) styles.push_back(CarMesh::styleName(s));
     MeshFactory::define(
@@ -214,6 +216,4 @@ const bool registered = [] {
                          [](const skipper::MeshShape& s) {
                              return CarMesh::wheel(s.number("radius"), s.number("width"), s.whole("segments"));
                          }});
-    return true;
-}();
-}  // namespace
+}

@@ -24,6 +24,8 @@ struct CarDimensions {
 
 class CarMesh {
 public:
+    // Defines the car and wheel shapes scenes name ("car", "wheel"); part of the game's start-up list.
+    static void defineShapes();
     // Sub-mesh numbers.
     enum Part { Paint = 0, Glass = 1, Trim = 2 };
 

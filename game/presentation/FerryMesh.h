@@ -16,6 +16,8 @@ struct FerryDimensions {
 
 class FerryMesh {
 public:
+    // Defines the ferry shapes scenes name ("ferry", "ferryDetail"); part of the game's start-up list.
+    static void defineShapes();
     // Sub-mesh numbers.
     enum Part { Hull = 0, Deck = 1, Superstructure = 2 };
 

@@ -193,8 +193,7 @@ Image GamePictures::telegraph() {
     return p.image();
 }
 
-namespace {
-const bool registered = [] {
+void GamePictures::definePictures() {
     PictureLibrary::define(
         "button_blue",
         [] {
@@ -225,6 +224,4 @@ const bool registered = [] {
     PictureLibrary::alias("buttonGreen", "button_green");
     PictureLibrary::alias("soundOn", "sound_on");
     PictureLibrary::alias("soundOff", "sound_off");
-    return true;
-}();
-}  // namespace
+}

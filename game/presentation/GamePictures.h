@@ -8,6 +8,8 @@
 
 class GamePictures {
 public:
+    // Defines the pictures scenes name ("button_blue", "star_on", ...); part of the game's start-up list.
+    static void definePictures();
     static skipper::Image star(bool lit);
     static skipper::Image lock();
     static skipper::Image wheel();

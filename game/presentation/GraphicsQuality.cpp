@@ -6,8 +6,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::RenderQuality;
 
@@ -32,17 +32,15 @@ void GraphicsQuality::set(RenderQuality quality) {
     skipper::Renderer::instance().setQuality(quality);
 }
 
+bool GraphicsQuality::measuringNow() { return installed && installed->measuring_; }
+
 RenderQuality GraphicsQuality::choose(double meanFrameSeconds) {
     return meanFrameSeconds <= kHighFrameSeconds ? RenderQuality::High : RenderQuality::Low;
 }
 
 void GraphicsQuality::install(std::optional<RenderQuality> forced) {
     // Joins the frame once and stays for the process, as the engine's own services do.
-    static GraphicsQuality* self = [] {
-        installed = new GraphicsQuality();
-        skipper::Engine::addSubsystem(installed);
-        return installed;
-    }();
+    GraphicsQuality* self = installed = &skipper::Engine::joined<GraphicsQuality>();
     if (forced) {  // a choice from the command line is kept as the player's
         set(*forced);
         return;

@@ -24,9 +24,11 @@ public:
     // What a measured mean frame time asks for.
     static skipper::RenderQuality choose(double meanFrameSeconds);
 
-    Place place() const override { return Place::Services; }
+    std::string_view place() const override { return "services"; }
     void serviceFrame(float realDelta) override;
     bool measuring() const { return measuring_; }
+    // A first run's measurement is under way (the setting may still change on its own).
+    static bool measuringNow();
 
 private:
     bool measuring_ = false;

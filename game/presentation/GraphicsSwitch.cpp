@@ -19,8 +19,11 @@ void GraphicsSwitch::Toggle() {
 
 void GraphicsSwitch::show() {
     if (!label) return;
-    const char* text =
-        skipper::Renderer::instance().quality() == RenderQuality::High ? "Graphics: High" : "Graphics: Low";
+    // While a first run measures, the setting is not yet chosen: a label that said High would flip
+    // to Low under the player's eyes.
+    const char* text = GraphicsQuality::measuringNow()                                  ? "Graphics: measuring\u2026"
+                       : skipper::Renderer::instance().quality() == RenderQuality::High ? "Graphics: High"
+                                                                                        : "Graphics: Low";
     if (label->text != text) label->text = text;
 }
 

@@ -146,7 +146,9 @@ namespace {
 using P = MeshFactory::Parameter;
 using skipper::MeshShape;
 
-const bool registered = [] {
+}  // namespace
+
+void HarbourMeshes::defineShapes() {
     MeshFactory::define({"quay", {P::vector("size", {30, 3, 10}, "[x, y, z]")}, [](const MeshShape& s) {
                              return HarbourMeshes::quay(s.vec3("size"));
                          }});
@@ -171,6 +173,4 @@ const bool registered = [] {
                              return HarbourMeshes::tyreTracks(s.number("length"), s.number("gauge"), s.number("width"),
                                                               s.color("ground"));
                          }});
-    return true;
-}();
-}  // namespace
+}

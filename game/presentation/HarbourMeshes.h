@@ -9,6 +9,8 @@
 
 class HarbourMeshes {
 public:
+    // Defines the harbour shapes scenes name ("quay", "bollard", ...); part of the game's start-up list.
+    static void defineShapes();
     // Sub-mesh numbers of the lighthouse.
     enum LighthousePart { LighthouseStructure = 0, LighthouseLantern = 1 };
 

@@ -10,14 +10,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/piloting/VesselHandling.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
+using skipper::PreferenceTransaction;
 namespace K = ProgressKeys;
 
 namespace {
@@ -31,6 +34,32 @@ constexpr int kLastPricedLevel = 3;
 // The first-run upgrade levels, by vessel and upgrade kind.
 constexpr int kFirstRunUpgrades[3][5] = {{0, 0, 0, 0, 1}, {0, 1, 1, 2, 0}, {2, 2, 2, 2, 2}};
 constexpr int kUpgradeHeadroom = 2;  // each kind can be raised this many steps from its first-run level
+
+// The selection as stored; a value outside the vessels (a tampered file) reads as the nearest vessel.
+int storedVessel() { return PreferenceStore::getIntWithin(K::kSelectedVessel, 0, kLastVessel); }
+
+// Keys only the shop writes, and "money", its first-run mark. A store holding any of them has been
+// seeded, even when "money" itself could not be read.
+bool seeded() {
+    if (PreferenceStore::hasKey(K::kMoney) || PreferenceStore::hasKey(K::kAmazonMoney) ||
+        PreferenceStore::hasKey(K::kCurrentMission))
+        return true;
+    for (int vessel = 0; vessel <= kLastVessel; ++vessel) {
+        if (PreferenceStore::hasKey(K::vesselBought(vessel))) return true;
+        for (int kind = 0; kind < 5; ++kind)
+            if (PreferenceStore::hasKey(K::upgrade(vessel, kind)) ||
+                PreferenceStore::hasKey(K::upgradeMax(vessel, kind)))
+                return true;
+    }
+    return false;
+}
+
+void seed(std::string_view key, int value) {
+    if (!PreferenceStore::hasKey(key)) PreferenceStore::setInt(key, value);
+}
+// A price the balance does not cover reads red.
+constexpr skipper::Color kPriceColor{0.98f, 0.76f, 0.26f, 1};
+constexpr skipper::Color kShortColor{1.0f, 0.3f, 0.25f, 1};
 }  // namespace
 
 skipper::Handle<ShopManager> ShopManager::Instance() {
@@ -44,42 +73,81 @@ skipper::Handle<ShopManager> ShopManager::Instance() {
     return _instance;
 }
 
-void ShopManager::onCreate() {
-    SelectedHelicopter = PreferenceStore::hasKey(K::kSelectedVessel) ? PreferenceStore::getInt(K::kSelectedVessel) : 0;
-}
+void ShopManager::onCreate() { SelectedHelicopter = storedVessel(); }
 
 void ShopManager::onStart() {
-    if (!PreferenceStore::hasKey(K::kMoney)) {
-        PreferenceStore::setInt(K::kCurrentMission, 1);
-        PreferenceStore::setInt(K::kSelectedVessel, 0);
-        PreferenceStore::setInt(K::vesselBought(0), 1);
-        for (int vessel = 0; vessel < 3; ++vessel)
-            for (int kind = 0; kind < 5; ++kind)
-                PreferenceStore::setInt(K::upgrade(vessel, kind), kFirstRunUpgrades[vessel][kind]);
-        for (int vessel = 0; vessel < int(HelicopterPictures.size()); ++vessel)
-            for (int kind = 0; kind < int(Bars.size()); ++kind)
-                PreferenceStore::setInt(K::upgradeMax(vessel, kind),
-                                        PreferenceStore::getInt(K::upgrade(vessel, kind)) + kUpgradeHeadroom);
+    {
+        // The first run and the starting grant reach the store as one change.
+        PreferenceTransaction firstRun;
+        if (!seeded()) {
+            seed(K::kCurrentMission, 1);
+            seed(K::kSelectedVessel, 0);
+            seed(K::vesselBought(0), 1);
+            for (int vessel = 0; vessel < 3; ++vessel)
+                for (int kind = 0; kind < 5; ++kind) seed(K::upgrade(vessel, kind), kFirstRunUpgrades[vessel][kind]);
+            for (int vessel = 0; vessel < int(HelicopterPictures.size()); ++vessel)
+                for (int kind = 0; kind < int(Bars.size()); ++kind)
+                    seed(K::upgradeMax(vessel, kind),
+                         PreferenceStore::getInt(K::upgrade(vessel, kind)) + kUpgradeHeadroom);
+        }
+        UpdateShopWindow();
+        if (PreferenceStore::getInt(K::kAmazonMoney) == 0) {
+            PreferenceStore::setInt(K::kMoney, kStartingGrant);
+            skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
+            PreferenceStore::setInt(K::kAmazonMoney, 1);
+            money = PreferenceStore::getInt(K::kMoney);
+            moneyText->text = std::to_string(money);
+        }
     }
-    UpdateShopWindow();
-    if (PreferenceStore::getInt(K::kAmazonMoney) == 0) {
-        PreferenceStore::setInt(K::kMoney, kStartingGrant);
-        skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
-        PreferenceStore::setInt(K::kAmazonMoney, 1);
-        money = PreferenceStore::getInt(K::kMoney);
-        moneyText->text = std::to_string(money);
-    }
-    if (!ferryUpRoutine) ferryUpRoutine = startRoutine(FerryUp(PreferenceStore::getInt(K::kSelectedVessel)));
+    if (!ferryUpRoutine) ferryUpRoutine = startRoutine(FerryUp(storedVessel()));
 }
 
 void ShopManager::onFrame() {
     money = PreferenceStore::getInt(K::kMoney);
     if (moneyText) moneyText->text = std::to_string(money);
+    if (money != pricedFor_) ShowPrices();
+    if (noticeLeft_ > 0) {
+        noticeLeft_ -= skipper::Time::unscaledDeltaTime();
+        if (noticeLeft_ <= 0 && notice) notice->text = "";
+    }
+}
+
+void ShopManager::ShowPrices() {
+    // Red where the balance does not cover the price; kept in step with the balance every frame
+    // (the starting grant and the free coins arrive after the window was drawn).
+    pricedFor_ = money;
+    const int vessel = SelectedHelicopter;
+    if (vessel < 0 || vessel >= int(HelicoptersCost.size())) return;
+    const bool owned = PreferenceStore::hasKey(K::vesselBought(vessel));
+    if (HelicopterCostText)
+        HelicopterCostText->color =
+            !owned && money < HelicoptersCost[size_t(vessel)] ? kShortColor : skipper::Color::white();
+    for (size_t k = 0; k < UpgradeCostTexts.size(); ++k) {
+        const int level = PreferenceStore::getInt(K::upgrade(vessel, int(k)));
+        const bool covered = level < 0 || level > kLastPricedLevel || money >= UpgradeCost.at(size_t(level));
+        if (UpgradeCostTexts[k]) UpgradeCostTexts[k]->color = covered ? kPriceColor : kShortColor;
+    }
+}
+
+void ShopManager::ShowNotice(const char* text) {
+    if (!notice) return;
+    notice->text = text;
+    noticeLeft_ = kNoticeSeconds;
+}
+
+void ShopManager::ShowWhatItIs(bool owned) {
+    if (vesselName) vesselName->text = VesselHandling::vesselName(SelectedHelicopter);
+    if (!vesselInfo) return;
+    std::string info = VesselHandling::vesselSummary(SelectedHelicopter);
+    if (!owned)
+        info += "\nNot yours yet: Play sails the " +
+                VesselHandling::vesselName(ShipControl::SailedVessel(SelectedHelicopter, VesselHandling::kVessels));
+    vesselInfo->text = info;
 }
 
 void ShopManager::UpdateShopWindow() {
     money = PreferenceStore::getInt(K::kMoney);
-    SelectedHelicopter = PreferenceStore::hasKey(K::kSelectedVessel) ? PreferenceStore::getInt(K::kSelectedVessel) : 0;
+    SelectedHelicopter = storedVessel();
 
     const bool owned = PreferenceStore::hasKey(K::vesselBought(SelectedHelicopter));
     if (owned) {
@@ -89,6 +157,7 @@ void ShopManager::UpdateShopWindow() {
         BuyButton->setActive(true);
         HelicopterCostText->text = std::to_string(HelicoptersCost.at(size_t(SelectedHelicopter)));
     }
+    ShowWhatItIs(owned);
 
     for (int k = 0; k < int(UpgradeButtons.size()); ++k) {
         UpgradeButtons[size_t(k)]->setActive(false);
@@ -104,7 +173,12 @@ void ShopManager::UpdateShopWindow() {
             float(PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k))) * kBarPerLevel;
         UpgradeCostTexts.at(size_t(k))->text =
             level <= kLastPricedLevel ? std::to_string(UpgradeCost.at(size_t(level))) : "";
+        if (size_t(k) < UpgradeEffectTexts.size() && UpgradeEffectTexts[size_t(k)]) {
+            const bool more = owned && level < PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k));
+            UpgradeEffectTexts[size_t(k)]->text = more ? VesselHandling::stepEffect(k) : "";
+        }
     }
+    ShowPrices();
 }
 
 // Purchases take a price off that the balance covers; an odd scene price cannot wrap the balance.
@@ -114,27 +188,34 @@ void ShopManager::SetMoney(int value) {
 }
 
 void ShopManager::BTN_BuyUpgrade(int index) {
+    PreferenceTransaction purchase;
     const std::string key = K::upgrade(SelectedHelicopter, index);
     const int level = PreferenceStore::getInt(key);
     const int price = UpgradeCost.at(size_t(level));
     if (money >= price) {
         PreferenceStore::setInt(key, level + 1);
         SetMoney(K::saturatingAdd(money, -price));
+    } else {
+        ShowNotice(kNotEnoughCoins);
     }
     UpdateShopWindow();
 }
 
 void ShopManager::BTN_BuyHelicopter() {
-    const int stored = PreferenceStore::getInt(K::kSelectedVessel);
+    PreferenceTransaction purchase;
+    const int stored = storedVessel();
     money = PreferenceStore::getInt(K::kMoney);
     if (money >= HelicoptersCost.at(size_t(SelectedHelicopter))) {
         PreferenceStore::setInt(K::vesselBought(stored), 1);
         SetMoney(K::saturatingAdd(money, -HelicoptersCost.at(size_t(stored))));
+    } else {
+        ShowNotice(kNotEnoughCoins);
     }
     UpdateShopWindow();
 }
 
 void ShopManager::GetFreeMoney() {
+    PreferenceTransaction reward;
     PreferenceStore::setInt(K::kMoney, K::saturatingAdd(PreferenceStore::getInt(K::kMoney), kFreeMoney));
     skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
     PreferenceStore::setInt(K::kAmazonMoney, 1);
@@ -143,6 +224,7 @@ void ShopManager::GetFreeMoney() {
 }
 
 void ShopManager::MONEY() {
+    PreferenceTransaction grant;
     PreferenceStore::setInt(K::kMoney, kSetMoney);
     skipper::Log::info("money = " + std::to_string(PreferenceStore::getInt(K::kMoney)));
     PreferenceStore::setInt(K::kAmazonMoney, 1);
@@ -154,7 +236,7 @@ void ShopManager::BTN_ChangeHelicopter(int next) {
     if (!changeFerryRoutine && !ferryUpRoutine) {
         if (next == -1 && SelectedHelicopter != 0) --SelectedHelicopter;
         if (next == 1 && SelectedHelicopter != kLastVessel) ++SelectedHelicopter;
-        selected = PreferenceStore::getInt(K::kSelectedVessel);
+        selected = storedVessel();
         PreferenceStore::setInt(K::kSelectedVessel, SelectedHelicopter);
         // At a bound the index stays: the same vessel sinks and rises again.
         changeFerryRoutine = startRoutine(ChengeFerry(selected, SelectedHelicopter));
@@ -163,7 +245,7 @@ void ShopManager::BTN_ChangeHelicopter(int next) {
 }
 
 void ShopManager::HideFerry() {
-    if (!ferryDownRoutine) ferryDownRoutine = startRoutine(FerryDown(PreferenceStore::getInt(K::kSelectedVessel)));
+    if (!ferryDownRoutine) ferryDownRoutine = startRoutine(FerryDown(storedVessel()));
 }
 
 void ShopManager::SetPause(bool set) { skipper::Time::setTimeScale(set ? 0 : 1); }
@@ -227,6 +309,10 @@ SKIPPER_TYPE(ShopManager, "ShopManager") {
     type.field("selected", &ShopManager::selected);
     type.field("SelectedHelicopter", &ShopManager::SelectedHelicopter);
     type.field("SC", &ShopManager::SC);
+    type.field("vesselName", &ShopManager::vesselName);
+    type.field("vesselInfo", &ShopManager::vesselInfo);
+    type.field("UpgradeEffectTexts", &ShopManager::UpgradeEffectTexts);
+    type.field("notice", &ShopManager::notice);
     type.op("UpdateShopWindow", &ShopManager::UpdateShopWindow);
     type.op("GetFreeMoney", &ShopManager::GetFreeMoney);
     type.op("MONEY", &ShopManager::MONEY);

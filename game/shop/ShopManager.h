@@ -43,6 +43,15 @@ public:
     skipper::RoutineHandle ferryDownRoutine;
     skipper::RoutineHandle ferryUpRoutine;
     skipper::Handle<ShipControl> SC;
+    // What a player reads beside the prices: the vessel's name and what it is (and, unbought,
+    // which vessel Play sails instead), what one more step of each upgrade gives, and why a
+    // purchase did not go through. Each may be left unset.
+    skipper::Handle<skipper::Text> vesselName;
+    skipper::Handle<skipper::Text> vesselInfo;
+    std::vector<skipper::Handle<skipper::Text>> UpgradeEffectTexts;
+    skipper::Handle<skipper::Text> notice;
+    static constexpr char kNotEnoughCoins[] = "Not enough coins";
+    static constexpr float kNoticeSeconds = 2.5f;
 
     // The stored instance while it lives, else the first in the loaded scenes, else a new object
     // "ShopManager" carrying a new one.
@@ -70,6 +79,11 @@ private:
     // Moves a model toward the raised or the lowered height until it is within one unit of it.
     skipper::Routine MoveFerry(int vessel, bool up, skipper::RoutineHandle ShopManager::*running);
     void SetMoney(int value);
+    void ShowNotice(const char* text);
+    void ShowWhatItIs(bool owned);
+    void ShowPrices();
+    float noticeLeft_ = 0;
+    int pricedFor_ = -1;  // the balance the prices were last coloured for
 
     static inline skipper::Handle<ShopManager> _instance;
 };

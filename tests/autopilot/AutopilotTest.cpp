@@ -9,9 +9,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/cargo/LevelStage.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/MenuWorld.h"
 #include "support/World.h"
 
@@ -25,8 +26,10 @@ constexpr float kGameSecondsPerLevel = 600;  // ample: a level takes the autopil
 struct Seeded : ::testing::TestWithParam<uint32_t> {};
 
 // Plays from the loading screen; after each frame checks what a finished level left in the store.
-void playEveryLevel(uint32_t seed) {
+// `vessel` is the vessel the levels must be sailed in.
+void playEveryLevel(uint32_t seed, void (*prepare)(skipper::test::World&) = nullptr, int vessel = 0) {
     skipper::test::World world(seed);
+    if (prepare) prepare(world);
     Autopilot pilot(world.input(), kLevels);
     world.load(SceneNames::kSceneLoading);
     size_t checked = 0;
@@ -41,6 +44,8 @@ void playEveryLevel(uint32_t seed) {
         ++checked;
         const int level = int(checked);
         ASSERT_EQ(o.level, level) << "levels are played in order, each won once";
+        EXPECT_EQ(o.ferryCrashes, 0) << "the hazards were steered round, level " << level;
+        EXPECT_EQ(skipper::Scene::find(SceneNames::kFerry)->getComponent<ShipControl>()->vessel(), vessel);
         EXPECT_EQ(PreferenceStore::getInt(ProgressKeys::kLevelCurrent), level);
         const int stars = PreferenceStore::getInt(ProgressKeys::levelStars(level));
         EXPECT_EQ(stars, o.stars) << "the stars stored are the stars shown, level " << level;
@@ -81,6 +86,25 @@ TEST(Autopilot, WinsEveryLevelInOrderThroughTheMenu) { playEveryLevel(7); }
 // Two other seeds: the same run must not depend on one lucky draw.
 TEST_P(Seeded, WinsEveryLevelWithOtherSeeds) { playEveryLevel(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Seeds, Seeded, ::testing::Values(1u, 2026u));
+
+// The flagship with every upgrade at its top handles quicker in every figure; the autopilot still
+// wins every level in it.
+TEST(Autopilot, WinsEveryLevelInTheFullyUpgradedFlagship) {
+    playEveryLevel(
+        7,
+        [](skipper::test::World&) {
+            namespace K = ProgressKeys;
+            PreferenceStore::setInt(K::kMoney, 0);  // the shop's first run is over
+            PreferenceStore::setInt(K::vesselBought(0), 1);
+            PreferenceStore::setInt(K::vesselBought(2), 1);
+            PreferenceStore::setInt(K::kSelectedVessel, 2);
+            for (int kind = 0; kind < 5; ++kind) {
+                PreferenceStore::setInt(K::upgrade(2, kind), 4);
+                PreferenceStore::setInt(K::upgradeMax(2, kind), 4);
+            }
+        },
+        2);
+}
 
 // A gust sets the ferry sideways as it runs in to the quay: the autopilot sees it lie off the
 // berth's axis, backs off, runs in again and docks.

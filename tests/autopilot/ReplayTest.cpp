@@ -12,8 +12,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/cargo/WinColl.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 using skipper::PreferenceStore;

@@ -43,7 +43,7 @@ TEST(AdvertsPlay, AHouseRewardedVideoWatchedToTheEndRewardsAndOneClosedEarlyDoes
         const std::string script = dir.write("panel.txt", std::string("seconds 4\n") + kRewardedButton + "frames 2\n" +
                                                               "expect log house advert on \"rewardedVideo\"\n" +
                                                               c.watch + "\n" + kCloseButton + "frames 3\n" + kRewarded);
-        expectOutcome(runSkipper("--headless --scene AdsTest --seed 4 --prefs " + dir.prefs() + " --script " + script),
+        expectOutcome(runSkipper("--headless --verbose --scene AdsTest --seed 4 --prefs " + dir.prefs() + " --script " + script),
                       c.rewarded, c.logged);
     }
 }
@@ -64,7 +64,7 @@ TEST(AdvertsPlay, ALostLevelContinuesAfterAVideoWatchedToTheEndAndStaysLostWhenI
                             "press L\nframes 2\nexpect active PopupLose true\n" + "click BtnContinue\nframes 3\n" +
                             "expect log house advert on \"rewardedVideo\"\n" + c.watch + "\n" + kCloseButton +
                             "frames 3\n" + "expect active PopupLose " + c.popupAfter + "\n");
-        auto run = runSkipper("--headless --level 1 --seed 3 --prefs " + dir.prefs() + " --script " + script);
+        auto run = runSkipper("--headless --verbose --level 1 --seed 3 --prefs " + dir.prefs() + " --script " + script);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
     }
@@ -83,7 +83,7 @@ TEST(AdvertsPlay, TheShopsFreeCoinsPayTwoHundredFiftyOnlyAfterAVideoWatchedToThe
                              "click BtnShop\nexpect active PopupShop true\nclick BtnFreeCoins\nframes 3\n" +
                              "expect log house advert on \"rewardedVideo\"\nexpect pref money 2000\n" + c.watch + "\n" +
                              kCloseButton + "frames 3\nexpect pref money " + std::to_string(c.money) + "\n");
-        auto run = runSkipper("--headless --seed 5 --prefs " + dir.prefs() + " --script " + script);
+        auto run = runSkipper("--headless --verbose --seed 5 --prefs " + dir.prefs() + " --script " + script);
         EXPECT_EQ(run.status, 0) << run.output;
     }
 }
@@ -100,7 +100,7 @@ TEST(AdvertsPlay, ScriptedProvidersPlayEveryPathThroughTheExecutable) {
         ScratchDir dir;
         const std::string script =
             dir.write("panel.txt", std::string("frames 2\n") + kRewardedButton + "frames 3\n" + kRewarded);
-        expectOutcome(runSkipper("--headless --scene AdsTest --ads " + std::string(c.ads) + " --prefs " + dir.prefs() +
+        expectOutcome(runSkipper("--headless --verbose --scene AdsTest --ads " + std::string(c.ads) + " --prefs " + dir.prefs() +
                                  " --script " + script),
                       c.rewarded, c.logged);
     }

@@ -7,11 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTransaction.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/levelflow/statemachine/PlayerRecord.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 using skipper::Time;
@@ -80,6 +81,7 @@ void GameManager::LevelRestart() {
 }
 
 void GameManager::LoadMenu() {
+    skipper::PreferenceTransaction leaving;
     PreferenceStore::setInt(K::kParamLevel, 0);
     SavePlayerData();
     Time::setTimeScale(1);
@@ -87,6 +89,7 @@ void GameManager::LoadMenu() {
 }
 
 void GameManager::LoadMenulLevel() {
+    skipper::PreferenceTransaction leaving;
     PreferenceStore::setInt(K::kParamLevel, 1);
     SavePlayerData();
     Time::setTimeScale(1);

@@ -5,13 +5,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/levelflow/statemachine/PlayerRecord.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 
 using skipper::PreferenceStore;
 namespace K = ProgressKeys;
@@ -20,14 +19,6 @@ namespace {
 constexpr float kOffScreenX = 10000;
 constexpr size_t kLockedStar = 4;
 constexpr int kMostStars = 3;
-
-// The older pair's scenes would share a file with "Menu" and "Game" on a case-insensitive file
-// system, so they live in their own folder.
-[[maybe_unused]] const bool kPlaced = [] {
-    skipper::SceneFile::placeScene(SceneNames::kSceneMenuOld, SceneNames::kSceneMenuOldFile);
-    skipper::SceneFile::placeScene(SceneNames::kSceneGameOld, SceneNames::kSceneGameOldFile);
-    return true;
-}();
 }  // namespace
 
 void MenuManager::onCreate() {

@@ -2,16 +2,20 @@
 // Saving and loading the state-machine pair's player record: both records keep the same three
 // values under the same keys.
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "engine/prefs/PreferenceTransaction.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 namespace PlayerRecord {
 
-// Writes the three keys in order, then flushes: the record is durable before a scene change.
+// Writes the three keys as one change, then flushes: the record is durable before a scene change.
 template <class Record>
 void save(const Record& r) {
-    skipper::PreferenceStore::setInt(ProgressKeys::kRecordLevelCurrent, r.LevelCurrent);
-    skipper::PreferenceStore::setInt(ProgressKeys::kRecordLevelEnded, r.LevelEnded);
-    skipper::PreferenceStore::setInt(ProgressKeys::kRecordScore, r.Score);
+    {
+        skipper::PreferenceTransaction record;
+        skipper::PreferenceStore::setInt(ProgressKeys::kRecordLevelCurrent, r.LevelCurrent);
+        skipper::PreferenceStore::setInt(ProgressKeys::kRecordLevelEnded, r.LevelEnded);
+        skipper::PreferenceStore::setInt(ProgressKeys::kRecordScore, r.Score);
+    }
     skipper::PreferenceStore::flush();
 }
 

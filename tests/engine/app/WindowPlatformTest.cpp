@@ -90,6 +90,7 @@ std::string show(glm::u8vec4 p) {
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
+        TypeRegistry::add<ClickCounter>();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Engine::reset();
         Input::reset();
@@ -502,10 +503,10 @@ TEST(WindowExecutable, RunsTheHarbourInAWindowAndWritesTheLastFrame) {
     const auto png = dir / "last.png";
     const auto mid = dir / "mid.png";
     { std::ofstream(dir / "script.txt") << "frames 5\nscreenshot " << mid.string() << "\nframes 5\n"; }
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + SKIPPER_BINARY + " --scene-file " +
-                            SKIPPER_SOURCE_DIR + "/scenes/game/HarbourView.json --window 400x300 --no-vsync --prefs " +
-                            (dir / "p.sqlite3").string() + " --script " + (dir / "script.txt").string() +
-                            " --screenshot " + png.string() + " 2>&1";
+    const std::string cmd =
+        std::string("SDL_AUDIODRIVER=dummy ") + SKIPPER_BINARY + " --scene-file " + SKIPPER_SOURCE_DIR +
+        "/scenes/game/HarbourView.json --window 400x300 --no-vsync --verbose --prefs " + (dir / "p.sqlite3").string() +
+        " --script " + (dir / "script.txt").string() + " --screenshot " + png.string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 512> buf;
@@ -518,6 +519,33 @@ TEST(WindowExecutable, RunsTheHarbourInAWindowAndWritesTheLastFrame) {
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     EXPECT_GT(std::filesystem::file_size(mid), 1000u) << "the script's screenshot";
     EXPECT_TRUE(std::filesystem::exists(dir / "p.sqlite3")) << "the store was kept";
+    std::filesystem::remove_all(dir);
+}
+
+// In a window a script's `seconds S` waits S seconds of the frames' own time (not 60 x S frames,
+// which a fast window runs through in a moment), and the script's end ends the run before --seconds.
+TEST(WindowExecutable, NewcomerScriptSecondsAreTheFramesTimeAndTheScriptsEndEndsTheRun) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    char tmpl[] = "/tmp/skipper-window-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    { std::ofstream(dir / "script.txt") << "seconds 1.5\n"; }
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + SKIPPER_BINARY + " --scene-file " +
+                            SKIPPER_SOURCE_DIR + "/scenes/game/HarbourView.json --window 160x120 --no-vsync --prefs " +
+                            (dir / "p.sqlite3").string() + " --script " + (dir / "script.txt").string() +
+                            " --seconds 60 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buf;
+    while (size_t got = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), got);
+    const int status = pclose(p);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (out.find("no window") != std::string::npos || out.find("no video") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    // Frame time never runs ahead of the clock; the run's own limit lies far beyond.
+    EXPECT_GE(took, 1.5) << out;
+    EXPECT_LT(took, 45.0) << "the end of the script ends the run: " << out;
     std::filesystem::remove_all(dir);
 }
 

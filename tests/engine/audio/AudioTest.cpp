@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, SynthesisedClip,
                                            ClipCase{"click", [] { return ClipSynth::click(); }, 0.005, 0.1, false},
                                            ClipCase{"horn", [] { return ClipSynth::horn(); }, 0.8, 3.0, false},
                                            ClipCase{"splash", [] { return ClipSynth::splash(); }, 0.3, 1.5, false},
-                                           ClipCase{"win", [] { return ClipSynth::winJingle(); }, 0.5, 2.0, false}),
+                                           ClipCase{"win", [] { return ClipSynth::winJingle(); }, 0.5, 2.0, false},
+                                           ClipCase{"harbour", [] { return ClipSynth::harbourAmbience(); }, 6.0, 10.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipSynthTest, TheTwoThudsDifferInPitchAndRing) {
@@ -217,7 +218,7 @@ TEST(AudioClipTest, PitchedKeepsStereoChannelsApart) {
 // --- ClipLibrary -------------------------------------------------------------------------------
 
 TEST(ClipLibraryTest, HoldsEachClipOnceByName) {
-    const std::vector<std::string> expected = {"thud1", "thud2", "engine", "click", "horn", "splash", "win"};
+    const std::vector<std::string> expected = {"thud1", "thud2", "engine", "click", "horn", "splash", "win", "harbour"};
     EXPECT_EQ(ClipLibrary::names(), expected);
     for (const std::string& name : expected) {
         const AudioClip& clip = ClipLibrary::get(name);

@@ -1,6 +1,7 @@
-// Subsystems take every pass of the frame in their fixed place order, whatever order they join in,
-// including one that joins or leaves from inside another's hook.
+// Subsystems take every pass of the frame in the order of their places the start-up list gives,
+// whatever order they join in, including one that joins or leaves from inside another's hook.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,16 @@ namespace skipper {
 namespace {
 
 struct Probe final : Subsystem {
-    Probe(std::string n, Place p, std::vector<std::string>& seen) : name(std::move(n)), where(p), seen(seen) {}
+    Probe(std::string n, std::string p, std::vector<std::string>& seen)
+        : name(std::move(n)), where(std::move(p)), seen(seen) {}
     ~Probe() override { Engine::removeSubsystem(this); }
-    Place place() const override { return where; }
+    std::string_view place() const override { return where; }
     void pointerEvents() override {
         seen.push_back(name);
         if (then) then();
     }
     std::string name;
-    Place where;
+    std::string where;
     std::vector<std::string>& seen;
     std::function<void()> then;
 };
@@ -29,9 +31,8 @@ struct Probe final : Subsystem {
 TEST(SubsystemOrder, PassesFollowThePlaceNotTheOrderOfJoining) {
     test::World world;
     std::vector<std::string> seen;
-    Probe render("renderer", Subsystem::Place::Renderer, seen), audio("audio", Subsystem::Place::Audio, seen),
-        canvas("canvas", Subsystem::Place::Canvas, seen), late("late", Subsystem::Place::Platform, seen),
-        second("second audio", Subsystem::Place::Audio, seen);
+    Probe render("renderer", "renderer", seen), audio("audio", "audio", seen), canvas("canvas", "canvas", seen),
+        late("late", "platform", seen), second("second audio", "audio", seen);
     Engine::addSubsystem(&render);
     Engine::addSubsystem(&audio);
     Engine::addSubsystem(&canvas);
@@ -60,6 +61,20 @@ TEST(SubsystemOrder, PassesFollowThePlaceNotTheOrderOfJoining) {
     seen.clear();
     world.step();
     EXPECT_EQ(seen, (std::vector<std::string>{"audio", "second audio", "canvas", "renderer", "late"}));
+}
+
+TEST(SubsystemOrder, ASubsystemOfAPlaceTheFrameOrderDoesNotNameCannotJoin) {
+    test::World world;
+    std::vector<std::string> seen;
+    Probe stray("stray", "network", seen);
+    try {
+        Engine::addSubsystem(&stray);
+        FAIL() << "joined a place the frame order does not name";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"network\""), std::string::npos) << e.what();
+    }
+    world.step();
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/prefs/PreferenceTransaction.h"
+
 #include "engine/core/Log.h"
 #include "support/StoreFaults.h"
 
@@ -26,6 +28,7 @@ using skipper::Log;
 using skipper::LogLevel;
 using skipper::PreferenceStore;
 using skipper::PreferenceStoreError;
+using skipper::PreferenceTransaction;
 
 namespace {
 
@@ -209,6 +212,70 @@ TEST_F(PreferenceStoreTest, SetSurvivesKillOfTheProcessOnceItReturns) {
     EXPECT_TRUE(filesAside().empty());
 }
 
+// A purchase's item and price, killed before its group ends: neither is in the file; once the
+// group has ended, both are.
+TEST_F(PreferenceStoreTest, AGroupReachesTheFileWholeOrNotAtAll) {
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "group ended" : "killed inside the group");
+        fs::remove(path_);
+        {
+            Child child([&] {
+                PreferenceStore::open(path_);
+                PreferenceStore::setInt("money", 2000);
+                auto group = std::make_unique<PreferenceTransaction>();
+                PreferenceStore::setInt("upgrade_0_1", 1);
+                PreferenceStore::setInt("money", PreferenceStore::getInt("money") - 100);
+                if (PreferenceStore::getInt("money") != 1900 || PreferenceStore::getInt("upgrade_0_1") != 1)
+                    throw std::runtime_error("a group's reads miss its own writes");
+                PreferenceStore::flush();  // waits for the group
+                if (ended)
+                    group.reset();
+                else
+                    group.release();  // still open when the kill comes
+            });
+            ASSERT_EQ(child.waitForReport(), 'S');
+            child.kill();
+        }
+        PreferenceStore::open(path_);
+        EXPECT_EQ(PreferenceStore::getInt("money"), ended ? 1900 : 2000);
+        EXPECT_EQ(PreferenceStore::hasKey("upgrade_0_1"), ended);
+        PreferenceStore::close();
+    }
+}
+
+// An operation that fails partway leaves nothing of itself, in memory or in the file, whichever
+// scope of the group the failure left: the inner one, or the outer after the inner had ended.
+TEST_F(PreferenceStoreTest, AGroupLeftByAnExceptionIsUndoneWhole) {
+    for (bool inner : {true, false}) {
+        SCOPED_TRACE(inner ? "thrown in the inner scope" : "thrown after the inner scope ended");
+        PreferenceStore::open(path_);
+        PreferenceStore::deleteAll();
+        PreferenceStore::setInt("money", 500);
+        PreferenceStore::setInt("levelStars2", 0);
+        try {
+            PreferenceTransaction outer;
+            PreferenceStore::setInt("money", 850);
+            {
+                PreferenceTransaction nested;
+                PreferenceStore::setInt("scores", 120);
+                PreferenceStore::deleteAll();
+                PreferenceStore::setInt("levelStars2", 3);
+                if (inner) throw std::runtime_error("popup missing");
+            }
+            throw std::runtime_error("popup missing");
+        } catch (const std::runtime_error&) {}
+        EXPECT_EQ(PreferenceStore::getInt("money"), 500);
+        EXPECT_EQ(PreferenceStore::getInt("levelStars2"), 0);
+        EXPECT_FALSE(PreferenceStore::hasKey("scores"));
+        reopen();
+        EXPECT_EQ(PreferenceStore::getInt("money"), 500);
+        EXPECT_EQ(PreferenceStore::getInt("levelStars2"), 0);
+        EXPECT_FALSE(PreferenceStore::hasKey("scores"));
+        PreferenceStore::close();
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 TEST_F(PreferenceStoreTest, SecondCopyIsRefusedAndWritesNothing) {
     std::optional<Child> holder;
     holder.emplace([&] {
@@ -233,6 +300,66 @@ TEST_F(PreferenceStoreTest, SecondCopyIsRefusedAndWritesNothing) {
     holder.reset();  // lets it close the store and waits for it
     PreferenceStore::open(path_);
     EXPECT_EQ(PreferenceStore::getInt("money"), 7);
+}
+
+// Any other path to the same file is the same save: a link to the file or to a folder on the way,
+// a hard link, a roundabout path. The second copy is refused and the first one's values stay.
+TEST_F(PreferenceStoreTest, EveryPathToTheSameFileMeetsTheOneCopyLock) {
+    fs::create_directory(dir_ / "real");
+    const std::string file = (dir_ / "real" / "prefs.sqlite3").string();
+    const struct {
+        const char* name;
+        std::function<std::string()> make;  // the second path
+    } cases[] = {
+        {"a symbolic link to the file",
+         [&] {
+             fs::create_symlink(file, dir_ / "link.sqlite3");
+             return (dir_ / "link.sqlite3").string();
+         }},
+        {"a relative symbolic link to the file",
+         [&] {
+             fs::create_symlink("real/prefs.sqlite3", dir_ / "relative.sqlite3");
+             return (dir_ / "relative.sqlite3").string();
+         }},
+        {"a symbolic link to the folder",
+         [&] {
+             fs::create_directory_symlink(dir_ / "real", dir_ / "folder");
+             return (dir_ / "folder" / "prefs.sqlite3").string();
+         }},
+        {"a hard link",
+         [&] {
+             fs::create_hard_link(file, dir_ / "hard.sqlite3");
+             return (dir_ / "hard.sqlite3").string();
+         }},
+        {"a roundabout path", [&] { return (dir_ / "real" / ".." / "real" / "." / "prefs.sqlite3").string(); }},
+    };
+    std::optional<Child> holder;
+    holder.emplace([&] {
+        PreferenceStore::open(file);
+        PreferenceStore::setInt("money", 7);
+    });
+    ASSERT_EQ(holder->waitForReport(), 'S');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string second = c.make();
+        try {
+            PreferenceStore::open(second);
+            ADD_FAILURE() << "second open succeeded";
+            PreferenceStore::close();
+        } catch (const PreferenceStoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("is in use by another running copy of Skipper"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(PreferenceStore::isOpen());
+    }
+    holder.reset();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore::open(file);
+        EXPECT_EQ(PreferenceStore::getInt("money"), 7);
+        PreferenceStore::close();
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // Bytes that replace the file, made from a good store where that helps.
@@ -466,6 +593,43 @@ TEST_P(FailingWriteTest, AtCloseTheLossNamesTheRealCause) {
     EXPECT_EQ(errors_[1].find("cannot rollback"), std::string::npos) << errors_[1];
     PreferenceStore::open(path_);
     EXPECT_EQ(PreferenceStore::getInt("levelCurrent"), 3);  // what was written stays
+}
+
+// A group that cannot reach the file is kept whole in memory and written whole once it can be.
+TEST_P(FailingWriteTest, AGroupThatCannotBeWrittenIsKeptWholeAndWrittenLater) {
+    PreferenceStore::open(path_);
+    PreferenceStore::setInt("money", 2000);
+    {
+        std::shared_ptr<void> fault = GetParam().start(path_);
+        {
+            PreferenceTransaction purchase;
+            PreferenceStore::setInt("helicopterbought_1", 1);
+            PreferenceStore::setInt("money", 500);
+        }
+        EXPECT_EQ(PreferenceStore::getInt("money"), 500);
+        EXPECT_TRUE(PreferenceStore::hasKey("helicopterbought_1"));
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(
+                      path_ + ": saving keys \"helicopterbought_1\", \"money\" together failed: " + GetParam().cause),
+                  std::string::npos)
+            << errors_[0];
+        {
+            PreferenceTransaction win;  // a later group while the fault lasts
+            PreferenceStore::setInt("money", 850);
+            PreferenceStore::setInt("levelStars1", 2);
+        }
+        EXPECT_EQ(errors_.size(), 1u) << errors_.back();
+    }
+    {
+        PreferenceTransaction next;  // the next group carries everything
+        PreferenceStore::setInt("sound", 1);
+    }
+    reopen();
+    EXPECT_EQ(PreferenceStore::getInt("money"), 850);
+    EXPECT_TRUE(PreferenceStore::hasKey("helicopterbought_1"));
+    EXPECT_EQ(PreferenceStore::getInt("levelStars1"), 2);
+    EXPECT_EQ(PreferenceStore::getInt("sound"), 1);
+    EXPECT_EQ(errors_.size(), 1u) << errors_.back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingWriteTest,

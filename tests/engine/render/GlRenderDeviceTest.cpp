@@ -11,6 +11,7 @@
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
 #include "game/presentation/HarbourMeshes.h"
 
 namespace skipper {
@@ -257,7 +258,7 @@ TEST_F(GlDevice, OnHighTheSunCastsAShadowOnTheSideAwayFromIt) {
     EXPECT_NEAR(brightness(sampleAt(low, 4.5f)), brightness(sampleAt(low, -4.5f)), 3) << "no shadow on low";
 
     v.quality = RenderQuality::High;
-    v.shadow = Renderer::fitShadow(v.view, v.projection, 1.0f, 100.0f, 60.0f, v.light.direction, 1024);
+    v.shadow = fitShadow(v.view, v.projection, 1.0f, 100.0f, 60.0f, v.light.direction, 1024);
     const Image high = render(v, draw);
     const glm::u8vec4 east = sampleAt(high, 4.5f), west = sampleAt(high, -4.5f);
     EXPECT_LT(brightness(east) + 60, brightness(west)) << "east " << show(east) << ", west " << show(west);
@@ -300,7 +301,7 @@ TEST_F(GlDevice, OnHighABlockShadesTheWaterAwayFromTheSun) {
     };
     v.quality = RenderQuality::High;
     const Image unshaded = render(v, draw);
-    v.shadow = Renderer::fitShadow(v.view, v.projection, 1.0f, 200.0f, 60.0f, v.light.direction, 1024);
+    v.shadow = fitShadow(v.view, v.projection, 1.0f, 200.0f, 60.0f, v.light.direction, 1024);
     const Image high = render(v, draw);
     const glm::u8vec4 east = sampleAt(high, 4.0f), west = sampleAt(high, -4.0f);
     EXPECT_LT(brightness(east) + 15, brightness(west)) << "east " << show(east) << ", west " << show(west);

@@ -49,6 +49,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class AdsSdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TypeRegistry::add<Ticker>();
         HouseAds::setCatalogue({{"inter", false, 5}, {"reward", true, 15}}, {{{"circle"}, "Our own ferry line"}});
         AdsSdk::setProvider(std::make_unique<HouseAds>(7));
     }

@@ -27,11 +27,19 @@ public:
         Gui::drawTexture({0, 0, 10, 10}, Picture{});  // no picture: nothing drawn
     }
 };
+}  // namespace
+
+SKIPPER_TYPE(Panel, "Test::GuiPanel") { type.base<skipper::Behaviour>(); }
+
+namespace {
 
 struct GuiTest : ::testing::Test {
     test::World world;
     Handle<Panel> panel;
-    void SetUp() override { panel = SceneObject::create("Panel")->addComponent<Panel>(); }
+    void SetUp() override {
+        TypeRegistry::add<Panel>();
+        panel = SceneObject::create("Panel")->addComponent<Panel>();
+    }
 
     // GUI space has its origin top-left; the mouse counts from the bottom-left.
     void clickAt(glm::vec2 gui) { pressAndRelease(gui, gui); }
@@ -92,5 +100,3 @@ TEST_F(GuiTest, TheMatrixTurnsWhatFollowsClockwiseAndButtonsFollowIt) {
 }
 
 }  // namespace
-
-SKIPPER_TYPE(Panel, "Test::GuiPanel") { type.base<skipper::Behaviour>(); }

@@ -252,6 +252,27 @@ TEST_F(Vehicle, ChaseCameraSettlesBehindAndAboveItsTargetLookingAtIt) {
     }
 }
 
+// From one car to the next behind it (as the cars wait in line on the quay): a cut to the new car,
+// never a glide that looks back through the shore.
+TEST_F(Vehicle, NewcomerChaseCameraCutsToANewTarget) {
+    test::World w;
+    auto first = SceneObject::create("Car1"), second = SceneObject::create("Car2");
+    first->transform().setPosition({0, 1, 10});
+    second->transform().setPosition({0, 1, -18});
+    auto cam = SceneObject::create("Camera")->addComponent<ChaseCamera>();
+    cam->target = Handle<Transform>(&first->transform());
+    cam->distance = 7;
+    cam->height = 3;
+    w.step(300, 1 / 60.0f);
+    cam->target = Handle<Transform>(&second->transform());
+    for (int frame = 0; frame < 60; ++frame) {
+        w.step(1, 1 / 60.0f);
+        const glm::vec3 p = cam->transform().position();
+        EXPECT_NEAR(p.z, -25, 0.05f) << "frame " << frame;
+        EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(second->transform().position() - p)), 0.999f);
+    }
+}
+
 TEST_F(Vehicle, CarCameraSettingsApplyTheirViewWhenEnabled) {
     test::World world;
     auto cam = SceneObject::create("Camera")->addComponent<ChaseCamera>();

@@ -53,6 +53,18 @@ TEST(AdController, TheIntervalStartsAtNinetySecondsAndCountsRealTimeWhileTheLeve
     }
 }
 
+// The house advert covers the screen for 5 s, and the game's clocks stand still meanwhile; the
+// interval is real time all the same, so the next one comes 120 s after the last was shown.
+TEST(AdController, TheIntervalCountsTheTimeAnAdvertCoveredTheScreen) {
+    AdFixture f("house");
+    f.makeAds(120);
+    const float dt = 0.05f;
+    const std::vector<float> at = attemptTimes(f, 2, 200, dt);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0], 30, 1.5f * dt);
+    EXPECT_NEAR(at[1], 150, 1.5f * dt) << "not an advert's length late";
+}
+
 TEST(AdController, AnIntervalDueWhileNoneIsReadyStaysDueUntilAShowAdFindsOneReady) {
     AdFixture f("house");
     auto controller = f.makeAds(60);
@@ -96,7 +108,9 @@ TEST(AdController, ARewardedResultReachesItsRequesterOnceAndSkippedOrFailedAreLo
         EXPECT_EQ(heard, std::vector<ShowResult>{c.result});
         EXPECT_EQ(f.world.countLevel(LogLevel::Warning), c.level == LogLevel::Warning ? 1 : 0);
         EXPECT_EQ(f.world.countLevel(LogLevel::Error), c.level == LogLevel::Error ? 1 : 0);
-        if (c.level) { EXPECT_TRUE(f.world.logged(c.line)); }
+        if (c.level) {
+            EXPECT_TRUE(f.world.logged(c.line));
+        }
     }
 }
 

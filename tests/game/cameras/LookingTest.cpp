@@ -10,7 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/cameras/Looking.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/World.h"
 
 using namespace skipper;

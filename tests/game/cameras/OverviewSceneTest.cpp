@@ -14,10 +14,10 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/SmoothFollowC.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/piloting/EngineControl.h"
 #include "game/piloting/WheelControl.h"
 #include "game/presentation/CanvasCamera.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/World.h"
 
 using namespace skipper;

@@ -26,8 +26,8 @@
 #include "game/cargo/Cars.h"
 #include "game/cargo/WinColl.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 namespace cargo_test {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "CargoFixture.h"
-#include "game/cargo/LevelStage.h"
+#include "game/vocabulary/LevelStage.h"
 
 using namespace cargo_test;
 using skipper::PreferenceStore;

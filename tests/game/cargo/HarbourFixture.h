@@ -17,11 +17,11 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cargo/Cars.h"
-#include "game/cargo/LevelStage.h"
 #include "game/cargo/WinColl.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/piloting/ShipControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 namespace cargo_test {
@@ -32,6 +32,8 @@ protected:
 
     void start(int level, int money = 0, int vessel = 0) {
         skipper::PreferenceStore::setInt(ProgressKeys::kSelectedVessel, vessel);
+        // Only a bought vessel sails.
+        skipper::PreferenceStore::setInt(ProgressKeys::vesselBought(vessel), 1);
         skipper::PreferenceStore::setInt(ProgressKeys::kLevelCurrent, level);
         skipper::PreferenceStore::setInt(ProgressKeys::kMoney, money);
         world.load(SceneNames::kSceneGame);

@@ -179,6 +179,9 @@ TEST_F(Cargo, ACountedCrashThrowsSprayWhereTheHullStruck) {
     auto spray = ferry->addComponent<skipper::Spray>();
     contactFerry("Port");
     EXPECT_FALSE(spray->showing()) << "touching the quay is no crash";
+    // The quay stood where the ferry lies; driving on through it at 5 m/s would be a ram.
+    skipper::SceneObject::destroy(skipper::Scene::find("Port"));
+    world.step();
     skipper::test::makeBox("Rock", {0, 0, 25}, {20, 4, 10});  // its face at z = 20
     ferryBody->setVelocity({0, 0, 5});
     for (int i = 0; i < 240 && wc->crush == 0; ++i) world.step();

@@ -78,7 +78,10 @@ struct RegistryEar {
 
 class LifetimeBehaviourTest : public ::testing::Test {
 protected:
-    void SetUp() override { order.clear(); }
+    void SetUp() override {
+        skipper::TypeRegistry::add<Staged>();
+        order.clear();
+    }
     // Made on an inactive object, so that nothing has run yet.
     Handle<Staged> dormant(const std::string& name) {
         auto o = SceneObject::create(name);

@@ -102,7 +102,12 @@ struct Ear {
 
 class LifetimeRegistry : public ::testing::Test {
 protected:
-    void SetUp() override { heard.clear(); }
+    void SetUp() override {
+        skipper::TypeRegistry::addEach<RegistryTest::IMark, RegistryTest::RegBase, RegistryTest::RegDerived,
+                                       RegistryTest::RegOther, RegistryTest::IMislabelled, RegistryTest::Mislabelled,
+                                       RegistryTest::Plain>();
+        heard.clear();
+    }
     template <class T>
     Handle<T> spawn(const std::string& name) {
         return SceneObject::create(name)->addComponent<T>();

@@ -237,9 +237,10 @@ TEST_F(LevelFlow, MainMenuRunsTimeAgainAndTheWonLevelsButtonComesBackWritingNoth
     EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0);
 }
 
-// A fault in the scene's popups stops the win where it is met: money and score are in, the stars
-// key is not, and the engine says what was missing. The next call starts afresh.
-TEST_F(LevelFlow, ABrokenWinPopupKeepsMoneyAndScoreButNotTheStars) {
+// A fault in the scene's popups stops the win where it is met, after the whole win is stored:
+// money, score and stars, never the money without the stars. The engine says what was missing and
+// the next call starts afresh.
+TEST_F(LevelFlow, ABrokenWinPopupStillStoresTheWholeWin) {
     const struct {
         const char* what;
         const char* field;
@@ -270,7 +271,7 @@ TEST_F(LevelFlow, ABrokenWinPopupKeepsMoneyAndScoreButNotTheStars) {
         winWithScore(120);
         EXPECT_EQ(PreferenceStore::getInt(K::kMoney), 450);
         EXPECT_EQ(PreferenceStore::getInt(K::kScores), 130);
-        EXPECT_EQ(PreferenceStore::getInt("levelStars3"), 2);
+        EXPECT_EQ(PreferenceStore::getInt("levelStars3"), 1);
         EXPECT_EQ(Time::timeScale(), 0);
         ASSERT_EQ(world.countLevel(skipper::LogLevel::Error), 1);
         EXPECT_TRUE(world.logged(c.logged)) << world.log().back().text;

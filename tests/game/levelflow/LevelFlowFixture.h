@@ -20,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SceneEvent.h"
 #include "game/levelflow/GameManager.h"
-#include "game/levelflow/ProgressKeys.h"
-#include "game/levelflow/SceneNames.h"
+#include "game/vocabulary/ProgressKeys.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 namespace levelflow_test {

@@ -12,8 +12,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/levelflow/Destroyer.h"
 #include "game/levelflow/FakeLoading.h"
-#include "game/levelflow/SceneNames.h"
 #include "game/levelflow/ShowHide.h"
+#include "game/vocabulary/SceneNames.h"
 #include "support/World.h"
 
 using skipper::Handle;
@@ -96,7 +96,9 @@ TEST_F(Loading, ABarGivenNoTimeShowsZeroPerCentAndOpensTheMenuOnceItMoves) {
     Scene::findObjectOfType<Brev::FakeLoading>()->fakeLoadingTime = 0;
     while (!menuLoaded() && Time::time() < 10) {
         world.step();
-        if (!menuLoaded()) { EXPECT_EQ(watch->label, "LOADING...0%"); }
+        if (!menuLoaded()) {
+            EXPECT_EQ(watch->label, "LOADING...0%");
+        }
     }
     EXPECT_TRUE(menuLoaded());
     EXPECT_EQ(watch->label, "LOADING...0%");  // infinity has no whole number of per cent

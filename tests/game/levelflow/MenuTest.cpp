@@ -2,6 +2,7 @@
 // starting levels, the start button beside the shop, the sound switch, the privacy page, quitting.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -15,8 +16,8 @@
 #include "game/levelflow/LevelBtn.h"
 #include "game/levelflow/MenuManager.h"
 #include "game/levelflow/PrivacyPolicy.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 using skipper::PreferenceStore;
@@ -145,6 +146,29 @@ TEST_F(Menu, AWonLevelOpensTheNextAtTheNextMenuStartOneLevelPerWin) {
     expectLocked(4);
 }
 
+// Stars no button can show (a tampered file) show as the nearest count, said with the key; every
+// button of the list is still built and set.
+TEST_F(Menu, StoredStarsOutsideTheirRangeShowAsTheNearestCountAndTheListIsWhole) {
+    const struct { int stored, shown; } cases[] = {{7, 3}, {4, 3}, {INT_MAX, 3}, {-2, -1}, {-5, -1}, {INT_MIN, -1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        PreferenceStore::setInt(K::levelStars(1), 1);
+        PreferenceStore::setInt(K::levelStars(2), c.stored);
+        world.clearLog();
+        loadMenu();
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0) << world.log().back().text;
+        EXPECT_EQ(world.countLogged("key \"levelStars2\" holds " + std::to_string(c.stored) + ","), 1);
+        EXPECT_EQ(PreferenceStore::getInt(K::levelStars(2)), c.stored) << "the store keeps what it holds";
+        expectUnlocked(1, 1);
+        if (c.shown < 0)
+            expectLocked(2);
+        else
+            expectUnlocked(2, c.shown);
+        ASSERT_EQ(anyObject("PanelLevels")->children().size(), 10u);
+        expectLocked(10);
+    }
+}
+
 TEST_F(Menu, LevelsAddedAboveWonOnesAreLockedFirstAndOpenAtTheFollowingStart) {
     // Six levels, all won, then the menu lists ten: level 7 has no key when level 6 is examined.
     PreferenceStore::deleteAll();
@@ -249,15 +273,18 @@ TEST_F(Menu, StartBesideTheShopWaitsForAVesselChangeAndTheShopsButtonsHideMeanwh
     EXPECT_FALSE(levelLoaded());
 }
 
-TEST_F(Menu, TheSoundSwitchFirstShowsOnThenSilencesUntilTheNextMenuStart) {
+// The switch turns what is heard, and what it last chose holds at the next start, shown by the
+// speaker from the first frame.
+TEST_F(Menu, TheSoundSwitchTurnsTheSoundAndItsChoiceHoldsAtTheNextStart) {
     auto listener = [] { return Scene::find("Main Camera")->getComponent<skipper::AudioListener>(); };
     auto picture = [] { return Scene::find("BtnSound")->getComponent<skipper::UiImage>()->picture.name; };
     EXPECT_TRUE(listener()->enabled());
+    EXPECT_EQ(picture(), "sound_on") << "a new installation plays sound and says so";
     const struct {
         int pause;
         const char* picture;
         bool heard;
-    } presses[] = {{1, "sound_on", true}, {0, "sound_off", false}, {1, "sound_on", true}, {0, "sound_off", false}};
+    } presses[] = {{0, "sound_off", false}, {1, "sound_on", true}, {0, "sound_off", false}};
     for (auto p : presses) {
         click("BtnSound");
         EXPECT_EQ(PreferenceStore::getInt(K::kSoundSwitch), p.pause);
@@ -265,8 +292,9 @@ TEST_F(Menu, TheSoundSwitchFirstShowsOnThenSilencesUntilTheNextMenuStart) {
         EXPECT_EQ(listener()->enabled(), p.heard);
     }
     loadMenu();
-    EXPECT_TRUE(listener()->enabled());
-    EXPECT_EQ(PreferenceStore::getInt(K::kSound), 1);
+    EXPECT_FALSE(listener()->enabled()) << "silenced stays silenced at the next start";
+    EXPECT_EQ(picture(), "sound_off");
+    EXPECT_EQ(PreferenceStore::getInt(K::kSound), 1) << "\"sound\" itself is never changed";
     // Without "Main Camera" the switch writes and shows, then stops with an error.
     skipper::SceneObject::destroy(Scene::find("Main Camera"));
     world.step();

@@ -47,6 +47,7 @@ struct Level {
 
     explicit Level(int vessel = 0) {
         PreferenceStore::setInt("selectedhelicopter", vessel);
+        PreferenceStore::setInt("helicopterbought_" + std::to_string(vessel), 1);  // only a bought vessel sails
         PreferenceStore::setInt("levelCurrent", 1);  // the berth watch starts at a level's berth
         piloting_test::loadPilotingScene();
         world.step();
@@ -151,10 +152,10 @@ TEST(PilotingScene, FullAheadCruisesWellAboveTwelveWithinHalfAMinute) {
     float crossed = -1;
     for (int s = 1; s <= 30; ++s) {
         level.world.stepSeconds(1);
-        if (crossed < 0 && level.body->speed() > ShipControl::kKeyTurnSpeed) crossed = float(s);
+        if (crossed < 0 && level.body->speed() > 12.0f) crossed = float(s);
     }
     EXPECT_GT(crossed, 0);
-    EXPECT_LE(crossed, 20) << "faster than the keyboard-turning threshold well inside half a minute";
+    EXPECT_LE(crossed, 20) << "past 12 well inside half a minute";
     EXPECT_GT(level.body->speed(), 15);
     EXPECT_LT(level.body->speed(), 25);
     const glm::vec3 v = level.body->velocity();

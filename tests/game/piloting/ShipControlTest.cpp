@@ -1,7 +1,8 @@
-// The ferry's motion: the lagging engine thrust, the arrow keys, the wheel's torque, levelling,
-// the vessel model shown, and the ramps.
+// The ferry's motion: the lagging engine thrust, the arrow keys (Left and Right through the wheel), the wheel's torque,
+// levelling, the vessel model shown, and the ramps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/piloting/ShipControl.h"
 #include "game/piloting/TouchController.h"
+#include "game/piloting/VesselHandling.h"
 #include "game/piloting/WheelControl.h"
 #include "support/World.h"
 
@@ -41,9 +43,10 @@ struct Ferry {
     Handle<WheelControl> wheel;
     std::vector<Handle<SceneObject>> models;
 
-    explicit Ferry(std::optional<int> selected = std::nullopt) {
+    explicit Ferry(std::optional<int> selected = std::nullopt, std::vector<int> bought = {1, 2}) {
         Time::setTimeScale(1);
         if (selected) PreferenceStore::setInt("selectedhelicopter", *selected);
+        for (int v : bought) PreferenceStore::setInt("helicopterbought_" + std::to_string(v), 1);
         Engine::beginBatch();
         SceneObject::create("pivot")->addComponent<RectTransform>();
         telegraph = SceneObject::create("Telegraph")->addComponent<EngineControl>();
@@ -101,14 +104,85 @@ TEST(ShipControl, ShowsTheSelectedVesselAndTakesItsRampPlayer) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.models[i]->activeSelf(), i == c.shown) << what << " model " << i;
         EXPECT_EQ(f.ship->anim, f.models[c.shown]->getComponent<AnimationPlayer>()) << what;
         EXPECT_EQ(f.ship->rb, f.body) << what;
-        for (const char* clip : {"FrontUp", "FrontDown", "BackUp", "BackDown"})
-            EXPECT_FLOAT_EQ(f.ship->anim->speed(clip), 0.1f) << what << " " << clip;
+        // The base vessel's ramps take ten times their clips; the larger vessels' are quicker.
+        for (const char* clip : {"FrontUp", "FrontDown", "BackUp", "BackDown"}) {
+            if (c.shown == 0) {
+                EXPECT_FLOAT_EQ(f.ship->anim->speed(clip), 0.1f) << what << " " << clip;
+            } else {
+                EXPECT_GT(f.ship->anim->speed(clip), 0.1f) << what << " " << clip;
+            }
+        }
         EXPECT_EQ(f.world.countLevel(LogLevel::Error) > 0, c.complains) << what;
         if (c.complains) {
             EXPECT_TRUE(f.world.logged("\"selectedhelicopter\" holds " + what)) << what;
             EXPECT_EQ(PreferenceStore::getInt("selectedhelicopter"), *c.stored) << "the store keeps it";
         }
     }
+}
+
+// The shop stores a browsed vessel as the selection whether or not it is bought; a level is sailed
+// only in a bought one: the selected one if owned, else the largest owned (vessel 0 is free).
+TEST(ShipControl, SailsTheSelectedVesselOnlyIfItIsOwned) {
+    struct Case {
+        int selected;
+        std::vector<int> bought;
+        int sailed;
+    };
+    const Case cases[] = {{2, {}, 0}, {2, {1}, 1}, {1, {2}, 2}, {2, {1, 2}, 2}, {0, {2}, 0}, {1, {1}, 1}};
+    for (const Case& c : cases) {
+        Ferry f(c.selected, c.bought);
+        SCOPED_TRACE("selected " + std::to_string(c.selected));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.models[i]->activeSelf(), i == c.sailed) << "model " << i;
+        EXPECT_EQ(f.ship->vessel(), c.sailed);
+        EXPECT_EQ(PreferenceStore::getInt("selectedhelicopter"), c.selected) << "the selection is kept";
+    }
+}
+
+// Each upgrade changes the one figure it is named for, a little and the same way at every step;
+// the smallest vessel with nothing bought handles as the bay was laid out for.
+TEST(VesselHandlingTest, EachUpgradeStepChangesItsFigureModestlyAndMonotonically) {
+    const VesselHandling base = VesselHandling::of(0, {0, 0, 0, 0, 0});
+    EXPECT_FLOAT_EQ(base.thrust, 1);
+    EXPECT_FLOAT_EQ(base.engineResponse, 1);
+    EXPECT_FLOAT_EQ(base.turning, 1);
+    EXPECT_FLOAT_EQ(base.crashCooldown, 2);
+    EXPECT_FLOAT_EQ(base.rampSeconds, 4.5f);
+    EXPECT_FLOAT_EQ(base.rampLock(), ShipControl::kRampCooldown);
+    using Figure = float (*)(const VesselHandling&);
+    struct Kind {
+        int kind;
+        Figure figure;
+        float sign;  // +1 the figure grows with the level, -1 it falls
+    };
+    const Kind kinds[] = {{VesselHandling::Engine, [](const VesselHandling& h) { return h.thrust; }, 1},
+                          {VesselHandling::Engine, [](const VesselHandling& h) { return h.engineResponse; }, 1},
+                          {VesselHandling::Rudder, [](const VesselHandling& h) { return h.turning; }, 1},
+                          {VesselHandling::Hull, [](const VesselHandling& h) { return h.crashCooldown; }, 1},
+                          {VesselHandling::Ramps, [](const VesselHandling& h) { return h.rampSeconds; }, -1},
+                          {VesselHandling::Fenders, [](const VesselHandling& h) { return h.gentleLanding; }, 1}};
+    for (int vessel = 0; vessel < 3; ++vessel)
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE("vessel " + std::to_string(vessel) + " kind " + std::to_string(k.kind));
+            std::array<int, 5> levels{};
+            float last = k.figure(VesselHandling::of(vessel, levels));
+            const float first = last;
+            for (int level = 1; level <= 4; ++level) {
+                levels[size_t(k.kind)] = level;
+                const float now = k.figure(VesselHandling::of(vessel, levels));
+                EXPECT_GT((now - last) * k.sign, 0) << "level " << level;
+                last = now;
+            }
+            EXPECT_LT(std::fabs(last - first) / first, 0.45f) << "four steps stay modest";
+            // The other kinds leave this figure alone.
+            std::array<int, 5> others{4, 4, 4, 4, 4};
+            others[size_t(k.kind)] = 0;
+            EXPECT_FLOAT_EQ(k.figure(VesselHandling::of(vessel, others)), first);
+        }
+    // The larger vessels differ in the same figures, each no worse than the one below it.
+    for (int vessel = 1; vessel < 3; ++vessel)
+        for (const Kind& k : kinds)
+            EXPECT_GE(
+                (k.figure(VesselHandling::of(vessel, {})) - k.figure(VesselHandling::of(vessel - 1, {}))) * k.sign, 0);
 }
 
 TEST(ShipControl, EngineOrderIsFollowedWithATenSecondLag) {
@@ -152,37 +226,59 @@ TEST(ShipControl, ReversalPassesGraduallyThroughZero) {
     EXPECT_NEAR(f.ship->engineLevel() / last, 0.368f, 0.01f) << "stop decays with the same lag";
 }
 
-TEST(ShipControl, ArrowKeysTurnOnlyAboveTwelveAndPushAlways) {
+TEST(ShipControl, UpAndDownPushAlwaysAndLeaveTheEngineAlone) {
     struct Case {
         const char* what;
         std::vector<Key> keys;
-        glm::vec3 velocity;
-        float torque;  // times tspeed * dt
         float thrust;  // times speed * dt, along the bow
     };
     const Case cases[] = {
-        {"left at exactly 12", {Key::Left}, {0, 0, 12}, 0, 0},
-        {"right at exactly 12", {Key::Right}, {0, 0, 12}, 0, 0},
-        {"left above 12", {Key::Left}, {0, 0, 12.01f}, -1, 0},
-        {"right above 12", {Key::Right}, {0, 0, 12.5f}, 1, 0},
-        {"speed is the whole velocity", {Key::Right}, {9, 0, 8}, 1, 0},
-        {"astern counts too", {Key::Left}, {0, 0, -13}, -1, 0},
-        {"both turning keys: left", {Key::Left, Key::Right}, {0, 0, 20}, -1, 0},
-        {"left at rest", {Key::Left}, {0, 0, 0}, 0, 0},
-        {"ahead at rest", {Key::Up}, {0, 0, 0}, 0, 1},
-        {"astern is two thirds", {Key::Down}, {0, 0, 0}, 0, -1 / 1.5f},
-        {"both thrust keys: ahead", {Key::Up, Key::Down}, {0, 0, 0}, 0, 1},
-        {"ahead while turning", {Key::Up, Key::Right}, {0, 0, 15}, 1, 1},
+        {"ahead at rest", {Key::Up}, 1},
+        {"astern is two thirds", {Key::Down}, -1 / 1.5f},
+        {"both thrust keys: ahead", {Key::Up, Key::Down}, 1},
     };
     for (const Case& c : cases) {
         Ferry f;
         f.holdForces();
         for (Key k : c.keys) f.world.input().keyDown(k);
-        f.body->setVelocity(c.velocity);
         f.frame();
-        EXPECT_NEAR(f.body->pendingTorque().y, c.torque * kTSpeed * f.dt, 1e-4) << c.what;
+        EXPECT_NEAR(f.body->pendingTorque().y, 0, 1e-4) << c.what;
         EXPECT_NEAR(f.body->pendingForce().z, c.thrust * kSpeed * f.dt, 1e-4) << c.what;
         EXPECT_EQ(f.ship->engineLevel(), 0) << c.what << ": the keys leave the engine alone";
+    }
+}
+
+// Left and Right turn the wheel itself, at any speed: its picture shows them, and the torque is
+// the wheel's at the angle they gave it. Let go, the wheel comes back as after a finger.
+TEST(ShipControl, NewcomerArrowKeysTurnTheWheelAndSteerAsItDoes) {
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        glm::vec3 velocity;
+        int frames;
+        float angle;  // the wheel's, after the frames
+    };
+    const Case cases[] = {
+        {"left at rest", {Key::Left}, {0, 0, 0}, 30, -WheelControl::kKeyTurnRate * 0.5f},
+        {"right under way", {Key::Right}, {0, 0, 15}, 30, WheelControl::kKeyTurnRate * 0.5f},
+        {"held long: the wheel's limit", {Key::Right}, {0, 0, 5}, 240, 180},
+        {"both: left", {Key::Left, Key::Right}, {0, 0, 0}, 6, -WheelControl::kKeyTurnRate * 0.1f},
+        {"ahead while turning", {Key::Up, Key::Right}, {0, 0, 15}, 6, WheelControl::kKeyTurnRate * 0.1f},
+    };
+    for (const Case& c : cases) {
+        Ferry f;
+        f.holdForces();
+        for (Key k : c.keys) f.world.input().keyDown(k);
+        for (int i = 0; i < c.frames - 1; ++i) f.frame();
+        f.body->setVelocity(c.velocity);
+        const float before = f.body->pendingTorque().y;
+        f.frame();
+        EXPECT_NEAR(f.wheel->angle, c.angle, 0.05f) << c.what;
+        EXPECT_NEAR(f.body->pendingTorque().y - before, f.dt * kTSpeed * ShipControl::WheelFactor(f.wheel->angle), 1e-3)
+            << c.what << ": the wheel's torque at the wheel's angle";
+        for (Key k : c.keys) f.world.input().keyUp(k);
+        f.seconds(2);
+        EXPECT_LT(std::fabs(f.wheel->angle), std::fabs(c.angle) * 0.01f) << c.what << ": back to the centre";
     }
 }
 

@@ -9,9 +9,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/SeaSurface.h"
 #include "engine/render/Sky.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/presentation/Atmosphere.h"
 #include "game/presentation/AtmosphereLook.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/World.h"
 
 using namespace skipper;

@@ -5,9 +5,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/presentation/GraphicsQuality.h"
 #include "game/presentation/GraphicsSwitch.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/World.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(GraphicsSetting, TheMenuEntrySwitchesStoresAndShowsTheSetting) {
     entry->label = text;
     GraphicsQuality::install();  // nothing stored: measuring, on high
     world.step();
-    EXPECT_EQ(text->text, "Graphics: High");
+    EXPECT_EQ(text->text, "Graphics: measuring\u2026") << "not High, which a slow machine would then flip to Low";
     entry->Toggle();
     EXPECT_EQ(text->text, "Graphics: Low");
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::Low);
@@ -80,6 +80,19 @@ TEST_F(GraphicsSetting, TheMenuEntrySwitchesStoresAndShowsTheSetting) {
     entry->Toggle();
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::High);
     EXPECT_EQ(text->text, "Graphics: High");
+}
+
+// A first run on a slow machine: the entry says it is measuring until the choice is made, then
+// shows the choice.
+TEST_F(GraphicsSetting, NewcomerTheMenuEntrySaysItIsMeasuringUntilTheChoiceIsMade) {
+    auto o = skipper::SceneObject::create("BtnGraphics");
+    auto text = o->addComponent<skipper::Text>();
+    o->addComponent<GraphicsSwitch>()->label = text;
+    GraphicsQuality::install();
+    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds) + 1.0f, 1 / 30.0f);
+    EXPECT_EQ(text->text, "Graphics: measuring\u2026");
+    world.stepSeconds(float(GraphicsQuality::kSampleSeconds), 1 / 30.0f);
+    EXPECT_EQ(text->text, "Graphics: Low");
 }
 
 }  // namespace

@@ -4,14 +4,16 @@
 
 #include <climits>
 
+#include <sqlite3.h>
+
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/levelflow/ProgressKeys.h"
 #include "game/shop/ShopManager.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "support/MenuWorld.h"
 
 using skipper::PreferenceStore;
@@ -88,6 +90,70 @@ TEST_F(Shop, TheFirstStartSeedsTheTablesAndGrantsTheStartingMoneyOnce) {
     EXPECT_EQ(PreferenceStore::getInt(K::upgrade(0, 0)), 2);
     EXPECT_FALSE(world.logged("money = "));
     EXPECT_EQ(shop()->moneyText->text, "0");
+}
+
+// A selection no vessel has (a tampered file) reads as the nearest vessel, said once with its key:
+// the window is whole, a purchase is of a vessel that exists, and the arrows stop at the ends.
+TEST_F(Shop, AStoredSelectionOutsideTheVesselsReadsAsTheNearestOne) {
+    const struct {
+        int stored, read, outward;
+    } cases[] = {{99, 2, 1}, {3, 2, 1}, {INT_MAX, 2, 1}, {-1, 0, -1}, {INT_MIN, 0, -1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        PreferenceStore::deleteAll();
+        loadMenu();  // a first run again
+        PreferenceStore::setInt(K::kSelectedVessel, c.stored);
+        world.clearLog();
+        loadMenu();
+        settle();
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0) << world.log().back().text;
+        EXPECT_EQ(world.countLogged("key \"selectedhelicopter\" holds " + std::to_string(c.stored) + ","), 1);
+        EXPECT_EQ(shop()->SelectedHelicopter, c.read);
+        EXPECT_EQ(priceText(), c.read == 0 ? "Owned" : "2000");
+        for (auto& b : shop()->UpgradeButtons) EXPECT_EQ(b->activeSelf(), c.read == 0);
+
+        setMoney(5000);
+        shopCall("BTN_BuyHelicopter");
+        EXPECT_TRUE(PreferenceStore::hasKey(K::vesselBought(c.read)));
+        EXPECT_FALSE(PreferenceStore::hasKey(K::vesselBought(c.stored)));
+        EXPECT_EQ(PreferenceStore::getInt(K::kMoney), c.read == 0 ? 5000 : 3000);
+
+        shopCall("BTN_ChangeHelicopter", c.outward);
+        EXPECT_EQ(shop()->SelectedHelicopter, c.read);
+        EXPECT_EQ(PreferenceStore::getInt(K::kSelectedVessel), c.read);
+        settle();
+    }
+}
+
+// A "money" row that cannot be read (a tampered file) is skipped with its key said, and a shop
+// already seeded is not seeded again: upgrades, vessels and the selection stay as they were.
+TEST_F(Shop, AMoneyRowThatCannotBeReadNeverSeedsTheShopAgain) {
+    for (const char* value : {"2147483648", "-2147483649", "'lots'", "12.5", "x'00'"}) {
+        SCOPED_TRACE(value);
+        PreferenceStore::setInt(K::kMoney, 700);
+        PreferenceStore::setInt(K::upgrade(0, 0), 2);
+        PreferenceStore::setInt(K::upgradeMax(1, 3), 3);
+        PreferenceStore::setInt(K::kSelectedVessel, 1);
+        PreferenceStore::setInt(K::vesselBought(1), 1);
+        const std::string path = PreferenceStore::path();
+        PreferenceStore::close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::string sql = std::string("UPDATE prefs SET value = ") + value + " WHERE key = 'money'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        world.clearLog();
+        PreferenceStore::open(path);
+        loadMenu();
+        EXPECT_TRUE(world.logged("skipped key \"money\"")) << value;
+        EXPECT_FALSE(PreferenceStore::hasKey(K::kMoney));
+        EXPECT_EQ(PreferenceStore::getInt(K::upgrade(0, 0)), 2);
+        EXPECT_EQ(PreferenceStore::getInt(K::upgradeMax(1, 3)), 3);
+        EXPECT_EQ(PreferenceStore::getInt(K::kSelectedVessel), 1);
+        EXPECT_TRUE(PreferenceStore::hasKey(K::vesselBought(1)));
+        EXPECT_FALSE(world.logged("money = "));
+        EXPECT_EQ(shop()->moneyText->text, "0");
+    }
 }
 
 TEST_F(Shop, AnUpgradeIsBoughtWithExactlyItsPriceAndNotOneCoinLess) {

@@ -1,7 +1,8 @@
-#include "game/levelflow/GameStart.h"
+#include "game/startup/GameStart.h"
 
 #include "engine/prefs/PreferenceStore.h"
-#include "game/levelflow/ProgressKeys.h"
+#include "engine/ui/PortraitCover.h"
+#include "game/vocabulary/ProgressKeys.h"
 #include "game/presentation/GraphicsQuality.h"
 
 void GameStart::apply() const {
@@ -10,4 +11,6 @@ void GameStart::apply() const {
     if (graphics == "low") quality = skipper::RenderQuality::Low;
     if (graphics == "high") quality = skipper::RenderQuality::High;
     if (quality || !headless) GraphicsQuality::install(quality);
+    // Every screen is laid out for landscape: a phone held upright is asked to turn.
+    skipper::PortraitCover::instance().setMessage("Turn your phone sideways to play");
 }

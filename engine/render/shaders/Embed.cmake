@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ header holding every .glsl file of SHADER_DIR as a string constant: Foo.glsl
+# becomes kFoo. Run by the build whenever a shader changes; the header is rewritten only when its
+# text does, so an unchanged shader costs no recompile.
+file(GLOB shaders "${SHADER_DIR}/*.glsl")
+list(SORT shaders)
+set(text "#pragma once\n// Written by the build from engine/render/shaders/*.glsl: edit those, not this.\n\n")
+string(APPEND text "namespace skipper::GlShaderFiles {\n")
+foreach(shader IN LISTS shaders)
+  get_filename_component(stem "${shader}" NAME_WE)
+  file(READ "${shader}" source)
+  string(FIND "${source}" ")glsl\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${shader} holds the text )glsl\" that ends its embedded string")
+  endif()
+  string(APPEND text "\ninline constexpr const char k${stem}[] = R\"glsl(${source})glsl\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace skipper::GlShaderFiles\n")
+file(WRITE "${OUTPUT}.new" "${text}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
