@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 
 extern char** environ;
 
@@ -46,14 +48,24 @@ ChildRun runChild(const std::vector<std::string>& command, const std::vector<std
     std::string seen;
     char buf[4096];
     bool stop = false;
+    // The child's own high-water mark, read while it runs: the system's count at its end would
+    // include this process's memory, which a spawned child shares until it starts the command.
+    auto readPeak = [&] {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string key;
+        long kb = 0;
+        while (status >> key)
+            if (key == "VmHWM:" && status >> kb) run.peakKb = std::max(run.peakKb, kb);
+    };
     while (!failed) {
+        readPeak();
         pollfd pfd{out[0], POLLIN, 0};
         const double waited = std::chrono::duration<double>(Clock::now() - start).count();
         if (waited > limitSeconds) {
             stop = true;
             break;
         }
-        if (poll(&pfd, 1, 200) < 0) break;
+        if (poll(&pfd, 1, 20) < 0) break;
         if (!(pfd.revents & (POLLIN | POLLHUP))) continue;
         const ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0) break;  // the child closed its stderr: it ended
@@ -68,9 +80,7 @@ ChildRun runChild(const std::vector<std::string>& command, const std::vector<std
         if (stop) kill(pid, SIGKILL);
         while (read(out[0], buf, sizeof buf) > 0) {}
         int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        run.peakKb = usage.ru_maxrss;
+        waitpid(pid, &status, 0);
         if (!stop && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     }
     close(out[0]);

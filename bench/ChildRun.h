@@ -7,7 +7,7 @@ namespace bench {
 
 struct ChildRun {
     double secondsToLine = -1;  // from the start to the awaited line on stderr; negative if it never came
-    long peakKb = 0;            // the child's peak resident memory
+    long peakKb = 0;            // the child's peak resident memory, as read while it ran
     int status = -1;            // exit status, or -1 when it did not exit by itself
 };
 

@@ -154,12 +154,13 @@ double secondsOfSteps(int parkedCars) {
             ->setEnabled(false);
     for (int i = 0; i < 100; ++i) world.step(1, Time::kFixedStep);  // down on their wheels, then still
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
+    constexpr int steps = 200;
+    for (int i = 0; i < steps; ++i) {
         level.ferry->addRelativeForce({0, 0, 200000});
         Physics::simulate(Time::kFixedStep);
     }
     VehicleInput::reset();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 200;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / steps;
 }
 
 void BM_ParkedCars(benchmark::State& state) {

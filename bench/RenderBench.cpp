@@ -64,10 +64,11 @@ struct Window {
 
     // The harbour with as many of the game's other parts (the ferry, its controls, the level UI) as load.
     void loadHarbour() {
-        std::vector<std::string> parts{"Harbour.json"};
-        // The ferry and its controls refer to each other, so they come together.
+        // The harbour seen from its own camera, then the level's parts that stand without the rest.
+        std::vector<std::string> parts{"HarbourView.json"};
+        // The ferry, its controls and the level's UI refer to each other, so they come together.
         const std::vector<std::vector<std::string>> groups{
-            {"Ferry.json", "Controls.json"}, {"LevelUi.json"}, {"Cars.json"}, {"Cameras.json"}};
+            {"Ferry.json", "Controls.json", "LevelUi.json", "CargoUi.json"}, {"LevelUi.json"}};
         for (const auto& group : groups) {
             std::vector<std::string> with = parts;
             with.insert(with.end(), group.begin(), group.end());

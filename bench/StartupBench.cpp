@@ -65,8 +65,14 @@ bool startUpsInTurn(benchmark::State& state, const StartUp& timed, const StartUp
     return true;
 }
 
-const std::vector<std::string> kGameToFirstFrame{
-    SKIPPER_GAME_EXE, "--frames", "1", "--no-vsync", "--prefs", prefsFile("skipper-startup-bench.sqlite3")};
+// --verbose: "first frame shown" is an information line, which the terminal shows only then.
+const std::vector<std::string> kGameToFirstFrame{SKIPPER_GAME_EXE,
+                                                 "--frames",
+                                                 "1",
+                                                 "--no-vsync",
+                                                 "--verbose",
+                                                 "--prefs",
+                                                 prefsFile("skipper-startup-bench.sqlite3")};
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     double g = 0, e = 0;
