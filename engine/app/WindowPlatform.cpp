@@ -65,9 +65,14 @@ struct WindowPlatform::Impl final : Subsystem {
         input->setGeometry(window->pixelScale(), d);
     }
 
+    // What the UI shows goes one way: the canvas and the GUI list it, the renderer names the
+    // textures it is shown with, the painter draws it.
     void paintUi() {
         const glm::ivec2 d = window->drawableSize();
-        painter->paint(d, Time::unscaledDeltaTime(), CanvasSystem::instance().drawItems(), Gui::commands());
+        std::vector<CanvasDrawItem> canvas = CanvasSystem::instance().drawItems();
+        std::vector<GuiDrawCommand> gui = Gui::commands();
+        Renderer::instance().resolveUiTextures(canvas, gui);
+        painter->paint(d, Time::unscaledDeltaTime(), canvas, gui);
     }
 
     void present() override {

@@ -174,14 +174,14 @@ void Engine::runPendingStarts() {
 void Engine::requestDestroy(SceneObject& o) {
     if (o.destroyPending_) return;
     o.destroyPending_ = true;
-    ++SceneObject::structureVersion_;
+    ++SceneObject::hierarchyVersion_;
     S().pendingDestroy.push_back(&o);
 }
 
 void Engine::requestDestroy(Component& c) {
     if (c.destroyPending_ || dynamic_cast<Transform*>(&c)) return;
     c.destroyPending_ = true;
-    ++SceneObject::structureVersion_;
+    ++SceneObject::hierarchyVersion_;
     S().pendingComponentDestroy.push_back(&c);
 }
 
@@ -215,7 +215,7 @@ void Engine::flushDestroyed() {
             if (!s.buried.count(o)) destroyNow(o);
     }
     if (s.graveyard.empty() && s.componentGraveyard.empty()) return;
-    ++SceneObject::structureVersion_;  // what goes now may still be kept as found
+    ++SceneObject::hierarchyVersion_;  // what goes now may still be kept as found
 
     std::unordered_set<const void*> dead;
     std::function<void(SceneObject*)> collect = [&](SceneObject* o) {

@@ -25,6 +25,7 @@ void labelUnsetReferences(Component& c) {
 
 Handle<SceneObject> SceneObject::create(std::string name, Handle<SceneObject> parent) {
     auto* o = new SceneObject();
+    ++hierarchyVersion_;
     o->name_ = std::move(name);
     Engine::objectCreated(o);
     auto t = std::make_unique<Transform>();
@@ -66,6 +67,7 @@ void SceneObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++hierarchyVersion_;
     if (now) {
         everActive_ = true;
         Engine::objectBecameActive(*this);
@@ -86,8 +88,8 @@ void SceneObject::setParent(Handle<SceneObject> newParentHandle, bool keepWorldP
     glm::quat rot = transform_->rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = np;
+    ++hierarchyVersion_;
     if (np) np->children_.push_back(this);
-    ++structureVersion_;
     transform_->parentChanged();
     if (keepWorldPose) {
         transform_->setPosition(pos);
@@ -125,9 +127,9 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
 void SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->owner_ = this;
     c->type_ = &type;
-    ++structureVersion_;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++hierarchyVersion_;
     labelUnsetReferences(ref);
     Engine::componentAttached(ref);
 }

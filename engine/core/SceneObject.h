@@ -83,11 +83,11 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Changes whenever any object gains or loses a component or a parent, or goes: what is worked
-    // out from the hierarchy (which body a collider belongs to) may be kept until it changes.
-    static uint64_t structureVersion() { return structureVersion_; }
-
     std::string describe() const override { return "'" + name_ + "'"; }
+    // Changes whenever an object is made, moved to another parent, turns active or inactive in
+    // the world, gains a component, or it or a component is to go and then goes: what a cache of
+    // the hierarchy (the canvas's layout, the body a collider belongs to) checks.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     uint64_t creationIndex() const { return creationIndex_; }
 
     ~SceneObject() override;
@@ -111,7 +111,7 @@ private:
     std::vector<SceneObject*> children_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    static inline uint64_t structureVersion_ = 0;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>

@@ -329,7 +329,7 @@ bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
 
 RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
     // The walk up the parents is kept until the hierarchy changes anywhere.
-    if (c.bodySeenAt != SceneObject::structureVersion() || !c.bodySeenValid) {
+    if (c.bodySeenAt != SceneObject::hierarchyVersion() || !c.bodySeenValid) {
         c.bodySeen = nullptr;
         for (SceneObject* o = &c.collider->owner(); o && !c.bodySeen; o = o->parent().get())
             for (auto& comp : o->components())
@@ -337,7 +337,7 @@ RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
                     c.bodySeen = rb;
                     break;
                 }
-        c.bodySeenAt = SceneObject::structureVersion();
+        c.bodySeenAt = SceneObject::hierarchyVersion();
         c.bodySeenValid = true;
     }
     RigidBody* rb = c.bodySeen;

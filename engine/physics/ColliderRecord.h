@@ -35,7 +35,7 @@ struct Collider::Record {
 
     RigidBody::Record* body = nullptr;  // the body it is part of (null: static)
     RigidBody* bodySeen = nullptr;      // the nearest body at or above it, as last found
-    uint64_t bodySeenAt = 0;            // SceneObject::structureVersion() then
+    uint64_t bodySeenAt = 0;            // SceneObject::hierarchyVersion() then
     bool bodySeenValid = false;
     btTransform local = btTransform::getIdentity();  // relative to the body, or the world pose when static
     uint64_t stamp = 0;

@@ -290,4 +290,8 @@ uint32_t Renderer::textureFor(const Texture& texture, bool* flipped) {
 
 uint32_t Renderer::textureFor(const Picture& picture) { return uiTextures_.textureFor(*device_, picture); }
 
+void Renderer::resolveUiTextures(std::vector<CanvasDrawItem>& canvas, std::vector<GuiDrawCommand>& gui) {
+    uiTextures_.resolve(*device_, canvas, gui);
+}
+
 }  // namespace skipper

@@ -40,8 +40,10 @@ class MeshRenderer;
 class NullRenderDevice;
 class RenderDevice;
 class RenderTarget;
-struct Texture;
+struct CanvasDrawItem;
+struct GuiDrawCommand;
 struct Picture;
+struct Texture;
 
 class Renderer final : public Subsystem {
 public:
@@ -76,10 +78,11 @@ public:
     int lastCameraCount() const { return lastCameras_; }
     int lastCulledCount() const { return lastCulled_; }
 
-    // The device texture that shows a UI texture or picture, or 0 for none. A texture is a render
-    // target's image or, by name, a named render target or a picture; pictures come from the
-    // PictureLibrary, uploaded on first use. `flipped` says the texture's rows start at the bottom
-    // (a render target's), so the UI must turn it round.
+    // Fills in the device textures that show the UI's pictures and textures (see UiTextureCache),
+    // just before the UI is painted.
+    void resolveUiTextures(std::vector<CanvasDrawItem>& canvas, std::vector<GuiDrawCommand>& gui);
+    // The device texture that shows one UI texture or picture, or 0 for none; `flipped`: its rows
+    // start at the bottom (a render target's).
     uint32_t textureFor(const Texture& texture, bool* flipped = nullptr);
     uint32_t textureFor(const Picture& picture);
 

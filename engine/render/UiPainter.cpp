@@ -12,8 +12,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/PictureLibrary.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextMarkup.h"
 #include "engine/render/UiFontAtlas.h"
 #include "engine/ui/CanvasSystem.h"
@@ -82,16 +80,16 @@ struct UiPainter::Impl {
     }
 
     // A picture nine-sliced over w x h: corners keep their size, edges stretch one way, the middle both.
-    void nineSlice(ImDrawList* dl, uint32_t texture, const PictureLibrary::Art& art, float w, float h, ImU32 col) {
+    void nineSlice(ImDrawList* dl, const ResolvedTexture& shown, float w, float h, ImU32 col) {
         const float uiScale = 0.5f * screenHeight / 720.0f;
-        const float b = std::min({float(art.border) * uiScale, w * 0.5f, h * 0.5f});
-        const float ub = float(art.border) / float(art.image.width), vb = float(art.border) / float(art.image.height);
+        const float b = std::min({float(shown.border) * uiScale, w * 0.5f, h * 0.5f});
+        const float ub = float(shown.border) / float(shown.width), vb = float(shown.border) / float(shown.height);
         const float xs[4] = {0, b, w - b, w}, ys[4] = {0, b, h - b, h};
         const float us[4] = {0, ub, 1 - ub, 1}, vs[4] = {0, vb, 1 - vb, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                    image(dl, texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                    image(dl, shown.id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
                           col);
     }
 
@@ -150,31 +148,29 @@ struct UiPainter::Impl {
         const glm::mat3 frame(glm::vec3((tr - tl) / w, 0), glm::vec3((bl - tl) / h, 0), glm::vec3(tl, 1));
         const ImU32 col = packed(vec(item.color));
         Transformed t(dl, frame);
-        Renderer& renderer = Renderer::instance();
         // uv: the shown part, given with its origin at the bottom; picture rows start at the top.
         const Rect& uv = item.uv;
+        const ResolvedTexture& shown = item.shown;
         switch (item.kind) {
             case CanvasDrawItem::Kind::Image: {
-                const uint32_t tex = renderer.textureFor(item.picture);
-                const PictureLibrary::Art* art = tex ? PictureLibrary::find(item.picture.name) : nullptr;
-                if (!tex) {
+                if (!shown.id) {
                     dl->AddRectFilled({0, 0}, {w, h}, col);
-                } else if (art && art->border > 0 && uv == Rect{0, 0, 1, 1}) {
-                    nineSlice(dl, tex, *art, w, h, col);
+                } else if (shown.border > 0 && uv == Rect{0, 0, 1, 1}) {
+                    nineSlice(dl, shown, w, h, col);
                 } else {
-                    image(dl, tex, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y}, col);
+                    image(dl, shown.id, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y},
+                          col);
                 }
                 break;
             }
             case CanvasDrawItem::Kind::RawImage: {
-                bool bottomUp = false;
-                const uint32_t tex = renderer.textureFor(item.texture, &bottomUp);
-                if (!tex) {
+                if (!shown.id) {
                     dl->AddRectFilled({0, 0}, {w, h}, col);
-                } else if (bottomUp) {
-                    image(dl, tex, {0, 0}, {w, h}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y}, col);
+                } else if (shown.bottomUp) {
+                    image(dl, shown.id, {0, 0}, {w, h}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y}, col);
                 } else {
-                    image(dl, tex, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y}, col);
+                    image(dl, shown.id, {0, 0}, {w, h}, {uv.x, 1 - (uv.y + uv.height)}, {uv.x + uv.width, 1 - uv.y},
+                          col);
                 }
                 break;
             }
@@ -216,12 +212,9 @@ struct UiPainter::Impl {
                 break;
             case GuiDrawCommand::Kind::Fill: dl->AddRectFilled({0, 0}, {w, h}, packed(tint * vec(c.fill))); break;
             case GuiDrawCommand::Kind::Texture: {
-                Renderer& renderer = Renderer::instance();
-                bool bottomUp = false;
-                const uint32_t tex =
-                    c.picture.empty() ? renderer.textureFor(c.texture, &bottomUp) : renderer.textureFor(c.picture);
-                if (tex)
-                    image(dl, tex, {0, 0}, {w, h}, {0, bottomUp ? 1.0f : 0.0f}, {1, bottomUp ? 0.0f : 1.0f},
+                const bool bottomUp = c.shown.bottomUp;
+                if (c.shown.id)
+                    image(dl, c.shown.id, {0, 0}, {w, h}, {0, bottomUp ? 1.0f : 0.0f}, {1, bottomUp ? 0.0f : 1.0f},
                           packed(tint));
                 break;
             }

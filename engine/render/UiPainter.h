@@ -32,8 +32,8 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    // Draws into the bound window framebuffer of `drawable` pixels. Textures and pictures are
-    // looked up through the Renderer's device.
+    // Draws into the bound window framebuffer of `drawable` pixels, each picture and texture with
+    // the device texture its `shown` names (Renderer::resolveUiTextures fills them in).
     void paint(glm::ivec2 drawable, float dt, const std::vector<CanvasDrawItem>& canvas,
                const std::vector<GuiDrawCommand>& gui);
 

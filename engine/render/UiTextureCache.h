@@ -7,10 +7,13 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace skipper {
 
 class RenderDevice;
+struct CanvasDrawItem;
+struct GuiDrawCommand;
 struct Picture;
 struct Texture;
 
@@ -20,6 +23,9 @@ public:
     // render target's), so the UI must turn it round.
     uint32_t textureFor(RenderDevice& device, const Texture& texture, bool* flipped = nullptr);
     uint32_t textureFor(RenderDevice& device, const Picture& picture);
+    // Fills in what each canvas item and GUI command shows (its `shown`). An item whose texture
+    // cannot be had (a render target the device refuses) is left out, the fault logged once.
+    void resolve(RenderDevice& device, std::vector<CanvasDrawItem>& canvas, std::vector<GuiDrawCommand>& gui);
     // Forgets every upload: a new device holds none of them.
     void clear() { pictureTextures_.clear(); }
 

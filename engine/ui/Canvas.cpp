@@ -14,6 +14,9 @@ float Canvas::scaleFactor() const {
 glm::vec2 Canvas::size() const { return glm::vec2(Screen::width(), Screen::height()) / scaleFactor(); }
 
 void Canvas::onCreate() { CanvasSystem::instance(); }
+void Canvas::onEnable() { CanvasSystem::instance().add(this); }
+void Canvas::onDisable() { CanvasSystem::instance().remove(this); }
+Canvas::~Canvas() { CanvasSystem::instance().remove(this); }
 
 }  // namespace skipper
 

@@ -18,7 +18,10 @@ public:
     // The canvas's own size in canvas units: the screen divided by the scale factor.
     glm::vec2 size() const;
 
+    ~Canvas() override;
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace skipper

@@ -1,49 +1,31 @@
 #pragma once
-// The canvas service: lays the canvases out, finds what is under a pointer and turns this frame's
-// touches and mouse into pointer events (press, release, click, drag) at the frame's pointer step.
-// A process-wide singleton that joins the engine on first use (a Canvas does that when created).
+// The canvas service: lays the canvases out, finds what is under a pointer, routes this frame's
+// touches and mouse as pointer events at the frame's pointer step (see PointerRouter) and lists
+// what to draw. A process-wide singleton that joins the engine on first use (a Canvas does that
+// when created); canvases join its list while enabled on an active object.
 //
 // Draw order is depth first through each canvas's hierarchy, later siblings on top; canvases by
 // sorting order, then creation. Hit testing takes the topmost active, enabled, touch-sensitive
-// graphic whose rectangle holds the point (edges included); events then go to that element or the
-// nearest parent that handles them. A drag that an element further up takes (a swipe area under
-// its buttons) cancels the click of the button it began on. While touches exist the mouse is
-// ignored, since a desktop backend turns the mouse into a touch as well.
-#include <array>
+// graphic whose rectangle holds the point (edges included).
+//
+// The layout (CanvasLayout) is made once a frame, when first asked for, and kept while the
+// hierarchy (SceneObject::hierarchyVersion) and the screen's size stay as they were; it is made
+// again after the game's handlers have run in the pointer step, and for the draw list, which
+// must show what the frame's behaviours have moved.
 #include <memory>
-#include <string>
 #include <vector>
 
-#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
-#include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Rect.h"
-#include "engine/ui/Picture.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Texture.h"
+#include "engine/ui/CanvasDrawItem.h"
 
 namespace skipper {
 
+class Canvas;
+class CanvasLayout;
 class SceneObject;
-class Graphic;
-
-// One graphic to draw, in screen pixels (bottom-left origin), in draw order.
-struct CanvasDrawItem {
-    enum class Kind { Image, RawImage, Text };
-    Kind kind = Kind::Image;
-    Handle<SceneObject> object;
-    std::array<glm::vec2, 4> corners{};  // bottom-left, top-left, top-right, bottom-right
-    Rect uv{0, 0, 1, 1};                 // part of the picture or texture shown (fill, uvRect)
-    Color color;                         // the graphic's color times its button's tint
-    Picture picture;
-    Texture texture;
-    std::string text;
-    float fontSize = 0;  // pixels
-    TextAlignment alignment = TextAlignment::UpperLeft;
-};
 
 class CanvasSystem final : public Subsystem {
 public:
@@ -54,16 +36,21 @@ public:
 
     // The topmost touch-sensitive element under a screen point, or an absent handle.
     Handle<SceneObject> hitTest(glm::vec2 screenPoint) const;
-    // Every element of every active canvas in draw order (the canvases' objects included).
-    std::vector<Handle<SceneObject>> elementsInDrawOrder() const;
     // A pointer is held down over the element: the topmost hit under it is the element or lies
     // inside it. For controls that act while held (a car's accelerator and brake).
     bool pointerHeldOver(const SceneObject& element) const;
     // A pointer that went down on the element (or inside it) is held over it now.
     bool pressedOn(const SceneObject& element) const;
-    // What to draw this frame, in draw order.
+    // What to draw this frame, in draw order, laid out as things stand now.
     std::vector<CanvasDrawItem> drawItems() const;
+    // The canvases as laid out this frame (made now if the last layout is stale).
+    const CanvasLayout& layout() const;
 
+    // Canvases join while enabled on an active object.
+    void add(Canvas* canvas);
+    void remove(Canvas* canvas);
+
+    void inputFrame() override;
     void pointerEvents() override;
     void sceneLoaded() override;
 

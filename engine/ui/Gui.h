@@ -24,6 +24,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/ResolvedTexture.h"
 #include "engine/ui/Texture.h"
 
 namespace skipper {
@@ -40,6 +41,7 @@ struct GuiDrawCommand {
     Color fill;             // a fill's color (times the GUI color)
     Picture picture;        // drawTexture with a picture
     Texture texture;        // drawTexture with a texture
+    ResolvedTexture shown;  // the picture's or texture's, filled in by the renderer
     bool pressed = false;   // a button held down by a pointer that went down on it
 };
 

@@ -7,14 +7,7 @@
 
 namespace skipper {
 
-PortraitCover& PortraitCover::instance() {
-    static PortraitCover* cover = [] {
-        auto* c = new PortraitCover();
-        Engine::addSubsystem(c);
-        return c;
-    }();
-    return *cover;
-}
+PortraitCover& PortraitCover::instance() { return Engine::joined<PortraitCover>(); }
 
 bool PortraitCover::covering() const { return !message_.empty() && Screen::height() > Screen::width(); }
 

@@ -24,6 +24,7 @@ public:
     void guiEnd() override;
 
 private:
+    friend class Engine;
     PortraitCover() = default;
     std::string message_;
 };

@@ -8,8 +8,9 @@
 
 namespace skipper {
 
-Rect UiImage::visibleRect() const {
-    Rect r = UiLayout::of(owner()).rect;
+Rect UiImage::visibleRect() const { return visiblePart(UiLayout::of(owner()).rect); }
+
+Rect UiImage::visiblePart(Rect r) const {
     float f = std::clamp(fillAmount, 0.0f, 1.0f);
     switch (fillDirection) {
         case FillDirection::None: break;

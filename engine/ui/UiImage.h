@@ -18,6 +18,8 @@ public:
 
     // The shown part of the rectangle, in the element's own space.
     Rect visibleRect() const;
+    // The same of a given rectangle of its own (the one its layout gives it).
+    Rect visiblePart(Rect rect) const;
 };
 
 }  // namespace skipper

@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -33,30 +34,14 @@ glm::mat3 uiScale(glm::vec2 s) {
     return m;
 }
 
-namespace {
-bool isRootCanvas(const SceneObject& o) {
-    if (!o.findComponent<Canvas>()) return false;
-    for (auto p = o.parent(); p; p = p->parent())
-        if (p->findComponent<Canvas>()) return false;
-    return true;
+UiLayout UiLayout::ofRootCanvas(const Canvas& canvas) {
+    glm::vec2 size = canvas.size();
+    return {{0, 0, size.x, size.y}, uiScale(glm::vec2(canvas.scaleFactor()))};
 }
-}  // namespace
 
-UiLayout UiLayout::of(const SceneObject& o) {
-    if (isRootCanvas(o)) {
-        auto canvas = o.findComponent<Canvas>();
-        glm::vec2 size = canvas->size();
-        return {{0, 0, size.x, size.y}, uiScale(glm::vec2(canvas->scaleFactor()))};
-    }
-    UiLayout parent;
-    if (auto p = o.parent())
-        parent = of(*p);
-    else
-        parent = {{0, 0, float(Screen::width()), float(Screen::height())},
-                  glm::mat3(1)};  // not on a canvas: plain pixels
+UiLayout UiLayout::within(const UiLayout& parent, const SceneObject& o) {
     auto rt = o.findComponent<RectTransform>();
     if (!rt) return parent;
-
     const Rect& pr = parent.rect;
     glm::vec2 pmin{pr.x, pr.y}, psize{pr.width, pr.height};
     glm::vec2 amin = pmin + rt->anchorMin * psize;
@@ -68,6 +53,30 @@ UiLayout UiLayout::of(const SceneObject& o) {
     out.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     out.toScreen = parent.toScreen * uiTranslate(pivotAt) * uiRotate(rt->rotation) * uiScale({s.x, s.y});
     return out;
+}
+
+UiLayout UiLayout::of(const SceneObject& o) {
+    // The chain up to the top; the outermost canvas on it is the root canvas, and what lies above
+    // that does not matter.
+    std::vector<const SceneObject*> chain;
+    size_t from = 0;
+    const Canvas* root = nullptr;
+    for (const SceneObject* p = &o; p; p = p->parent().get()) {
+        chain.push_back(p);
+        if (const Canvas* c = p->findComponent<Canvas>()) {
+            root = c;
+            from = chain.size() - 1;
+        }
+    }
+    UiLayout layout;
+    if (root) {
+        layout = ofRootCanvas(*root);
+    } else {
+        from = chain.size();
+        layout = {{0, 0, float(Screen::width()), float(Screen::height())}, glm::mat3(1)};  // plain pixels
+    }
+    for (size_t i = from; i-- > 0;) layout = within(layout, *chain[i]);
+    return layout;
 }
 
 std::array<glm::vec2, 4> UiLayout::corners(const Rect& r) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Where a UI object lies: its rectangle in its own space and the map from that space to screen
 // pixels. An object without a RectTransform fills its parent's rectangle; a root canvas fills the
-// screen in canvas units. Engine-internal (the canvas system and RectTransform share it).
+// screen in canvas units; an object on no canvas lies in plain pixels. Engine-internal (the canvas
+// system and RectTransform share it).
 #include <array>
 
 #include <glm/mat3x3.hpp>
@@ -11,13 +12,20 @@
 
 namespace skipper {
 
+class Canvas;
 class SceneObject;
 
 struct UiLayout {
     Rect rect;              // own space
     glm::mat3 toScreen{1};  // own space to pixels from the bottom-left
 
+    // Walks up from the object to its root canvas: for a one-off question. The canvas system lays
+    // every element out once a frame, top down, with the two below.
     static UiLayout of(const SceneObject& object);
+    // A root canvas's own layout: the screen in canvas units.
+    static UiLayout ofRootCanvas(const Canvas& canvas);
+    // The object's layout inside its parent's (the parent's own when it has no RectTransform).
+    static UiLayout within(const UiLayout& parent, const SceneObject& object);
 
     std::array<glm::vec2, 4> corners(const Rect& r) const;  // bottom-left, top-left, top-right, bottom-right
     glm::vec2 toLocal(glm::vec2 screenPoint) const;

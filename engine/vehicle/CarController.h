@@ -1,6 +1,7 @@
 #pragma once
-// A car on four wheels: Bullet's raycast vehicle on the RigidBody of the same object (engine force
-// on the driven wheels, steering on the front pair, brakes, spring-and-damper suspension).
+// A car on four wheels: the physics layer's RaycastVehicle on the RigidBody of the same object
+// (engine force on the driven wheels, steering on the front pair, brakes, spring-and-damper
+// suspension).
 //
 // The controller reads the player (VehicleInput plus keys W throttle, S brake/reverse, A/D steer)
 // only while it is enabled, the engine runs and it is under driver control. Otherwise the pedals

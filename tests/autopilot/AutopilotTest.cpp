@@ -14,6 +14,7 @@
 #include "game/vocabulary/ProgressKeys.h"
 #include "game/vocabulary/SceneNames.h"
 #include "support/MenuWorld.h"
+#include "support/Tap.h"
 #include "support/World.h"
 
 using autopilot::Autopilot;
@@ -63,14 +64,8 @@ void playEveryLevel(uint32_t seed, void (*prepare)(skipper::test::World&) = null
     EXPECT_EQ(world.countLevel(skipper::LogLevel::Error) + world.countLevel(skipper::LogLevel::Exception), 0);
 
     // Back to the menu from the last win, as a player would: every level's button is open.
-    auto home = skipper::Scene::find("BtnWinMainMenu");
-    ASSERT_TRUE(home);
-    const skipper::Rect r = home->getComponent<skipper::RectTransform>()->screenRect();
-    const glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
-    world.input().touchDown(1, c);
-    world.step();
-    world.input().touchUp(1, c);
-    world.step(3);
+    skipper::test::tap(world, "BtnWinMainMenu");
+    world.step(2);
     ASSERT_EQ(skipper::SceneManager::activeSceneName(), SceneNames::kSceneMenu);
     for (int level = 1; level <= kLevels; ++level) {
         EXPECT_GE(PreferenceStore::getInt(ProgressKeys::levelStars(level)), 1) << "level " << level;

@@ -144,16 +144,22 @@ TEST(ProgressCrash, EveryStoreLeftByAKillHoldsWholeOperationsOnly) {
     skipper::test::ScratchDir dir;
     const std::string script = dir.write("session.txt", session());
 
-    // One run to its end: how long a session lasts, and what a whole one stores.
-    const std::string whole = (dir.path() / "whole.sqlite3").string();
+    // Runs to their end, as many at once as the kills below run: how long a session lasts on this
+    // machine under that load (a busy machine stretches it), and what a whole one stores.
+    constexpr int kKills = 36, kAtOnce = 4;
     const auto began = Clock::now();
-    const pid_t pid = start(command(whole, script));
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::vector<pid_t> wholeRuns;
+    for (int i = 0; i < kAtOnce; ++i) {
+        wholeRuns.push_back(start(command((dir.path() / ("whole" + std::to_string(i) + ".sqlite3")).string(), script)));
+        ASSERT_GT(wholeRuns.back(), 0);
+    }
+    for (const pid_t pid : wholeRuns) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
     const auto length = Clock::now() - began;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    PreferenceStore::open(whole);
+    PreferenceStore::open((dir.path() / "whole0.sqlite3").string());
     const Findings complete = examine();
     PreferenceStore::close();
     ASSERT_EQ(complete.fault, "");
@@ -161,7 +167,6 @@ TEST(ProgressCrash, EveryStoreLeftByAKillHoldsWholeOperationsOnly) {
     ASSERT_GT(complete.purchases, 15);
 
     // Kills at seeded moments over the session's length, four runs at a time.
-    constexpr int kKills = 36, kAtOnce = 4;
     std::mt19937 random(24);
     std::uniform_int_distribution<long long> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(length).count());

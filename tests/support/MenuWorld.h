@@ -16,6 +16,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SceneEvent.h"
+#include "support/Tap.h"
 #include "support/World.h"
 
 namespace skipper::test {
@@ -89,19 +90,11 @@ protected:
         }
         return object;
     }
-    glm::vec2 centreOf(const std::string& name) const {
-        auto object = find(name);
-        Rect r = object->getComponent<RectTransform>()->screenRect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
+    glm::vec2 centreOf(const std::string& name) const { return test::centreOf(*find(name)); }
     // A touch pressed and released on the middle of an element, a frame each.
     void click(const std::string& name) {
         ASSERT_TRUE(find(name)) << "no active " << name;
-        glm::vec2 c = centreOf(name);
-        world.input().touchDown(1, c);
-        world.step();
-        world.input().touchUp(1, c);
-        world.step();
+        tap(world, find(name));
     }
 
     World world;

@@ -44,6 +44,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RawImage.h"
+#include "support/Pixels.h"
 
 namespace skipper::render_test {
 
@@ -78,14 +79,9 @@ namespace {
 
 constexpr int kW = 320, kH = 240;
 
-bool near(glm::u8vec4 p, glm::vec3 c, int tolerance = 14) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(int(p[i]) - int(std::lround(c[i] * 255.0f))) > tolerance) return false;
-    return true;
-}
-std::string show(glm::u8vec4 p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
-}
+using test::show;
+// Pixels of the window are read with 14 of slack unless a check gives its own.
+bool near(glm::u8vec4 p, glm::vec3 c, int tolerance = 14) { return test::near(p, c, tolerance); }
 
 class Window : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFit.h"
 #include "game/presentation/HarbourMeshes.h"
+#include "support/Pixels.h"
 
 namespace skipper {
 namespace {
@@ -23,15 +24,8 @@ const glm::vec4 kBlue{0.1f, 0.2f, 0.9f, 1.0f};
 const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
 
 bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 70 && p.b < 70; }
-bool near(glm::u8vec4 p, glm::vec4 c, int tolerance = 12) {
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(int(p[i]) - int(std::lround(c[i] * 255.0f))) > tolerance) return false;
-    return true;
-}
-
-std::string show(glm::u8vec4 p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
-}
+using test::near;
+using test::show;
 
 class GlDevice : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "engine/services/HouseAds.h"
 #include "engine/services/ScriptedAds.h"
 #include "engine/ui/Gui.h"
+#include "support/Tap.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -69,14 +70,7 @@ protected:
                      {[this](ShowResult r) { results.push_back(r); }, [this] { ++starts; }});
     }
     // A click as a player makes it: down on one frame, up on the next.
-    void clickGui(const Rect& r) {
-        const glm::vec2 gui{r.x + r.width / 2, r.y + r.height / 2};
-        world.input().mouseMove({gui.x, float(Screen::height()) - gui.y});
-        world.input().mouseDown();
-        world.step(1, kDt);
-        world.input().mouseUp();
-        world.step(1, kDt);
-    }
+    void clickGui(const Rect& r) { test::clickGui(world, r, kDt); }
     bool drew(const std::string& text) const {
         for (const GuiDrawCommand& c : Gui::commands())
             if (c.text.find(text) != std::string::npos) return true;

@@ -106,6 +106,37 @@ TEST_F(CanvasTest, HitTestingTakesTheTopmostTouchSensitiveElement) {
     for (const Case& c : cases) EXPECT_EQ(hitName(c.p), c.hit) << c.p.x << "," << c.p.y;
 }
 
+// The layout is made once a frame; within a frame it is made again once the hierarchy or the
+// screen has changed, or once the game's handlers have run in the pointer step.
+TEST_F(CanvasTest, TheFramesLayoutFollowsChangesWithinTheFrame) {
+    auto low = element("Low", {0, 0}, {200, 200});
+    auto high = element("High", {0, 0}, {100, 100});
+    auto probe = high->addComponent<Probe>();
+    world.step();
+    EXPECT_EQ(hitName({640, 360}), "High");
+    high->setActive(false);
+    EXPECT_EQ(hitName({640, 360}), "Low") << "turned inactive";
+    high->setActive(true);
+    EXPECT_EQ(hitName({640, 360}), "High") << "active again";
+    auto top = element("Top", {0, 0}, {50, 50});
+    EXPECT_EQ(hitName({640, 360}), "Top") << "made";
+    Screen::set(1920, 1080, 0);
+    EXPECT_EQ(hitName({1000, 540}), "High") << "on a larger screen";
+    Screen::set(1280, 720, 0);
+    EXPECT_EQ(hitName({1000, 540}), "-");
+
+    // A click moves Top aside; a finger landing in the same frame presses what lies there now.
+    auto btnObj = element("Btn", {-300, 0}, {100, 40});
+    btnObj->addComponent<Button>()->onClick.addListener(
+        [&] { top->getComponent<RectTransform>()->anchoredPosition = {400, 0}; });
+    world.input().touchDown(1, {340, 360});
+    world.step();
+    world.input().touchUp(1, {340, 360});
+    world.input().touchDown(2, {640, 360});
+    world.step();
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"down"}));
+}
+
 TEST_F(CanvasTest, AClickRunsTheBoundCallsInOrderAndAFaultDoesNotStopTheRest) {
     auto btnObj = element("Btn", {0, 0}, {100, 40});
     auto probe = btnObj->addComponent<Probe>();

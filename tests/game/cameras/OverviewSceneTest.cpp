@@ -18,6 +18,7 @@
 #include "game/piloting/WheelControl.h"
 #include "game/presentation/CanvasCamera.h"
 #include "game/vocabulary/ProgressKeys.h"
+#include "support/Tap.h"
 #include "support/World.h"
 
 using namespace skipper;
@@ -47,15 +48,6 @@ bool overlap(const Rect& a, const Rect& b) {
 void loadLevel() {
     SceneManager::loadNow("Game",
                           SceneFile::prepareFile(std::filesystem::path(SKIPPER_SOURCE_DIR) / "scenes/Game.json"));
-}
-
-void click(test::World& world, const std::string& name) {
-    const Rect r = screenRectOf(name);
-    const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    world.input().touchDown(1, centre);
-    world.step();
-    world.input().touchUp(1, centre);
-    world.step();
 }
 
 }  // namespace
@@ -108,7 +100,7 @@ TEST(OverviewScene, ViewButtonCyclesVeryFarBridgeAndFar) {
         float distance;
     };
     for (View v : {View{ferry, 150}, View{bridge, 0.2f}, View{ferry, 70}}) {
-        click(world, "BtnCamera");
+        test::tap(world, "BtnCamera");
         EXPECT_EQ(follow->target.get(), v.target);
         EXPECT_FLOAT_EQ(follow->distance, v.distance);
         const glm::vec3 gap = v.target->position() - follow->transform().position();
@@ -126,7 +118,7 @@ TEST(OverviewScene, LosePopupCoversTheCornerView) {
     const float distance = follow->distance;
     world.press(Key::L);
     world.step(2);
-    click(world, "BtnCamera");
+    test::tap(world, "BtnCamera");
     EXPECT_FLOAT_EQ(follow->distance, distance);
 }
 

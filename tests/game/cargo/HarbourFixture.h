@@ -22,6 +22,7 @@
 #include "game/vocabulary/LevelStage.h"
 #include "game/vocabulary/ProgressKeys.h"
 #include "game/vocabulary/SceneNames.h"
+#include "support/Tap.h"
 #include "support/World.h"
 
 namespace cargo_test {
@@ -68,16 +69,7 @@ protected:
     }
 
     // Presses and releases a touch on the middle of a UI element.
-    void tap(const std::string& name) {
-        auto o = skipper::Scene::find(name);
-        ASSERT_TRUE(o) << "no active " << name;
-        skipper::Rect r = o->getComponent<skipper::RectTransform>()->screenRect();
-        glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
-        world.input().touchDown(7, c);
-        world.step();
-        world.input().touchUp(7, c);
-        world.step();
-    }
+    void tap(const std::string& name) { skipper::test::tap(world, name, 7); }
 
     void hold(skipper::Key k, float seconds) {
         world.input().keyDown(k);
@@ -111,8 +103,7 @@ protected:
     bool driveAboard(float seconds = 40) {
         Cars* driving = wc->NowCar.get();
         auto gas = skipper::Scene::find(SceneNames::kCarGas);
-        skipper::Rect r = gas->getComponent<skipper::RectTransform>()->screenRect();
-        glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        const glm::vec2 c = skipper::test::centreOf(*gas);
         world.input().touchDown(8, c);
         bool stowed = false;
         for (int frame = 0; frame < int(seconds * 60) && !stowed; ++frame) {

@@ -83,7 +83,7 @@ TEST_F(Harbour, CarControlsDriveOnlyWhileACarIsDriven) {
 
     // A finger on the wheel's right half steers right, and the picture turns clockwise with it.
     skipper::Rect r = wheel->getComponent<skipper::RectTransform>()->screenRect();
-    const glm::vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+    const glm::vec2 c = skipper::test::centreOf(*wheel);
     world.input().touchDown(3, c + glm::vec2(r.width * 0.25f, 0));
     world.step();
     EXPECT_NEAR(skipper::VehicleInput::steering(), 0.5f, 0.05f);

@@ -346,7 +346,7 @@ TEST_F(LevelFlow, EveryButtonIsOnScreenAndUncoveredInLandscape) {
                 EXPECT_GE(r.y, 0);
                 EXPECT_LE(r.x + r.width, s.width);
                 EXPECT_LE(r.y + r.height, s.height);
-                auto hit = skipper::CanvasSystem::instance().hitTest({r.x + r.width / 2, r.y + r.height / 2});
+                auto hit = skipper::CanvasSystem::instance().hitTest(skipper::test::centreOf(button->owner()));
                 bool onIt = false;
                 for (auto o = hit; o; o = o->parent()) onIt = onIt || o == button->object();
                 // Under an open popup only its own buttons can be reached.

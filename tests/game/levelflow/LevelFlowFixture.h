@@ -22,6 +22,7 @@
 #include "game/levelflow/GameManager.h"
 #include "game/vocabulary/ProgressKeys.h"
 #include "game/vocabulary/SceneNames.h"
+#include "support/Tap.h"
 #include "support/World.h"
 
 namespace levelflow_test {
@@ -101,16 +102,7 @@ protected:
 
     // A touch pressed and released on the middle of a button, a frame each; a load it asks for is
     // done by the time this returns.
-    void click(const std::string& name) {
-        auto object = skipper::Scene::find(name);
-        ASSERT_TRUE(object) << "no active " << name;
-        skipper::Rect r = object->getComponent<skipper::RectTransform>()->screenRect();
-        glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        world.input().touchDown(1, centre);
-        world.step();
-        world.input().touchUp(1, centre);
-        world.step();
-    }
+    void click(const std::string& name) { skipper::test::tap(world, name); }
 
     skipper::test::World world;
 };
