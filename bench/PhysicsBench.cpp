@@ -152,7 +152,7 @@ double secondsOfSteps(int parkedCars) {
         car("Parked" + std::to_string(i), {260.0f + 14 * (i % 20), 0.05f, -140.0f + 14 * (i / 20)}, 0)
             ->getComponent<CarController>()
             ->setEnabled(false);
-    for (int i = 0; i < 100; ++i) world.step(1, Time::kFixedStep);  // down on their wheels, then still
+    for (int i = 0; i < 200; ++i) world.step(1, Time::kFixedStep);  // down on their wheels, still, asleep
     const auto t0 = std::chrono::steady_clock::now();
     constexpr int steps = 200;
     for (int i = 0; i < steps; ++i) {

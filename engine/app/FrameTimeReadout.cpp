@@ -1,5 +1,6 @@
 #include "engine/app/FrameTimeReadout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,12 +34,14 @@ void FrameTimeReadout::serviceFrame(float) {
 void FrameTimeReadout::guiBegin() {
     if (!shown_ || text_.empty()) return;
     // Top centre, clear of the pause button and the overview; a dark band so it reads on any sky.
-    const float width = 150, height = 26;
-    const Rect band{(float(Screen::width()) - width) / 2, 4, width, height};
+    // Sized with the screen's height, as the canvas's UI is (720 pixels high as drawn).
+    const float k = std::max(1.0f, float(Screen::height()) / 720.0f);
+    const float width = 150 * k, height = 26 * k;
+    const Rect band{(float(Screen::width()) - width) / 2, 4 * k, width, height};
     const Color saved = Gui::color();
     Gui::setColor({1, 1, 1, 1});
     Gui::fill(band, {0, 0, 0, 0.6f});
-    Gui::label(band, text_);
+    Gui::label(band, text_, 16 * k);
     Gui::setColor(saved);
 }
 
