@@ -4,8 +4,11 @@
 // Target: a whole step within 1 ms on one core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+
+#include <malloc.h>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -134,6 +137,40 @@ void BM_PhysicsStepOfALevel(benchmark::State& state) {
     VehicleInput::reset();
 }
 BENCHMARK(BM_PhysicsStepOfALevel)->Unit(benchmark::kMicrosecond);
+
+// The first steps of N crates that a scene put in one spot, beside the same crates a metre apart
+// on a grid: how much more the pile costs in time and heap. Bullet keeps about 2.7 KB for every
+// touching pair (contact manifold and solver rows), and a pile touches pairwise: without a bound
+// on touching pairs, 1,000 crates took 1.65 GB and 16 s for five frames. Target: the pile of 1,000
+// within ten times the spread crates' heap (it grows with N, not N squared).
+void crates(benchmark::State& state, bool piled) {
+    const int n = int(state.range(0));
+    double heapMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t before = mallinfo2().uordblks;
+        {
+            test::World world;
+            for (int i = 0; i < n; ++i) {
+                auto o = SceneObject::create("Crate");
+                o->transform().setPosition(piled ? glm::vec3(0, 1, 0) : glm::vec3(2.0f * (i % 32), 1, 2.0f * (i / 32)));
+                o->addComponent<RigidBody>()->mass = 10;
+                o->addComponent<BoxCollider>()->size = {1, 1, 1};
+            }
+            world.step(1, Time::kFixedStep);
+            state.ResumeTiming();
+            for (int i = 0; i < 5; ++i) Physics::simulate(Time::kFixedStep);
+            state.PauseTiming();
+            heapMb = std::max(heapMb, double(mallinfo2().uordblks - before) / (1 << 20));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB"] = heapMb;
+}
+void BM_CratesInOnePile(benchmark::State& state) { crates(state, true); }
+void BM_CratesApart(benchmark::State& state) { crates(state, false); }
+BENCHMARK(BM_CratesInOnePile)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CratesApart)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a scene file, read through the scene reader's public API as if it
 // lay in the scenes folder (so its includes and prefabs reach the shipped files). The reader must
-// either refuse it with SceneLoadError or build it; a built scene runs one headless frame.
+// either refuse it with SceneLoadError or build it; a built scene runs a few headless frames, so
+// what its behaviours do once started (and a few physics steps) is reached too.
 // Anything else is a finding: a crash, another exception, a sanitizer report, a hang, a blow-up.
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "game/startup/RegisterGame.h"
 
 namespace {
+// Enough for every start-up hook, the first routine steps and several physics steps.
+constexpr int kFrames = 4;
+
 std::string sourceName() {
     const char* scenes = std::getenv("SKIPPER_SCENES_DIR");
     return std::string(scenes && *scenes ? scenes : SKIPPER_SOURCE_DIR "/scenes") + "/fuzz-input.json";
@@ -34,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     skipper::Input::reset();
     try {
         skipper::SceneFile::addText(text, name);
-        skipper::Engine::frame(1.0f / 60.0f);
+        for (int frame = 0; frame < kFrames; ++frame) skipper::Engine::frame(1.0f / 60.0f);
     } catch (const skipper::SceneLoadError&) {
         // refused with a message: the expected outcome for most inputs
     }

@@ -248,16 +248,23 @@ void Engine::flushDestroyed() {
 
 void Engine::replaceScene(const std::function<void()>& builder) {
     State& s = S();
-    auto current = s.objects;
-    for (SceneObject* o : current)
-        if (!o->parent_ && !o->survives_) requestDestroy(*o);
-    flushDestroyed();
+    // The new scene is built beside the old one, none of its hooks run yet, and takes the old one's
+    // place only once it is whole: a build that fails (a component that cannot be made, no memory
+    // left) goes, and the old scene stays as it was.
+    const std::unordered_set<SceneObject*> before(s.objects.begin(), s.objects.end());
     beginBatch();
     try {
         builder();
-    } catch (const std::exception& e) {
-        Log::error(std::string("scene build failed: ") + e.what());
+    } catch (...) {
+        for (SceneObject* o : std::vector<SceneObject*>(s.objects))
+            if (!o->parent_ && !before.count(o)) requestDestroy(*o);
+        flushDestroyed();
+        if (--s.batchDepth == 0) s.batchObjects.clear();
+        throw;
     }
+    for (SceneObject* o : std::vector<SceneObject*>(s.objects))
+        if (!o->parent_ && !o->survives_ && before.count(o)) requestDestroy(*o);
+    flushDestroyed();
     endBatch();
     forEachSubsystem([&](Subsystem& sub) { sub.sceneLoaded(); });
 }

@@ -64,8 +64,14 @@ void SceneManager::loadNow(const std::string& name) {
 
 void SceneManager::loadNow(const std::string& name, const Builder& builder) {
     scenes().pending.clear();
+    try {
+        Engine::replaceScene(builder);
+    } catch (const std::exception& e) {
+        // The scene that was there goes on, or none at start.
+        Log::error(std::string("cannot load scene \"") + name + "\": " + e.what());
+        throw SceneLoadError(name + ": " + e.what());
+    }
     scenes().active = name;
-    Engine::replaceScene(builder);
 }
 
 }  // namespace skipper

@@ -27,7 +27,8 @@ public:
     static void load(const std::string& name);
     // Loads at once (start-up, tests): replaces the current scene now.
     static void loadNow(const std::string& name);
-    // Builds a scene from a builder at once, under a given name.
+    // Builds a scene from a builder at once, under a given name. A build that fails throws
+    // SceneLoadError naming the scene and the cause; the scene that was there stays.
     static void loadNow(const std::string& name, const Builder& builder);
     static const std::string& activeSceneName();
     static const std::string& pendingLoad();

@@ -435,6 +435,18 @@ void BodyMirror::syncCollider(Collider::Record& c) {
     }
 }
 
+namespace {
+// One collider at the body's own origin needs no compound around it: Bullet then meets two such
+// bodies with their shapes' own algorithm (box against box). Compound against compound keeps a
+// table of child pairs for every pair of bodies that come near: most of the 1.65 GB that 1,000
+// bodies in one spot took.
+bool needsNoCompound(const RigidBody::Record& r) {
+    if (r.solids.size() != 1) return false;
+    const btTransform& local = r.solids[0]->local;
+    return local.getOrigin() == btVector3(0, 0, 0) && local.getRotation() == btQuaternion::getIdentity();
+}
+}  // namespace
+
 void BodyMirror::rebuildCompound(RigidBody::Record& r) {
     bool wasIn = r.inWorld;
     removeBodyFromWorld(r);
@@ -446,7 +458,8 @@ void BodyMirror::rebuildCompound(RigidBody::Record& r) {
         r.compound->addChildShape(c->local, c->shape.get());
         r.built.emplace_back(c->uid, c->shapeVersion);
     }
-    r.body->setCollisionShape(r.compound.get());
+    // The compound stays either way: it gives the body its inertia.
+    r.body->setCollisionShape(needsNoCompound(r) ? r.solids[0]->shape.get() : r.compound.get());
     applyMass(r);
     if (wasIn) addBodyToWorld(r);
 }
@@ -467,7 +480,9 @@ void BodyMirror::syncBodyShape(RigidBody::Record& r) {
                 changed = true;
             }
         }
-        if (changed) {
+        if (changed && needsNoCompound(r) != (r.body->getCollisionShape() != r.compound.get())) {
+            rebuildCompound(r);  // the collider moved off the body's origin, or onto it
+        } else if (changed) {
             r.compound->recalculateLocalAabb();
             if (r.inWorld) world_.updateSingleAabb(r.body.get());
         }

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,27 @@
 #include "engine/physics/ContactTracker.h"
 
 namespace skipper {
+
+namespace {
+// Bullet keeps about a kilobyte for every pair of colliders that touch, and as much again in the
+// solver while they do: bodies piled in one spot touch pairwise, so their cost grows with the
+// square of their number (1,000 in one spot: half a million pairs, 1.4 GB). Past this many pairs
+// at once (hundreds of times what a level has), a pair that begins to touch is met only once
+// others have parted: the cost stays linear and the pile comes apart more slowly.
+constexpr int kMaxTouchingPairs = 20000;
+bool saidTooManyPairs = false;
+
+void nearWithinBudget(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!pair.m_algorithm && dispatcher.getNumManifolds() >= kMaxTouchingPairs) {
+        if (!saidTooManyPairs)
+            Log::warning("physics: more than " + std::to_string(kMaxTouchingPairs) +
+                         " pairs of colliders touch at once; new pairs wait until others part");
+        saidTooManyPairs = true;
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+}  // namespace
 
 // A step: the mirror takes over the components, Bullet advances, the mirror writes poses back and
 // the tracker calls the hooks of the pairs that changed.
@@ -28,7 +50,11 @@ struct PhysicsWorld::Impl {
     uint64_t steps = 0;
     bool simulating = false;
 
-    Impl() { world.setForceUpdateAllAabbs(false); }
+    Impl() {
+        world.setForceUpdateAllAabbs(false);
+        dispatcher.setNearCallback(nearWithinBudget);
+        saidTooManyPairs = false;
+    }
 };
 
 PhysicsWorld& PhysicsWorld::instance() { return Engine::joined<PhysicsWorld>(); }

@@ -41,6 +41,10 @@ struct PreferenceStore::Impl {
     Statement removeAll;
     int lockFd = -1;
     int fileLockFd = -1;
+    // The file could be read but not written at start (a full disk): the store runs from memory
+    // and tries to start writing again before each write, flush and close.
+    bool waitingForRoom = false;
+    bool setUpPending = false;
     bool dirty = false;                                 // memory holds writes that did not reach the file
     std::string cause;                                  // SQLite's message for the latest failure
     bool warned = false;                                // the stand-in has said it keeps nothing
@@ -141,7 +145,7 @@ struct PreferenceStore::Impl {
             values = std::move(ended.before);
             return;
         }
-        if (!db || (ended.keys.empty() && !ended.cleared)) return;
+        if ((ended.keys.empty() && !ended.cleared) || !connected()) return;
         if (dirty) {
             retry();  // carries the group too
         } else if (!writeTogether(ended.cleared, ended.keys)) {
@@ -236,6 +240,38 @@ struct PreferenceStore::Impl {
         removeAll = prepareOrFail("DELETE FROM prefs");
     }
 
+    // Why the file could not grow, in the player's words; empty when the failure was another.
+    std::string noRoom() const {
+        const int err = db ? sqlite3_system_errno(db.get()) : 0;
+        const std::string folder = fs::path(path).parent_path().string();
+        if (err == ENOSPC || StoreFile::diskFull(path)) return "the disk holding " + folder + " is full";
+        if (err == EDQUOT) return "the disk quota for " + folder + " is used up";
+        if (err == EFBIG) return std::string("the file may grow no larger (") + std::strerror(EFBIG) + ")";
+        return {};
+    }
+
+    // True once the file is open for writing; a store waiting for room tries again here.
+    bool connected() {
+        if (db) return true;
+        if (!waitingForRoom) return false;
+        try {
+            openDatabase(setUpPending);
+        } catch (const PreferenceStoreError& e) {
+            cause = noRoom();
+            if (cause.empty()) cause = e.what();
+            disconnect();
+            return false;
+        }
+        waitingForRoom = false;
+        return true;
+    }
+
+    void disconnect() {
+        upsert.reset();
+        removeAll.reset();
+        db.reset();
+    }
+
     Statement prepareOrFail(const char* sql) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
@@ -301,7 +337,20 @@ void PreferenceStore::open(const std::string& path) {
                      " and starting with an empty store");
         store->lockFile();
     }
-    store->openDatabase(found.kind != Verdict::Ours);
+    try {
+        store->openDatabase(found.kind != Verdict::Ours);
+    } catch (const PreferenceStoreError&) {
+        // Progress that can be read is played with even when the disk has no room to write it.
+        const std::string why = store->noRoom();
+        if (why.empty()) throw;
+        store->disconnect();
+        store->waitingForRoom = true;
+        store->setUpPending = found.kind != Verdict::Ours;
+        store->dirty = true;
+        store->cause = why;
+        Log::error("preference store " + store->path + ": cannot start writing: " + why +
+                   "; the progress is kept in memory and written when there is room");
+    }
     store->values = std::move(found.values);
 
     Impl::opened() = std::move(store);
@@ -318,7 +367,7 @@ void PreferenceStore::close() {
     auto& store = Impl::opened();
     // A group still open belongs to an operation that never finished: none of it is kept.
     if (store && store->group.depth > 0) store->values = std::move(store->group.before);
-    if (store && store->db && store->dirty && !store->retry())
+    if (store && store->dirty && (store->db || store->waitingForRoom) && !(store->connected() && store->retry()))
         Log::error(store->error("saving preferences at close", store->cause) + "; the latest changes are lost");
     store.reset();
     Impl::resetStandIn();
@@ -363,7 +412,7 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
         store.group.keys.emplace(key);
         return;
     }
-    if (!store.db) return;
+    if (!store.connected()) return;
     if (store.dirty) {
         store.retry();  // carries this value too
     } else if (!store.write(key, value)) {
@@ -379,7 +428,7 @@ bool PreferenceStore::hasKey(std::string_view key) {
 void PreferenceStore::flush() {
     Impl& store = current();
     if (store.group.depth > 0) return;  // the group's commit is the durable point
-    if (store.db && store.dirty && !store.retry())
+    if (store.dirty && (store.db || store.waitingForRoom) && !(store.connected() && store.retry()))
         fail(store.error("saving preferences", store.cause) + "; the latest changes are only in memory");
 }
 
@@ -391,7 +440,7 @@ void PreferenceStore::deleteAll() {
         store.group.cleared = true;
         return;
     }
-    if (!store.db) return;
+    if (!store.connected()) return;
     if (store.dirty) {
         store.retry();
     } else if (!store.run(store.removeAll.get())) {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -110,7 +111,24 @@ bool replayHotJournal(const std::string& path) {
 
 // Reads the file on a read-only connection, so nothing in a damaged or foreign file (its WAL, a
 // hot journal) is replayed or checkpointed before it is moved aside.
-Verdict examineFile(const std::string& path) {
+// The file as an SQLite URI that reads it without locks or sidecars.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// `immutable`: read the file alone, for a disk with no room for the index SQLite keeps beside a
+// write-ahead-log store; only sound when no log with changes lies beside it.
+Verdict examineFile(const std::string& path, bool immutable = false) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};
@@ -122,7 +140,9 @@ Verdict examineFile(const std::string& path) {
     if (size > 0 && !startsWithSqliteMagic(path)) return {Verdict::Damaged, "not an SQLite database", {}};
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = immutable ? sqlite3_open_v2(immutableUri(path).c_str(), &raw,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr)
+                       : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (!db) fail("cannot open preference store " + path + ": out of memory");
     if (rc != SQLITE_OK) {
@@ -200,7 +220,19 @@ bool exists(const std::string& path) {
 StoreFile::Verdict StoreFile::examine(const std::string& path) {
     bool hadSidecar[std::size(kSidecars)];
     for (size_t i = 0; i < std::size(kSidecars); ++i) hadSidecar[i] = exists(path + kSidecars[i]);
-    Verdict found = examineFile(path);
+    Verdict found;
+    try {
+        found = examineFile(path);
+    } catch (const PreferenceStoreError&) {
+        if (!diskFull(path)) throw;
+        // A store closed cleanly is whole in its own file; one with a log of changes beside it is not.
+        std::error_code ec;
+        if (fs::file_size(path + "-wal", ec) > 0 && !ec)
+            fail("cannot open preference store " + path + ": the disk holding " +
+                 fs::path(path).parent_path().string() +
+                 " is full, and the latest progress cannot be read without room beside the file");
+        found = examineFile(path, true);
+    }
     // Only what is still damaged after SQLite's own recovery goes aside.
     if (found.hotJournal && replayHotJournal(path)) found = examineFile(path);
     // Examining a WAL file makes an empty -wal and a -shm; they are ours, not part of what is moved aside.
@@ -224,6 +256,11 @@ std::string timestamp() {
 }  // namespace
 
 // A WAL left behind would be replayed into (or deleted by) the fresh store.
+bool StoreFile::diskFull(const std::string& path) {
+    struct statvfs disk {};
+    return ::statvfs(fs::path(path).parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0;
+}
+
 std::string StoreFile::moveAside(const std::string& path) {
     const std::string stem = path + ".damaged-" + timestamp();
     std::string target = stem;

@@ -48,6 +48,9 @@ public:
     // Moves the file and its sidecars to NAME.damaged-TIMESTAMP, all or nothing; returns the new name.
     static std::string moveAside(const std::string& path);
 
+    // No room left for a writer on the disk that holds the file.
+    static bool diskFull(const std::string& path);
+
     // Keys may hold anything; quoted so a log line stays one readable line.
     static std::string quotedKey(std::string_view key);
     [[noreturn]] static void fail(const std::string& message);

@@ -12,6 +12,10 @@ public:
     Color color{0.92f, 0.89f, 0.82f, 1.0f};
     float intensity = 1.0f;
     Color ambient{0.46f, 0.50f, 0.56f, 1.0f};
+
+    ~Light() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace skipper

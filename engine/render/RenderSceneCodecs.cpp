@@ -171,9 +171,30 @@ json writeShape(const Mesh::Shape& s) {
     return j;
 }
 
-MeshPtr readMesh(const json& j, SceneReadContext&) {
+// What a distinct shape costs to build, before it is built: the product of its whole-number parameters
+// (a plane's cells, a cylinder's segments, a window's panes), each of which multiplies its geometry.
+long long cellsOf(const Mesh::Shape& shape) {
+    long long cells = 1;
+    const MeshFactory::Definition* definition = MeshFactory::find(shape.name());
+    if (!definition) return cells;
+    for (const Parameter& p : definition->parameters) {
+        if (p.kind != Parameter::Kind::Whole) continue;
+        for (const auto& [name, value] : shape.values())
+            if (name == p.name)
+                for (float n : value.numbers) cells *= std::max(1LL, (long long)n);
+    }
+    return cells;
+}
+
+// Meshes of one scene, counted in cells (cellsOf) before any is built: well above the shipped
+// scenes' (scenes/README.md, "Limits"), far below what exhausts the memory.
+constexpr long long kMaxMeshCells = 2'500'000;
+
+MeshPtr readMesh(const json& j, SceneReadContext& ctx) {
     if (j.is_null()) return nullptr;
     const Mesh::Shape shape = readShape(j);
+    // Objects with the same shape share one mesh: checked (built) once.
+    if (!ctx.spend("mesh cells", cellsOf(shape), kMaxMeshCells, shape.key()) && ctx.checking()) return nullptr;
     try {
         // Made while checking too: the sizes are only known to be good once the shape is built.
         return Mesh::procedural(shape);

@@ -9,7 +9,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -34,17 +33,6 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 bool drawable(const Behaviour& b) { return b.isActiveAndEnabled() && !b.owner().destroyPending(); }
-
-// The first enabled component of a type on an active object, in creation order.
-template <class T>
-const T* firstEnabled() {
-    for (SceneObject* o : Scene::objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) continue;
-        for (auto& c : o->components())
-            if (auto* t = dynamic_cast<const T*>(c.get()); t && t->enabled() && !t->destroyPending()) return t;
-    }
-    return nullptr;
-}
 
 // Logs a fault of one camera or renderer once, not every frame.
 void reportOnce(const Component& drawn, const std::string& what) {
@@ -96,6 +84,18 @@ void Renderer::remove(MeshRenderer* r) {
     for (size_t i = 0; i < renderers_.size(); ++i) rendererSlots_[renderers_[i]] = i;
     rendererHoles_ = 0;
 }
+void Renderer::add(Sky* sky) { skies_.add(sky); }
+void Renderer::remove(Sky* sky) { skies_.remove(sky); }
+void Renderer::add(SeaSurface* sea) { seas_.add(sea); }
+void Renderer::remove(SeaSurface* sea) { seas_.remove(sea); }
+void Renderer::add(Light* light) { lights_.add(light); }
+void Renderer::remove(Light* light) { lights_.remove(light); }
+void Renderer::add(Wake* wake) { wakes_.add(wake); }
+void Renderer::remove(Wake* wake) { wakes_.remove(wake); }
+void Renderer::add(ShoreFoam* shore) { shores_.add(shore); }
+void Renderer::remove(ShoreFoam* shore) { shores_.remove(shore); }
+void Renderer::add(Spray* spray) { sprays_.add(spray); }
+void Renderer::remove(Spray* spray) { sprays_.remove(spray); }
 
 void Renderer::render() {
     if (!drawing_) return;
@@ -146,13 +146,12 @@ void Renderer::drawFrame() {
         d.endView();
     };
     // The same for every camera of the frame.
-    // Looked for only when a camera draws: a frame with none walks no objects.
-    Surroundings around{nullptr, nullptr, nullptr, {}, {}, {}};
-    if (!order.empty()) {
-        around.sky = firstEnabled<Sky>();
-        around.sea = firstEnabled<SeaSurface>();
-        around.light = firstEnabled<Light>();
-        if (quality_ == RenderQuality::High) gatherHighDetail(around);
+    Surroundings around{skies_.first(), seas_.first(), lights_.first(), {}, {}, {}};
+    if (quality_ == RenderQuality::High) {
+        around.wakes = wakes_.drawn();
+        around.shores = shores_.drawn();
+        for (const Spray* spray : sprays_.drawn())
+            if (spray->showing()) around.sprays.push_back(spray);
     }
     for (Camera* c : order) {
         uint32_t target = 0;
@@ -266,22 +265,6 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     if (target == 0)
         for (const Spray* spray : around.sprays) sprayDrops_.draw(*spray, d, generation_, p, eye);
     d.endView();
-}
-
-void Renderer::gatherHighDetail(Surroundings& around) const {
-    for (SceneObject* o : Scene::objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) continue;
-        for (auto& c : o->components()) {
-            const Component* k = c.get();
-            if (auto* b = dynamic_cast<const Behaviour*>(k); !b || !b->enabled() || b->destroyPending()) continue;
-            if (auto* w = dynamic_cast<const Wake*>(k))
-                around.wakes.push_back(w);
-            else if (auto* f = dynamic_cast<const ShoreFoam*>(k))
-                around.shores.push_back(f);
-            else if (auto* sp = dynamic_cast<const Spray*>(k); sp && sp->showing())
-                around.sprays.push_back(sp);
-        }
-    }
 }
 
 uint32_t Renderer::textureFor(const Texture& texture, bool* flipped) {

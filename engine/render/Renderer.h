@@ -6,7 +6,7 @@
 //
 // Headless it draws through a NullRenderDevice, which records what would be drawn; the window
 // platform installs the GL device. A process-wide singleton that joins the frame on first use (a
-// Camera or MeshRenderer does that when created), so neither tests nor the runtime wire it.
+// renderable does that when it is enabled), so neither tests nor the runtime wire it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/MeshVisibility.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Renderables.h"
 #include "engine/render/SprayDrops.h"
 #include "engine/render/UiTextureCache.h"
 
@@ -98,11 +99,25 @@ public:
     // past it they are a few pixels that would only flicker.
     static constexpr float kDetailDistance = 120.0f;
 
-    // Cameras and mesh renderers join while enabled on an active object.
+    // Every renderable joins while enabled on an active object (from its onEnable, leaving from
+    // its onDisable and its destructor), so a frame finds what it draws without looking through
+    // the scene. Of the sky, the sea and the light the first in scene order counts.
     void add(Camera* camera);
     void remove(Camera* camera);
     void add(MeshRenderer* renderer);
     void remove(MeshRenderer* renderer);
+    void add(Sky* sky);
+    void remove(Sky* sky);
+    void add(SeaSurface* sea);
+    void remove(SeaSurface* sea);
+    void add(Light* light);
+    void remove(Light* light);
+    void add(Wake* wake);
+    void remove(Wake* wake);
+    void add(ShoreFoam* shore);
+    void remove(ShoreFoam* shore);
+    void add(Spray* spray);
+    void remove(Spray* spray);
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
 private:
@@ -117,7 +132,6 @@ private:
         std::vector<const ShoreFoam*> shores;
         std::vector<const Spray*> sprays;
     };
-    void gatherHighDetail(Surroundings& around) const;
     void drawCamera(Camera& camera, uint32_t target, glm::ivec2 targetSize, const Surroundings& around);
 
     std::unique_ptr<RenderDevice> device_;
@@ -127,6 +141,12 @@ private:
     std::vector<MeshRenderer*> renderers_;  // in the order they joined; null where one left
     std::unordered_map<MeshRenderer*, size_t> rendererSlots_;
     size_t rendererHoles_ = 0;
+    Renderables<Sky> skies_;
+    Renderables<SeaSurface> seas_;
+    Renderables<Light> lights_;
+    Renderables<Wake> wakes_;
+    Renderables<ShoreFoam> shores_;
+    Renderables<Spray> sprays_;
     UiTextureCache uiTextures_;
     MeshVisibility meshes_;
     SprayDrops sprayDrops_;

@@ -1,6 +1,15 @@
 #include "engine/render/SeaSurface.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Renderer.h"
+
+namespace skipper {
+
+SeaSurface::~SeaSurface() { Renderer::instance().remove(this); }
+void SeaSurface::onEnable() { Renderer::instance().add(this); }
+void SeaSurface::onDisable() { Renderer::instance().remove(this); }
+
+}  // namespace skipper
 
 SKIPPER_TYPE(skipper::SeaSurface, "SeaSurface") {
     using skipper::SeaSurface;

@@ -14,6 +14,10 @@ public:
     float waveHeight = 0.35f;                       // amplitude of the largest wave
     float waveLength = 18.0f;                       // of the largest wave
     float extent = 1200.0f;                         // side of the square of water drawn around the camera
+
+    ~SeaSurface() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace skipper

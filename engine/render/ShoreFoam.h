@@ -15,6 +15,10 @@ public:
     glm::vec2 offset{0.0f, 0.0f};  // of the rectangle's middle from the object, along its x and z
     float width = 2.0f;            // of the band, out from the outline
     float strength = 0.6f;         // 0 none .. 1 full
+
+    ~ShoreFoam() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace skipper

@@ -1,6 +1,15 @@
 #include "engine/render/Sky.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Renderer.h"
+
+namespace skipper {
+
+Sky::~Sky() { Renderer::instance().remove(this); }
+void Sky::onEnable() { Renderer::instance().add(this); }
+void Sky::onDisable() { Renderer::instance().remove(this); }
+
+}  // namespace skipper
 
 SKIPPER_TYPE(skipper::Sky, "Sky") {
     using skipper::Sky;

@@ -15,9 +15,13 @@ public:
     Color horizon{0.75f, 0.84f, 0.92f, 1.0f};
     float sunGlow = 1.0f;  // 0: none
     float fogStart = 0.0f;
-    float fogEnd = 0.0f;  // not past fogStart: no fog
+    float fogEnd = 0.0f;                      // not past fogStart: no fog
     Color gradeTint{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the picture (0..1 a channel); white: none
     float gradeContrast = 0.0f;               // lowers the black: 0 none, 0.05 a touch, at most 0.5
+
+    ~Sky() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace skipper

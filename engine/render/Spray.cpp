@@ -7,8 +7,16 @@
 
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Renderer.h"
 
 namespace skipper {
+
+Spray::~Spray() { Renderer::instance().remove(this); }
+void Spray::onEnable() { Renderer::instance().add(this); }
+void Spray::onDisable() {
+    drops_.clear();
+    Renderer::instance().remove(this);
+}
 
 namespace {
 // 0..1; a small generator of the burst's own.

@@ -15,10 +15,10 @@ namespace skipper {
 
 class Spray : public Behaviour {
 public:
-    int count = 36;          // drops in a burst
-    float speed = 7.0f;      // metres a second, the fastest drop's
-    float lifetime = 1.1f;   // seconds, the longest-lived drop's
-    float size = 1.0f;       // a drop's width, metres, as it leaves
+    int count = 36;         // drops in a burst
+    float speed = 7.0f;     // metres a second, the fastest drop's
+    float lifetime = 1.1f;  // seconds, the longest-lived drop's
+    float size = 1.0f;      // a drop's width, metres, as it leaves
     Color color{0.93f, 0.96f, 0.98f, 0.85f};
 
     struct Drop {
@@ -35,7 +35,9 @@ public:
 
     // Moves the drops by the scaled frame time, so a paused game holds them in the air.
     void onFrame() override;
-    void onDisable() override { drops_.clear(); }
+    ~Spray() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     std::vector<Drop> drops_;

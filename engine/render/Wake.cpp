@@ -6,8 +6,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Renderer.h"
 
 namespace skipper {
+
+Wake::~Wake() { Renderer::instance().remove(this); }
+void Wake::onEnable() {
+    hasLast_ = false;
+    Renderer::instance().add(this);
+}
+void Wake::onDisable() { Renderer::instance().remove(this); }
 
 float Wake::foamFor(float speed, float minSpeed, float fullSpeed) {
     if (!(speed > minSpeed)) return 0.0f;
@@ -15,8 +23,6 @@ float Wake::foamFor(float speed, float minSpeed, float fullSpeed) {
     const float t = std::min((speed - minSpeed) / (fullSpeed - minSpeed), 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
-
-void Wake::onEnable() { hasLast_ = false; }
 
 void Wake::onLateFrame() {
     const glm::vec3 now = transform().position();

@@ -25,7 +25,9 @@ public:
     // Going stern first: the trail then leaves the bow and the stern pushes the wave.
     bool astern() const { return along_ < 0.0f; }
 
+    ~Wake() override;
     void onEnable() override;
+    void onDisable() override;
     void onLateFrame() override;
 
 private:

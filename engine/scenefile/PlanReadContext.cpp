@@ -52,6 +52,17 @@ bool PlanReadContext::objectHasMatching(const json& id, const std::function<bool
     return t.external && FieldCodecs::firstComponent(*t.external, pred);
 }
 
+bool PlanReadContext::spend(const std::string& what, long long amount, long long most, const std::string& key) {
+    if (!checking()) return true;
+    if (!key.empty() && !paidFor_.insert(what + '\n' + key).second) return false;
+    long long& total = spent_[what];
+    total += amount;
+    if (total > most)
+        throw SceneValueError("the scene's " + what + " come to more than " + std::to_string(most) +
+                              ", the most one scene may hold");
+    return true;
+}
+
 std::optional<std::string> PlanReadContext::elementLabel(const std::string& path) const {
     if (path == fieldPath_) return std::nullopt;
     return "element " + path.substr(path.rfind('/') + 1) + " of " + label_ + " is not set";

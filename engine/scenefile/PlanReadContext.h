@@ -2,7 +2,9 @@
 // What field codecs ask while a plan's values are read: ids (in the space of the value being read)
 // and "id/Child/Grandchild" paths, the components an object will have, labels of unset elements.
 // While checking, references come back absent; while building, they are the objects made.
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ public:
     bool objectHas(const nlohmann::json& id, const TypeInfo& type) override;
     bool objectHasMatching(const nlohmann::json& id, const std::function<bool(const TypeInfo&)>& pred) override;
     std::optional<std::string> elementLabel(const std::string& path) const override;
+    bool spend(const std::string& what, long long amount, long long most, const std::string& key = {}) override;
 
     // The value read next: its place, its id space and the label unset elements of it get.
     void setField(const std::string& fieldPath, size_t space, std::string label);
@@ -40,6 +43,8 @@ private:
     const std::vector<Handle<SceneObject>>* built_;
     std::string fieldPath_, label_;
     size_t space_ = 0;
+    std::map<std::string, long long> spent_;
+    std::set<std::string> paidFor_;  // keys spent on, by `what`
 };
 
 }  // namespace skipper

@@ -83,7 +83,46 @@ void SceneChecker::Impl::addDocument(const json& doc, size_t source, const fs::p
     for (size_t i = 0; i < objects.size(); ++i) readObject(i, objects[i], open);
 }
 
+namespace {
+struct ComponentLimit {
+    std::string typeName, what;
+    size_t most;
+};
+std::vector<ComponentLimit>& componentLimits() {
+    static std::vector<ComponentLimit> limits;
+    return limits;
+}
+}  // namespace
+
+void SceneChecker::limitComponents(const std::string& typeName, const std::string& what, size_t most) {
+    for (ComponentLimit& l : componentLimits())
+        if (l.typeName == typeName) {
+            l = {typeName, what, most};
+            return;
+        }
+    componentLimits().push_back({typeName, what, most});
+}
+
+// Before any value is read: bodies and colliders cost their memory whatever their fields say.
+void SceneChecker::Impl::checkCounts() {
+    for (const ComponentLimit& limit : componentLimits()) {
+        const TypeInfo* type = TypeRegistry::find(limit.typeName);
+        if (!type) continue;
+        size_t count = 0;
+        for (const ScenePlan::Object& o : plan_.objects)
+            for (const ScenePlan::Component& c : o.components)
+                if (c.type->isA(*type) && ++count > limit.most) {
+                    source_ = o.source;
+                    space_ = o.space;
+                    where_ = {ScenePlan::describe(o), c.type, ""};
+                    fail(c.path, "more than " + std::to_string(limit.most) + " " + limit.what +
+                                     " in one scene (prefab copies counted)");
+                }
+    }
+}
+
 void SceneChecker::Impl::finish() {
+    checkCounts();
     resolveParents(0);
     checkHierarchy();
     plan_.children.assign(plan_.objects.size(), {});

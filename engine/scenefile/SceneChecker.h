@@ -5,6 +5,7 @@
 // object and the field, and where a prefab was placed. Engine-internal, for SceneReader.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ public:
                      std::vector<std::filesystem::path>& open);
     // After every document: parents and field values, which may point across files.
     void finish();
+
+    // A bound on the components of a type (subtypes counted) that one scene may hold, named in
+    // words ("bodies"): a scene with more is refused before anything is built.
+    static void limitComponents(const std::string& typeName, const std::string& what, size_t most);
 
     // A path made absolute with its links resolved, as files are compared and confined.
     static std::filesystem::path canonical(const std::filesystem::path& p);

@@ -44,6 +44,7 @@ struct SceneChecker::Impl {
 
     // After every document: parents and field values, which may point across files.
     void finish();
+    void checkCounts();
 
     [[noreturn]] void fail(const std::string& path, const std::string& what) const;
 

@@ -1,5 +1,7 @@
 #include "engine/scenefile/SceneFile.h"
 
+#include "engine/scenefile/SceneChecker.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -59,6 +61,10 @@ std::vector<fs::path> SceneFile::searchPath() {
 
 void SceneFile::placeScene(const std::string& sceneName, const std::string& relativePath) {
     placedScenes()[sceneName] = relativePath;
+}
+
+void SceneFile::limitComponents(const std::string& typeName, const std::string& what, size_t most) {
+    SceneChecker::limitComponents(typeName, what, most);
 }
 
 std::optional<fs::path> SceneFile::locate(const std::string& sceneName) {

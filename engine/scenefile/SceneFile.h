@@ -40,6 +40,9 @@ public:
     // Gives a scene its file, relative to the scenes folder ("older/menu.json" for "menu"): for
     // names whose NAME.json would clash with another scene's file on a case-insensitive file system.
     static void placeScene(const std::string& sceneName, const std::string& relativePath);
+    // The most components of a type (its subtypes counted) one scene may hold, named in words
+    // ("bodies"): a scene with more is refused before anything is built.
+    static void limitComponents(const std::string& typeName, const std::string& what, size_t most);
 
     // Reads and checks a file (a scene name's file, or a path); the builder makes its objects.
     // Throws SceneLoadError.

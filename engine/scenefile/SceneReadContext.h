@@ -24,6 +24,13 @@ public:
     virtual const TypeInfo& componentType(const std::string& typeName) = 0;
     // Whether the object with that id carries a component of the type (or of a subtype).
     virtual bool objectHas(const nlohmann::json& id, const TypeInfo& type) = 0;
+    // Counts what the value will cost to build (`what`: "mesh cells") before it is built; throws
+    // SceneValueError once the scene's total would pass `most`. A `key` counted already (one mesh
+    // that many objects share) costs nothing again: false then. Only checking counts.
+    virtual bool spend(const std::string& what, long long amount, long long most, const std::string& key = {}) {
+        (void)what, (void)amount, (void)most, (void)key;
+        return true;
+    }
 };
 
 }  // namespace skipper

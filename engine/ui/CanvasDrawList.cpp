@@ -11,18 +11,22 @@ namespace skipper {
 
 std::vector<CanvasDrawItem> canvasDrawList(const CanvasLayout& canvases) {
     std::vector<CanvasDrawItem> out;
-    for (const CanvasLayout::Element& e : canvases.elements()) {
+    for (const CanvasLayout::Element* element : canvases.elements()) {
+        const CanvasLayout::Element& e = *element;
+        if (!e.shown) continue;
         const UiLayout& layout = e.layout;
         Color tint = Color::white();
         if (e.button && e.button->isActiveAndEnabled()) tint = e.button->tint();
-        for (const Handle<Graphic>& h : e.graphics) {
-            Graphic* g = h.get();
-            if (!g || !g->isActiveAndEnabled()) continue;
+        for (const CanvasLayout::Part& part : e.graphics) {
+            using Kind = CanvasLayout::Part::Kind;
+            Graphic* g = part.graphic.get();
+            if (!g || !g->isActiveAndEnabled() || part.kind == Kind::Other) continue;
             CanvasDrawItem item;
             item.object = e.object;
             item.color = {g->color.r * tint.r, g->color.g * tint.g, g->color.b * tint.b, g->color.a * tint.a};
             Rect shown = layout.rect;
-            if (auto* img = dynamic_cast<UiImage*>(g)) {
+            if (part.kind == Kind::Image) {
+                const auto* img = static_cast<const UiImage*>(g);
                 item.kind = CanvasDrawItem::Kind::Image;
                 item.picture = img->picture;
                 shown = img->visiblePart(layout.rect);
@@ -30,17 +34,17 @@ std::vector<CanvasDrawItem> canvasDrawList(const CanvasLayout& canvases) {
                 if (r.width > 0 && r.height > 0)
                     item.uv = {(shown.x - r.x) / r.width, (shown.y - r.y) / r.height, shown.width / r.width,
                                shown.height / r.height};
-            } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            } else if (part.kind == Kind::RawImage) {
+                const auto* raw = static_cast<const RawImage*>(g);
                 item.kind = CanvasDrawItem::Kind::RawImage;
                 item.texture = raw->texture;
                 item.uv = raw->uvRect;
-            } else if (auto* text = dynamic_cast<Text*>(g)) {
+            } else {
+                const auto* text = static_cast<const Text*>(g);
                 item.kind = CanvasDrawItem::Kind::Text;
                 item.text = text->text;
                 item.fontSize = float(text->fontSize) * layout.pixelScale();
                 item.alignment = text->alignment;
-            } else {
-                continue;
             }
             item.corners = layout.corners(shown);
             out.push_back(std::move(item));

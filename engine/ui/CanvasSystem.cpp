@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <glm/vec2.hpp>
 
@@ -28,21 +27,28 @@ struct CanvasSystem::Impl {
 
     std::vector<Canvas*> canvases;
     PointerRouter router;
-    // The frame's layout and what it was made from.
-    std::optional<CanvasLayout> layout;
-    bool stale = true;
+    CanvasLayout layout;
+    // What the layout was made from: the hierarchy as gathered, and whether the layout is still
+    // as things stand.
+    bool gathered = false;
     uint64_t hierarchy = 0;
+    bool stale = true;
     glm::ivec2 screen{0};
 
     const CanvasLayout& current() {
-        const glm::ivec2 now(Screen::width(), Screen::height());
-        if (stale || !layout || hierarchy != SceneObject::hierarchyVersion() || screen != now) {
-            layout = CanvasLayout::build(canvases);
+        if (!gathered || hierarchy != SceneObject::hierarchyVersion()) {
+            layout.gather(canvases);
             hierarchy = SceneObject::hierarchyVersion();
+            gathered = true;
+            stale = true;
+        }
+        const glm::ivec2 now(Screen::width(), Screen::height());
+        if (stale || screen != now) {
+            layout.layOut();
             screen = now;
             stale = false;
         }
-        return *layout;
+        return layout;
     }
 };
 
@@ -54,12 +60,12 @@ CanvasSystem& CanvasSystem::instance() { return Engine::joined<CanvasSystem>(); 
 void CanvasSystem::add(Canvas* c) {
     auto& list = impl_->canvases;
     if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
-    impl_->stale = true;
+    impl_->gathered = false;
 }
 
 void CanvasSystem::remove(Canvas* c) {
     std::erase(impl_->canvases, c);
-    impl_->stale = true;
+    impl_->gathered = false;
 }
 
 const CanvasLayout& CanvasSystem::layout() const { return impl_->current(); }

@@ -8,10 +8,10 @@
 // sorting order, then creation. Hit testing takes the topmost active, enabled, touch-sensitive
 // graphic whose rectangle holds the point (edges included).
 //
-// The layout (CanvasLayout) is made once a frame, when first asked for, and kept while the
-// hierarchy (SceneObject::hierarchyVersion) and the screen's size stay as they were; it is made
-// again after the game's handlers have run in the pointer step, and for the draw list, which
-// must show what the frame's behaviours have moved.
+// The layout (CanvasLayout) is worked out once a frame, when first asked for, and kept while the
+// screen's size stays as it was; again after the game's handlers have run in the pointer step,
+// and for the draw list, which must show what the frame's behaviours have moved. The hierarchy it
+// walks is gathered again only when it has changed (SceneObject::hierarchyVersion).
 #include <memory>
 #include <vector>
 

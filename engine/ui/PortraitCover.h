@@ -4,6 +4,7 @@
 // no behaviour, no pointer reaches the UI) until it lies wide again, as an app behind another one.
 // Off until the game gives its line.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 

@@ -40,7 +40,10 @@ UiLayout UiLayout::ofRootCanvas(const Canvas& canvas) {
 }
 
 UiLayout UiLayout::within(const UiLayout& parent, const SceneObject& o) {
-    auto rt = o.findComponent<RectTransform>();
+    return within(parent, o.findComponent<RectTransform>(), o.transform().localScale());
+}
+
+UiLayout UiLayout::within(const UiLayout& parent, const RectTransform* rt, glm::vec3 s) {
     if (!rt) return parent;
     const Rect& pr = parent.rect;
     glm::vec2 pmin{pr.x, pr.y}, psize{pr.width, pr.height};
@@ -48,7 +51,6 @@ UiLayout UiLayout::within(const UiLayout& parent, const SceneObject& o) {
     glm::vec2 amax = pmin + rt->anchorMax * psize;
     glm::vec2 size = (amax - amin) + rt->sizeDelta;
     glm::vec2 pivotAt = amin + (amax - amin) * rt->pivot + rt->anchoredPosition;
-    glm::vec3 s = o.transform().localScale();
     UiLayout out;
     out.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     out.toScreen = parent.toScreen * uiTranslate(pivotAt) * uiRotate(rt->rotation) * uiScale({s.x, s.y});

@@ -7,12 +7,14 @@
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Rect.h"
 
 namespace skipper {
 
 class Canvas;
+class RectTransform;
 class SceneObject;
 
 struct UiLayout {
@@ -26,6 +28,8 @@ struct UiLayout {
     static UiLayout ofRootCanvas(const Canvas& canvas);
     // The object's layout inside its parent's (the parent's own when it has no RectTransform).
     static UiLayout within(const UiLayout& parent, const SceneObject& object);
+    // The same from the object's RectTransform (null: none) and its Transform's local scale.
+    static UiLayout within(const UiLayout& parent, const RectTransform* rect, glm::vec3 localScale);
 
     std::array<glm::vec2, 4> corners(const Rect& r) const;  // bottom-left, top-left, top-right, bottom-right
     glm::vec2 toLocal(glm::vec2 screenPoint) const;

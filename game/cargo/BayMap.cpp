@@ -9,10 +9,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RawImage.h"
 #include "game/cargo/WinColl.h"
 #include "game/vocabulary/SceneNames.h"
 
@@ -117,6 +119,9 @@ void BayMap::Hide() {
 void BayMap::onFrame() {
     if (skipper::Input::getKeyDown(skipper::Key::M)) Toggle();
     if (overview) overview->setEnabled(!shown);
+    // Nor is its picture shown (it would be an empty image wherever the map gives way).
+    if (auto picture = view->owner().getComponent<skipper::RawImage>(); picture && picture->enabled() == shown)
+        picture->setEnabled(!shown);
 }
 
 void BayMap::fillQuad(glm::vec2 centre, glm::vec2 half, float heading, Color color, glm::vec2 least) const {
@@ -131,7 +136,8 @@ void BayMap::fillQuad(glm::vec2 centre, glm::vec2 half, float heading, Color col
 }
 
 void BayMap::onGui() {
-    if (!shown || !view->owner().activeInHierarchy()) return;
+    // Popups (pause, win, loss) stop time and lie on the canvas, under this pass: the map gives way.
+    if (!shown || !view->owner().activeInHierarchy() || skipper::Time::timeScale() <= 0) return;
     const skipper::Rect r = view->screenRect();
     area_ = {r.x, float(skipper::Screen::height()) - r.y - r.height, r.width, r.height};
     // Marks are sized for a 180-pixel-high corner and grow with it.

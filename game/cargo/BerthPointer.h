@@ -25,7 +25,7 @@ public:
     float radius = 28;                            // from the ferry's centre, metres
     float height = 2.5f;                          // above the water
 
-    // "420 m", tenths below 10 m.
+    // "420 m", tenths below 10 m (where a metre decides a docking).
     static std::string Distance(float metres);
 
     void onLateFrame() override;

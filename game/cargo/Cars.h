@@ -41,10 +41,6 @@ public:
     void OnaBoard();
     // Puts the car back at its start place, at rest.
     void PutBack();
-    // Seconds the driven car has been unable to move while the player tried.
-    float stuckFor() const { return stuckFor_; }
-    // The player's pedals are held off while a ramp of the ferry is still moving.
-    bool heldForRamp() const { return heldForRamp_; }
 
     void onStart() override;
     void onFrame() override;

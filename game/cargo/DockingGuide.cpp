@@ -1,39 +1,36 @@
 #include "game/cargo/DockingGuide.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/cargo/BerthPointer.h"
 #include "game/cargo/WinColl.h"
 
 using skipper::Handle;
 using skipper::SceneObject;
 
 namespace {
-// Tenths close in, where a metre decides the docking; whole metres farther out.
-std::string metres(float m) {
-    char buf[32];
-    const float a = std::round(std::fabs(m) * 10) / 10;
-    std::snprintf(buf, sizeof buf, a < 10 ? "%.1f" : "%.0f", double(a));
-    return buf;
-}
 std::string side(float s) { return s > 0 ? "right" : "left"; }
 }  // namespace
 
+bool DockingGuide::Beside(const Approach& a) {
+    // At the quay beside the slot: turning will not bring it in, moving along the quay will.
+    return a.along < kBeside && std::fabs(a.across) > kSlotHalf && a.speed < kStill;
+}
+
 std::string DockingGuide::Line(const Approach& a) {
     const float off = std::fabs(a.across);
-    // At the quay beside the slot: turning will not bring it in, moving along the quay will.
-    if (a.along < kBeside && off > kSlotHalf && a.speed < kStill)
-        return "Beside the slot: back off and come " + metres(off) + " m " + side(-a.side);
+    if (Beside(a)) return "Beside the slot: back off and come " + BerthPointer::Distance(off) + " " + side(-a.side);
     std::string turn =
         std::fabs(a.headingError) < kHeadingGood
             ? "Heading good"
             : "Turn " + std::to_string(int(std::lround(std::fabs(a.headingError)))) + "\u00b0 " + side(a.headingError);
-    std::string line = off < kOnLine ? "on the line" : metres(off) + " m " + side(a.side) + " of the line";
+    std::string line =
+        off < kOnLine ? "on the line" : BerthPointer::Distance(off) + " " + side(a.side) + " of the line";
     return turn + " \u00b7 " + line;
 }
 
@@ -69,6 +66,8 @@ void DockingGuide::onFrame() {
     a.speed = watch.carRG ? watch.carRG->speed() : 0.0f;
     panel->setActive(true);
     text->text = Line(a);
+    // Beside the slot the ramp's "stop to dock" would tell a stopped ferry to stop: it gives way.
+    if (rampLine && rampLine->activeSelf() == Beside(a)) rampLine->setActive(!Beside(a));
 }
 
 SKIPPER_TYPE(DockingGuide, "DockingGuide") {
@@ -76,5 +75,6 @@ SKIPPER_TYPE(DockingGuide, "DockingGuide") {
     type.field("berthWatch", &DockingGuide::berthWatch);
     type.field("panel", &DockingGuide::panel);
     type.field("text", &DockingGuide::text);
+    type.field("rampLine", &DockingGuide::rampLine);
     type.field("range", &DockingGuide::range);
 }

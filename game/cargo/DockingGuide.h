@@ -23,7 +23,8 @@ public:
     skipper::Handle<WinColl> berthWatch;
     skipper::Handle<skipper::SceneObject> panel;  // the accuracy panel
     skipper::Handle<skipper::Text> text;
-    float range = 150;  // metres from the quay face's middle
+    skipper::Handle<skipper::SceneObject> rampLine;  // the ramp's line below, hidden beside the slot
+    float range = 150;                               // metres from the quay face's middle
 
     // Where the ferry lies in the berth's own axes: `across` along the quay (the berth's +x),
     // `along` out to sea from the quay face; `headingError` the degrees the bow must turn (positive
@@ -37,6 +38,8 @@ public:
         float speed = 0;
     };
     static std::string Line(const Approach& a);
+    // Stopped against the quay beside the slot, where only moving along it helps.
+    static bool Beside(const Approach& a);
 
     void onFrame() override;
 

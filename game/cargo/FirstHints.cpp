@@ -7,11 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/vocabulary/LevelStage.h"
 #include "game/cargo/WinColl.h"
-#include "game/vocabulary/ProgressKeys.h"
 #include "game/piloting/ShipControl.h"
 #include "game/piloting/WheelControl.h"
+#include "game/vocabulary/LevelStage.h"
+#include "game/vocabulary/ProgressKeys.h"
 
 using skipper::PreferenceStore;
 
@@ -40,14 +40,16 @@ void FirstHints::onStart() {
 bool FirstHints::doneBy(Hint h) const {
     const WinColl& watch = *berthWatch;
     const bool loaded = LevelStage::loadedLevel(watch.LVL) > 0;
+    // The approach's hints are past once the ferry has docked, however it got there.
+    const bool docked = watch.prichalil || loaded;
     switch (h) {
-        case Telegraph: return ship->engine->leverAngle() != 0;
+        case Telegraph: return ship->engine->leverAngle() != 0 || docked;
         case Wheel: {
             auto w = wheel->getComponent<WheelControl>();
-            return w && std::fabs(w->angle) > 10;
+            return (w && std::fabs(w->angle) > 10) || docked;
         }
-        case ArrowAndMap: return reachedBerth_ || watch.prichalil || loaded;
-        case Ramp: return ship->rampDown(true) || ship->rampDown(false) || watch.prichalil || loaded;
+        case ArrowAndMap: return reachedBerth_ || docked;
+        case Ramp: return ship->rampDown(true) || ship->rampDown(false) || docked;
         case Car: return loaded;
         case Crossing: return watch.win;
         case Count: break;

@@ -84,8 +84,6 @@ public:
 
     // The ferry's speed just before this step's contacts: what a knock is judged by.
     float impactSpeed() const;
-    // Why the level was last lost by the hull, for the lose popup; empty if it was not.
-    bool lostByCrashes() const { return crush >= kCrashLimit; }
 
 private:
     void handOverToFirstCar(int berthIndex, int firstCar);

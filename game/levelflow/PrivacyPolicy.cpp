@@ -6,15 +6,21 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scenefile/SceneFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// The game ships its pages beside its scenes, so wherever the scenes are found the page is too.
 std::vector<fs::path> folders() {
-    std::vector<fs::path> dirs{fs::current_path()};
-#ifdef SKIPPER_SOURCE_DIR
-    dirs.emplace_back(SKIPPER_SOURCE_DIR);
-#endif
+    std::vector<fs::path> dirs;
+    for (const fs::path& scenes : skipper::SceneFile::searchPath()) {
+        std::error_code ec;
+        fs::path folder = fs::absolute(scenes, ec).lexically_normal();
+        if (ec) continue;
+        if (folder.filename().empty()) folder = folder.parent_path();  // written with a trailing '/'
+        dirs.push_back(folder.parent_path());
+    }
     return dirs;
 }
 

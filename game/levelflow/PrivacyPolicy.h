@@ -10,7 +10,8 @@ class PrivacyPolicy {
 public:
     static constexpr char kFile[] = "pages/privacy-policy.html";
 
-    // The page in the current folder, else in the source tree; nothing when neither has it.
+    // The page beside the scenes, by the scenes' own search path (the folder holding each scenes
+    // folder: $SKIPPER_SCENES_DIR's, the current folder, the source tree); nothing when none has it.
     static std::optional<std::filesystem::path> locate();
     // A file:// address of an absolute path, every byte outside the unreserved set and '/'
     // percent-encoded ("/a b" gives "file:///a%20b").

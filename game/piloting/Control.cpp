@@ -52,6 +52,7 @@ void Control::onCreate() {
 void Control::onStart() { TouchController::Instance->AddControl(*this); }
 
 void Control::onFrame() {
+    screenHeight = Screen::height();
     touches.clear();
     const auto& current = Input::touches();
     for (int id : fingers)

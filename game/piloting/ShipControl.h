@@ -15,7 +15,7 @@
 
 class ShipControl : public skipper::Behaviour {
 public:
-    static constexpr float kRampCooldown = 5.0f;   // the base vessel's lock; see rampLock()
+    static constexpr float kRampCooldown = 5.0f;  // the base vessel's lock; see rampLock()
     static constexpr float kRampClipSpeed = 0.1f;
 
     skipper::Handle<EngineControl> engine;

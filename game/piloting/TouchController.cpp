@@ -34,6 +34,8 @@ void TouchController::AddControl(Control& control) {
 }
 
 void TouchController::onFrame() {
+    // A window resized (or a phone turned) under a running level: touches come in the new size.
+    screenHeight = skipper::Screen::height();
     const std::vector<Touch> current = Input::touches();
     for (const Touch& t : current) {
         switch (t.phase) {

@@ -23,7 +23,12 @@ void WheelControl::Angle(float value) {
 
 void WheelControl::onStart() {
     Control::onStart();
+    layOut();
+}
+
+void WheelControl::layOut() {
     const float h = float(Screen::height());
+    laidOutFor_ = Screen::height();
     // The left edge takes wheelSize as pixels: with a fraction that is the screen's left edge.
     ControlRect = {wheelSize, h - h * wheelSize - h * BottomPadding, h * wheelSize, h * wheelSize};
 }
@@ -34,6 +39,8 @@ glm::vec2 WheelControl::Centre() const {
 
 void WheelControl::onFrame() {
     if (Time::timeScale() <= 0) return;
+    // A window resized under the level: the wheel keeps its place and size in the new screen.
+    if (Screen::height() != laidOutFor_) layOut();
     Control::onFrame();
     const float h = float(Screen::height());
     if (mouseState == MouseState::Stay) {

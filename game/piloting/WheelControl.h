@@ -27,6 +27,8 @@ private:
     // p in top-left coordinates; d in pixels with y up.
     void Turn(glm::vec2 p, glm::vec2 d);
     glm::vec2 Centre() const;
+    void layOut();
+    int laidOutFor_ = 0;  // the screen height the rectangle was laid out for
     // -1 while Left is held, 1 while Right is, else 0.
     static int KeySteer();
 };

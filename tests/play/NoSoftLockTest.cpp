@@ -2,6 +2,8 @@
 // under it, whenever the player starts driving after the docking; a car that cannot move goes back
 // to its start place; the ferry's own controls make way while a car is driven and come back after.
 #include "PlayFixture.h"
+#include "engine/ui/Text.h"
+#include "game/cargo/LoadingRamp.h"
 
 using namespace play_test;
 
@@ -14,12 +16,15 @@ TEST_P(DriveAfterDocking, EveryCarBoardsWhateverTheDelay) {
     placeOff(1, 30, false);
     ASSERT_TRUE(creepIn(1, false));
     EXPECT_FALSE(skipper::Scene::find("Telegraph")) << "the telegraph makes way for the car's controls";
+    const auto wait = [] { return skipper::Scene::find("RampWaitText")->getComponent<skipper::Text>()->text; };
+    EXPECT_EQ(wait(), LoadingRamp::kWait) << "the car waits, and the player is told why";
     world.stepSeconds(delay);
     for (int car = 0; car < 3; ++car) {
         Cars* driving = wc->NowCar.get();
         ASSERT_TRUE(driving);
         ASSERT_TRUE(driveAboard(30)) << "car " << car << " stranded; at y " << driving->transform().position().y;
     }
+    EXPECT_EQ(wait(), "");
     EXPECT_TRUE(LevelStage::exactly(wc->LVL, 1, 1));
     EXPECT_TRUE(skipper::Scene::find("Telegraph")) << "the telegraph is back for the crossing";
 }

@@ -169,9 +169,12 @@ TEST_F(Executable, AScreenshotIsWrittenOnlyToANewOrRegularFileElseTheRunFails) {
                 GTEST_SKIP() << "no display: " << r.output;
             EXPECT_EQ(r.status, c.status) << r.output;
             EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
-            if (c.status != 0) EXPECT_NE(r.output.find(target), std::string::npos) << r.output;
-            if (std::string(how) == "script" && c.status != 0)
+            if (c.status != 0) {
+                EXPECT_NE(r.output.find(target), std::string::npos) << r.output;
+            }
+            if (std::string(how) == "script" && c.status != 0) {
                 EXPECT_NE(r.output.find("shot.txt:2:"), std::string::npos) << r.output;
+            }
             EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
             EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
             EXPECT_TRUE(fs::is_symlink(dir.path() / "link.png"));
@@ -237,6 +240,36 @@ TEST_F(Executable, ScriptMessagesShowControlCharactersEscapedAndADragPastTheNumb
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         for (char control : {'\x1b', '\x07', '\x08'}) EXPECT_EQ(r.output.find(control), std::string::npos) << r.output;
     }
+}
+
+// A disk with no room left, made in a mount namespace of its own (skipped where the system allows
+// none): the game starts from the progress it can read, says the disk is full and where, plays
+// on from memory, and fails the run naming what it could not write.
+TEST_F(Executable, OnAFullDiskTheGameStartsFromTheProgressItCanReadAndSaysWhy) {
+    const std::string disk = (dir.path() / "disk").string();
+    const std::string store = disk + "/prefs.sqlite3";
+    const std::string buy = file("buy.txt",
+                                 "frames 2\ncall ShopManager ShopManager BTN_BuyUpgrade 0\nexpect pref money 1900\n"
+                                 "expect pref upgrade_0_0 1\nframes 1\n");
+    const std::string skipper = std::string(SKIPPER_BINARY) + " --headless --scene Menu --prefs " + store;
+    const std::string session = "set -e; mkdir -p " + disk + "; mount -t tmpfs -o size=256k tmpfs " + disk + "; " +
+                                skipper + " --frames 2 >/dev/null 2>&1; " +  // the first run: 2000 coins
+                                "dd if=/dev/zero of=" + disk + "/fill bs=4k >/dev/null 2>&1 || true; set +e; " +
+                                skipper + " --script " + buy + "; echo \"status $?\"; rm " + disk + "/fill; " +
+                                skipper + " --frames 1 --script " + file("check.txt", "expect pref money 2000\n") +
+                                " >/dev/null 2>&1; echo \"after $?\"";
+    SkipperRun r = skipper::test::runCommand("unshare -rm sh -c '" + session + "'");
+    if (r.output.find("unshare:") != std::string::npos || r.output.find("mount:") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace here: " << r.output;
+    EXPECT_NE(r.output.find(store + ": cannot start writing: the disk holding " + disk + " is full"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("the progress is kept in memory"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("buy.txt:"), std::string::npos) << "the session plays from memory: " << r.output;
+    EXPECT_NE(r.output.find("status 1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(store + ": saving preferences failed: the disk holding " + disk + " is full"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("after 0"), std::string::npos) << "what was stored before stays: " << r.output;
 }
 
 // The terminal is the player's: warnings and errors only, unless asked for every line; the log file

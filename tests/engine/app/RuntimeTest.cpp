@@ -1,5 +1,6 @@
 // Runtime::run in this process: the game's start-up runs once the store is open and before the
 // first scene, and a start-up that fails ends the run with status 1 before anything is shown.
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "support/RunSkipper.h"
 
@@ -40,6 +44,34 @@ TEST(Runtime, TheGamesStartUpRunsWithTheStoreOpenBeforeTheFirstScene) {
     PreferenceStore::open(dir.prefs());
     EXPECT_EQ(PreferenceStore::getInt("testStartUp"), 7) << "the first run's write was kept";
     PreferenceStore::close();
+}
+
+// A scene that fails while it is built (no memory left partway) leaves nothing of itself: at start
+// the run ends with status 2; later, the scene that was there plays on.
+TEST(Runtime, ASceneThatFailsWhileItIsBuiltLeavesTheSceneThatWasThere) {
+    test::ScratchDir dir;
+    SceneManager::registerScene("testRuntimeBroken", [] {
+        SceneObject::create("HalfBuilt");
+        throw std::bad_alloc();
+    });
+    SceneManager::registerScene("testRuntimeWhole", [] { SceneObject::create("Whole"); });
+    RuntimeOptions o;
+    o.headless = true;
+    o.frames = 1;
+    o.prefsPath = dir.prefs();
+    EXPECT_EQ(Runtime::run(o, "testRuntimeBroken"), 2);
+
+    SceneManager::loadNow("testRuntimeWhole");
+    try {
+        SceneManager::loadNow("testRuntimeBroken");
+        ADD_FAILURE() << "the broken scene loaded";
+    } catch (const SceneLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("testRuntimeBroken: std::bad_alloc"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Scene::find("Whole"));
+    EXPECT_FALSE(Scene::find("HalfBuilt"));
+    EXPECT_EQ(SceneManager::activeSceneName(), "testRuntimeWhole");
+    Engine::reset();
 }
 
 }  // namespace

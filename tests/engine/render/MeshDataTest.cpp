@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,6 +117,49 @@ TEST(MeshBuilder, DegenerateFacesLeaveNoTrianglesOrStrayVertices) {
     b.addFlatTriangle(p, p, p);
     EXPECT_EQ(b.vertexCount(), 0u);
     EXPECT_THROW(b.addFrustum(glm::vec3(0), 1, 1, 1, 2), std::invalid_argument);
+}
+
+// A convex polygon is fanned into faces that look the way asked, whatever its winding; clipped to
+// a band of x it keeps what lies inside, cut where its edges cross.
+TEST(MeshBuilder, PolygonsFaceOutwardAndClipToABandOfX) {
+    for (float y : {1.0f, -1.0f}) {
+        MeshBuilder b("square");
+        const std::vector<glm::vec3> square{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+        b.addConvexPolygon(square, {0, y, 0});
+        MeshData m = b.finish();
+        ASSERT_EQ(m.indices.size(), 6u);
+        for (const glm::vec3& n : m.normals) EXPECT_EQ(n, glm::vec3(0, y, 0));
+    }
+    MeshBuilder flat("deck");
+    flat.addFlatPolygon({{0, 0}, {1, 0}}, 2.0f);
+    EXPECT_EQ(flat.vertexCount(), 0u) << "two points make no polygon";
+    flat.addFlatPolygon({{0, 0}, {1, 0}, {1, 1}}, 2.0f);
+    const MeshData deck = flat.finish();
+    for (const glm::vec3& p : deck.positions) EXPECT_EQ(p.y, 2.0f);
+    for (const glm::vec3& n : deck.normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
+
+    struct Case {
+        const char* what;
+        float lo, hi;
+        std::vector<glm::vec2> kept;
+    };
+    const std::vector<glm::vec2> diamond{{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    const Case cases[] = {
+        {"all inside", -2, 2, diamond},
+        {"the right part", 0.25f, 2, {{0.25f, -0.75f}, {1, 0}, {0.25f, 0.75f}}},
+        {"a band across the middle",
+         -0.5f,
+         0.5f,
+         {{0, -1}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 1}, {-0.5f, 0.5f}, {-0.5f, -0.5f}}},
+        {"nothing", 2, 3, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<glm::vec2> kept = MeshBuilder::clipToX(diamond, c.lo, c.hi);
+        ASSERT_EQ(kept.size(), c.kept.size()) << c.what;
+        for (const glm::vec2& p : c.kept)
+            EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](glm::vec2 q) { return glm::distance(p, q) < 1e-5f; }))
+                << c.what << ": " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace

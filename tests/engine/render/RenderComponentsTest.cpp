@@ -234,6 +234,33 @@ TEST_F(RenderHeadless, SkyAndSeaComeFromTheScene) {
     EXPECT_EQ(frame().views.size(), 2u) << "nor when it covers only part of it";
 }
 
+// The sky, the sea and the light join the renderer when enabled; of several, the first in scene
+// order counts, whichever was enabled last.
+TEST_F(RenderHeadless, TheFirstEnabledSkyInSceneOrderCounts) {
+    auto cam = camera("Cam", {0, 3, 0}, 0, Color::black());
+    cam->clearFlags = CameraClear::Sky;
+    auto sky = [](const char* name, Color horizon) {
+        auto s = SceneObject::create(name)->addComponent<Sky>();
+        s->horizon = horizon;
+        return s;
+    };
+    auto early = sky("Early", {1, 0, 0, 1});
+    auto late = sky("Late", {0, 1, 0, 1});
+    auto clearColor = [&] {
+        world.step();
+        return frame().views.at(0).params.clearColor;
+    };
+    EXPECT_EQ(clearColor(), glm::vec4(1, 0, 0, 1));
+    early->setEnabled(false);
+    EXPECT_EQ(clearColor(), glm::vec4(0, 1, 0, 1)) << "a disabled sky drops out";
+    early->setEnabled(true);
+    EXPECT_EQ(clearColor(), glm::vec4(1, 0, 0, 1)) << "enabled again, it is first again";
+    SceneObject::destroy(early->object());
+    EXPECT_EQ(clearColor(), glm::vec4(0, 1, 0, 1)) << "from the frame it is destroyed in";
+    late->object()->setActive(false);
+    EXPECT_EQ(clearColor(), glm::vec4(SkyParams{}.horizon, 1)) << "none: the default sky";
+}
+
 // A hull moving at a steady speed for a while: the sea of the next frame gets its foam, none at or
 // below `minSpeed`, more the faster it goes; on low no wake reaches the sea and no shadow is fitted.
 TEST_F(RenderHeadless, FoamComesOnlyAboveASpeedAndGrowsWithIt) {

@@ -158,4 +158,69 @@ TEST(HostileSceneFile, EndsInStatus2WithTheFileAndThePlace) {
     }
 }
 
+// Copies of the prefab Piece.json at one spot.
+std::string pile(int copies) {
+    std::string objects;
+    for (int i = 0; i < copies; ++i)
+        objects += std::string(i ? ",\n" : "") + "{\"id\": " + std::to_string(10 + i) +
+                   ", \"prefab\": \"Piece.json\", \"name\": \"Piece\", \"transform\": {\"position\": [0, 1, 0]}}";
+    return "{\"objects\": [\n" + objects + "]}";
+}
+
+std::string piece(const std::string& components) {
+    return "{\"objects\": [{\"id\": 1, \"name\": \"Piece\", \"components\": " + components + "}]}";
+}
+
+std::string planes(int count, bool alike) {
+    std::string objects;
+    for (int i = 0; i < count; ++i)
+        objects += std::string(i ? ",\n" : "") + "{\"id\": " + std::to_string(10 + i) +
+                   ", \"name\": \"Plane\", \"components\": [{\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": "
+                   "{\"shape\": \"plane\", \"size\": [" +
+                   std::to_string(alike ? 100 : 100 + i) + ", 100], \"cells\": [1024, 1024]}}}]}";
+    return "{\"objects\": [\n" + objects + "]}";
+}
+
+// What a scene costs to build is bounded before anything is built: bodies, colliders and mesh
+// cells past the limits are refused with the file and the place, in a moment, not after minutes
+// and gigabytes. Many objects sharing one mesh cost one mesh.
+TEST(HostileSceneFile, CostsPastTheLimitsAreRefusedBeforeAnythingIsBuilt) {
+    const std::string body = R"([{"type": "RigidBody"}, {"type": "BoxCollider"}])";
+    const std::string walls = R"([{"type": "BoxCollider"}, {"type": "BoxCollider"}, {"type": "SphereCollider"}])";
+    const std::vector<Hostile> cases = {
+        {"4,001 bodies from one prefab",
+         "h.json",
+         [&](const fs::path& d) {
+             put(d / "Piece.json", piece(body));
+             put(d / "h.json", pile(4001));
+         },
+         {"h.json:", "more than 4000 bodies in one scene", "RigidBody"}},
+        {"10,002 colliders",
+         "h.json",
+         [&](const fs::path& d) {
+             put(d / "Piece.json", piece(walls));
+             put(d / "h.json", pile(3334));
+         },
+         {"h.json:", "more than 10000 colliders in one scene", "BoxCollider"}},
+        {"five planes of 1024 by 1024 cells",
+         "h.json",
+         [](const fs::path& d) { put(d / "h.json", planes(5, false)); },
+         {"h.json:", "MeshRenderer.mesh", "the scene's mesh cells come to more than 2500000"}},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        skipper::test::ScratchDir dir;
+        c.setup(dir.path());
+        auto r = runSkipper("--headless --frames 1 --prefs " + dir.prefs() + " --scene-file " +
+                            (dir.path() / c.file).string());
+        EXPECT_EQ(r.status, 2) << r.output;
+        for (auto& f : c.fragments) EXPECT_NE(r.output.find(f), std::string::npos) << r.output << "\n  lacks: " << f;
+    }
+    skipper::test::ScratchDir dir;
+    put(dir.path() / "h.json", planes(400, true));
+    auto r = runSkipper("--headless --frames 2 --prefs " + dir.prefs() + " --scene-file " +
+                        (dir.path() / "h.json").string());
+    EXPECT_EQ(r.status, 0) << "400 planes of one shape are one mesh: " << r.output;
+}
+
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(CanvasTest, HitTestingTakesTheTopmostTouchSensitiveElement) {
 // The layout is made once a frame; within a frame it is made again once the hierarchy or the
 // screen has changed, or once the game's handlers have run in the pointer step.
 TEST_F(CanvasTest, TheFramesLayoutFollowsChangesWithinTheFrame) {
-    auto low = element("Low", {0, 0}, {200, 200});
+    element("Low", {0, 0}, {200, 200});
     auto high = element("High", {0, 0}, {100, 100});
     auto probe = high->addComponent<Probe>();
     world.step();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +14,7 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/cameras/SmoothFollowC.h"
 #include "game/piloting/EngineControl.h"
 #include "game/piloting/WheelControl.h"
@@ -65,13 +67,16 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
         loadLevel();
         world.step();
         const Rect corner = screenRectOf("OverviewFrame");
-        const Rect button = screenRectOf("BtnCamera");
+        const Rect button = screenRectOf("BtnCamera"), mapButton = screenRectOf("BtnMap");
         // The ferry's controls, the counters and hints, and the car's pedals and wheel.
-        for (const char* control : {"Telegraph", "WHEELCONTROLLER", "BtnRampFront", "BtnRampBack", "BtnPause",
-                                    "CrashBack", "CrushCarBack", "Accur", "StopTimerText", "Gaz", "Brake", "Wheel"}) {
+        for (const char* control :
+             {"Telegraph", "WHEELCONTROLLER", "BtnRampFront", "BtnRampBack", "BtnPause", "CrashBack", "CrushCarBack",
+              "Accur", "StopTimerText", "Gaz", "Brake", "Wheel", "HintPanel"}) {
             EXPECT_FALSE(overlap(corner, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
             EXPECT_FALSE(overlap(button, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
+            EXPECT_FALSE(overlap(mapButton, screenRectOf(control))) << control << " at " << s.w << "x" << s.h;
         }
+        EXPECT_FALSE(overlap(button, mapButton));
         EXPECT_LE(corner.x + corner.width, float(s.w) / 2) << "the corner view stays in the left half";
         // The picture keeps the screen's shape, so nothing is squeezed on a wide phone.
         const Rect view = screenRectOf("OverviewView");
@@ -84,6 +89,44 @@ TEST(OverviewScene, CornerViewKeepsClearOfTheControlsOnDesktopAndPhone) {
         EXPECT_EQ(Scene::find("OverviewView")->getComponent<RawImage>()->texture, canvasCamera->image()->texture());
         for (auto& line : world.log()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
+}
+
+// The telegraph, the panels and the ferry's buttons lie clear of one another on a desktop and a
+// phone, and the telegraph is compact: its lever and seven orders in less than half the 420 x 460
+// it once took, low on the right, where it hides no berth ahead, with every order readable.
+TEST(OverviewScene, NewcomerTheTelegraphIsCompactAndTheControlsLieClear) {
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        test::World world;
+        skipper::Screen::set(size.x, size.y, 0);
+        PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
+        loadLevel();
+        world.step();
+        const float unit = float(size.y) / 720;  // canvas units to pixels
+        const Rect telegraph = screenRectOf("Telegraph");
+        EXPECT_LT(telegraph.width * telegraph.height, 0.5f * 420 * 460 * unit * unit);
+        EXPECT_LT(telegraph.y + telegraph.height, size.y * 0.45f) << "low on the screen";
+        std::vector<Rect> orders;
+        for (const char* b : {"BtnFullA", "BtnHalfA", "BtnSlowA", "BtnSTOP", "BtnSlowR", "BtnHalfR", "BtnFullR"}) {
+            const Rect r = screenRectOf(b);
+            EXPECT_GE(r.width, 90 * unit) << b;
+            EXPECT_GE(r.height, 36 * unit) << b;
+            EXPECT_TRUE(r.x >= telegraph.x && r.x + r.width <= telegraph.x + telegraph.width && r.y >= telegraph.y &&
+                        r.y + r.height <= telegraph.y + telegraph.height)
+                << b << " inside the telegraph";
+            for (const Rect& other : orders) EXPECT_FALSE(overlap(r, other)) << b;
+            orders.push_back(r);
+            EXPECT_GE(Scene::find(b)->findChild("Label")->getComponent<Text>()->fontSize, 18) << b;
+        }
+        const char* apart[][2] = {{"Telegraph", "Accur"},        {"Telegraph", "HintPanel"},
+                                  {"Telegraph", "CrashBack"},    {"Telegraph", "BtnRampBack"},
+                                  {"Telegraph", "BtnRampFront"}, {"Telegraph", "WHEELCONTROLLER"},
+                                  {"Accur", "CrashBack"},        {"Accur", "HintPanel"},
+                                  {"HintPanel", "CrashBack"},    {"HintPanel", "BtnPause"}};
+        for (auto& pair : apart)
+            EXPECT_FALSE(overlap(screenRectOf(pair[0]), screenRectOf(pair[1]))) << pair[0] << " and " << pair[1];
+    }
+    skipper::Screen::set(1280, 720, 0);
 }
 
 TEST(OverviewScene, ViewButtonCyclesVeryFarBridgeAndFar) {

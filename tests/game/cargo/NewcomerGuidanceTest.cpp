@@ -82,6 +82,9 @@ TEST_F(NewcomerApproach, ThePanelGuidesFrom150Metres) {
     // Pressed against the quay, 8 m beside the slot, stopped.
     lieAt(2, -8, halfLength + 0.5f, 0);
     EXPECT_EQ(guide(), "Beside the slot: back off and come 8.0 m left");
+    EXPECT_FALSE(Scene::find(SceneNames::kRampHintText)) << "no \"stop to dock\" to a ferry stopped off the slot";
+    lieAt(2, 0, 60, 0);
+    EXPECT_TRUE(Scene::find(SceneNames::kRampHintText)) << "back on the line, the ramp's line returns";
 }
 
 // The arrow lies flat above the water toward the active berth, so it never shows end-on, and the
@@ -191,6 +194,18 @@ TEST_F(NewcomerApproach, TheFirstLevelsHintsComeOneAtATimeAndNeverAgain) {
     start(3);
     EXPECT_EQ(FirstHints::Done(), int(FirstHints::Count));
     EXPECT_EQ(hint(), "");
+}
+
+// A ferry brought in on the keys alone docks with the approach's hints still waiting: they are past,
+// and the car's hint comes.
+TEST_F(NewcomerApproach, DockedOnTheKeysTheApproachsHintsMakeWayForTheCars) {
+    start(1);
+    tap("BtnRampBack");
+    placeOff(1, 4, false);
+    ASSERT_TRUE(creepIn(1, false));
+    world.step(2);
+    ASSERT_TRUE(Scene::find("HintText"));
+    EXPECT_EQ(Scene::find("HintText")->getComponent<skipper::Text>()->text, FirstHints::Words(FirstHints::Car));
 }
 
 // A player who won levels before the hints existed is not taught level 1 again.

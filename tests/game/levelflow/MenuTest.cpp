@@ -1,8 +1,10 @@
 // The main menu in its scene: seeding and unlocking, the level list built from one template,
 // starting levels, the start button beside the shop, the sound switch, the privacy page, quitting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -316,6 +318,31 @@ TEST_F(Menu, ThePrivacyButtonOpensThePageShippedWithTheGame) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Privacy Policy"), std::string::npos);
+}
+
+// An installed game keeps its pages beside its scenes: run from any folder with the scenes found
+// through $SKIPPER_SCENES_DIR, the page is found there too; and the page says what the game does
+// about adverts (an interstitial may come in the middle of a crossing).
+TEST(PrivacyPage, IsFoundBesideTheScenesWhereverTheGameRuns) {
+    namespace fs = std::filesystem;
+    const fs::path install = fs::temp_directory_path() / ("skipper-install-" + std::to_string(::getpid()));
+    fs::create_directories(install / "scenes");
+    fs::create_directories(install / "pages");
+    { std::ofstream(install / "pages" / "privacy-policy.html") << "<h1>Privacy Policy</h1>"; }
+    const fs::path page = (install / "pages" / "privacy-policy.html").lexically_normal();
+    for (const std::string& dir : {(install / "scenes").string(), (install / "scenes").string() + "/"}) {
+        ::setenv("SKIPPER_SCENES_DIR", dir.c_str(), 1);
+        auto found = PrivacyPolicy::locate();
+        ::unsetenv("SKIPPER_SCENES_DIR");
+        ASSERT_TRUE(found) << dir;
+        EXPECT_EQ(*found, page) << dir;
+    }
+    fs::remove_all(install);
+
+    std::ifstream shipped(fs::path(SKIPPER_SOURCE_DIR) / PrivacyPolicy::kFile);
+    std::stringstream text;
+    text << shipped.rdbuf();
+    EXPECT_NE(text.str().find("in the middle of a crossing"), std::string::npos);
 }
 
 TEST(PrivacyPage, TheAddressIsAFileUrlWithEveryOtherBytePercentEncoded) {

@@ -87,6 +87,24 @@ TEST(WheelControl, LayoutLowerLeftWithTheRawLeftEdge) {
     }
 }
 
+// A window resized under a running level (or a phone turned and back): the wheel takes its place in
+// the new screen and a finger put on its picture there still turns it.
+TEST(WheelControl, NewcomerAResizedScreenKeepsTheWheelUnderTheFinger) {
+    WheelFixture f;
+    Screen::set(1280, 600, 0);
+    f.world.step();
+    const Rect& r = f.wheel->ControlRect;
+    EXPECT_NEAR(r.height, 600 * 0.25f, 1e-3);
+    EXPECT_NEAR(r.y + r.height, 600 * (1 - 0.125f), 1e-3);
+    // Above the centre, moved right, in the new screen's coordinates (y up from the bottom).
+    const glm::vec2 at{r.x + r.width / 2 - 20, 600 - (r.y + r.height / 2 - 30)};
+    f.world.input().touchDown(1, at);
+    f.world.step(2);
+    f.drag(1, at, {25, 0});
+    EXPECT_FLOAT_EQ(f.wheel->angle, 25);
+    Screen::set(1280, 720, 0);
+}
+
 TEST(WheelControl, TurnsWithTheFingerAroundTheCentre) {
     struct Case {
         const char* what;

@@ -2,7 +2,6 @@
 // folder's line, under its own name and module, and running the lists again changes nothing.
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,16 +23,19 @@ struct Described {
 
 // Every SKIPPER_TYPE(T, "Name") of engine/ and game/.
 std::vector<Described> describedTypes() {
-    const std::regex line(R"(^SKIPPER_TYPE\([^,]+,\s*"([^"]+)\"\))");
     std::vector<Described> found;
     for (const char* side : {"engine", "game"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(SKIPPER_SOURCE_DIR) / side)) {
             if (entry.path().extension() != ".cpp") continue;
             std::ifstream in(entry.path());
             for (std::string text; std::getline(in, text);) {
-                std::smatch m;
-                if (std::regex_search(text, m, line))
-                    found.push_back({m[1], side, fs::relative(entry.path(), SKIPPER_SOURCE_DIR).string()});
+                // SKIPPER_TYPE(T, "Name") {
+                if (!text.starts_with("SKIPPER_TYPE(")) continue;
+                const size_t open = text.find('"', text.find(','));
+                const size_t close = text.find('"', open + 1);
+                if (open == std::string::npos || close == std::string::npos) continue;
+                found.push_back({text.substr(open + 1, close - open - 1), side,
+                                 fs::relative(entry.path(), SKIPPER_SOURCE_DIR).string()});
             }
         }
     }
