@@ -1,5 +1,6 @@
-// Loading and tearing down a scene of 4,000 and of 20,000 objects, each with a mesh and a box
-// collider (in blocks of 100: one with 99 children), in turns within one run: the scene read from its
+// Loading and tearing down a scene of 4,000 and of 20,000 objects, each with a mesh and every other
+// one with a box collider (a scene may hold 10,000 colliders at most; in blocks of 100: one with 99
+// children), in turns within one run: the scene read from its
 // text, built, one physics step and one frame, then every object destroyed. Target: linear, the
 // larger within 5x the smaller (`ratio_20000_to_4000`).
 #include <benchmark/benchmark.h>
@@ -18,10 +19,10 @@ namespace {
 
 // Every object a crate; every hundredth stands for its block and the 99 after it are its children.
 std::string sceneOf(int objects) {
-    const std::string crate =
-        "\"components\": [{\"type\": \"BoxCollider\", \"fields\": {\"size\": [2, 2, 2]}},"
-        " {\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": {\"shape\": \"box\", \"size\": [2, 2, 2]},"
-        " \"materials\": [{\"name\": \"crate\", \"color\": [0.6, 0.4, 0.2, 1]}]}}]";
+    const std::string mesh =
+        "{\"type\": \"MeshRenderer\", \"fields\": {\"mesh\": {\"shape\": \"box\", \"size\": [2, 2, 2]},"
+        " \"materials\": [{\"name\": \"crate\", \"color\": [0.6, 0.4, 0.2, 1]}]}}";
+    const std::string collider = "{\"type\": \"BoxCollider\", \"fields\": {\"size\": [2, 2, 2]}}";
     std::string text = "{\"objects\": [";
     for (int i = 0; i < objects; ++i) {
         const int block = i / 100;
@@ -33,7 +34,8 @@ std::string sceneOf(int objects) {
         else
             text += "\"parent\": " + std::to_string(block * 100 + 1) + ", \"transform\": {\"position\": [" +
                     std::to_string(i % 10 * 3) + ", 0, " + std::to_string(i / 10 % 10 * 3) + "]}, ";
-        text += crate + "}";
+        // Colliders on every other one: a scene may hold at most 10,000.
+        text += "\"components\": [" + (i % 2 == 0 ? collider + ", " : std::string()) + mesh + "]}";
     }
     return text + "]}";
 }
@@ -62,7 +64,8 @@ void BM_SceneLoadLinear(benchmark::State& state) {
     state.counters["ms_4000"] = smallSeconds / n * 1e3;
     state.counters["ms_20000"] = largeSeconds / n * 1e3;
     state.counters["ratio_20000_to_4000"] = largeSeconds / smallSeconds;
-    state.SetLabel("load, a step and a frame, teardown; 4,000 against 20,000 objects with mesh and collider");
+    state.SetLabel(
+        "load, a step and a frame, teardown; 4,000 against 20,000 objects with a mesh, half with a collider");
 }
 BENCHMARK(BM_SceneLoadLinear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
