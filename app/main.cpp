@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
                  "the game plays itself through the on-screen controls, level after level, and stops after the last");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "do not wait for the display between frames");
+    app.add_flag("--show-fps", o.showFps, "show the frame-time readout from the start (the F key switches it)");
+    app.add_option("--bench-frames", o.benchFrames,
+                   "time this many frames after the first second, print the median, 95th and 99th percentile "
+                   "frame times, and stop")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
         if (!window.empty()) {

@@ -185,6 +185,7 @@ void Autopilot::startLevel() {
     leg_ = Leg::None;
     rampTapped_ = -100;
     car_ = {};
+    camera_ = {};
     noteHazards();
     skipper::Log::info("Autopilot: level " + std::to_string(now_.level) + " started");
 }
@@ -262,7 +263,9 @@ void Autopilot::level() {
     // A lit parking marker: a car is being driven (the camera follows it).
     Handle<SceneObject> marker;
     for (const auto& m : Scene::findWithTag(SceneNames::kTagFerrysDots)) marker = m;
-    auto camera = Scene::findObjectOfType<skipper::ChaseCamera>();
+    if (!camera_ || !camera_->owner().activeInHierarchy() || camera_->owner().destroyPending())
+        camera_ = Scene::findObjectOfType<skipper::ChaseCamera>();
+    auto& camera = camera_;
     if (marker && camera && camera->target && &camera->target->owner() != ferry_.get()) {
         hands_.lift(kWheelFinger);
         for (Key k : {SceneNames::kKeyAhead, SceneNames::kKeyAstern}) hands_.key(k, false);

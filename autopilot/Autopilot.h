@@ -17,6 +17,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/vehicle/ChaseCamera.h"
 
 namespace autopilot {
 
@@ -97,6 +98,8 @@ private:
 
     // The car being driven.
     skipper::Handle<skipper::SceneObject> car_;
+    // Found once a level and kept while it stays in the scene: a walk over every object is not a frame's work.
+    skipper::Handle<skipper::ChaseCamera> camera_;
     glm::vec3 carTowards_{0, 0, 1};  // along the ferry's axis, from the ramp toward the marker
     float carBest_ = 1e9f, carStuck_ = 0, carReverse_ = 0;
     int carCrashShown_ = 0;

@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +22,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -79,7 +78,8 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             if (spraying)
                 for (auto& s : sprays)
                     if (!s->showing())
-                        s->burst(s->transform().position() + s->transform().forward() * 15.0f, s->transform().forward());
+                        s->burst(s->transform().position() + s->transform().forward() * 15.0f,
+                                 s->transform().forward());
             platform->pumpEvents();
             Engine::frame(platform->frameDelta());
         };

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <malloc.h>
@@ -170,5 +171,47 @@ void BM_CratesInOnePile(benchmark::State& state) { crates(state, true); }
 void BM_CratesApart(benchmark::State& state) { crates(state, false); }
 BENCHMARK(BM_CratesInOnePile)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CratesApart)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// A physics step of the level above with 200 more cars parked on a quay of their own (controllers
+// off, standing still) against the level alone, each built afresh in turn within one run.
+// Target: parked_vs_none within 1.5.
+double secondsOfSteps(int parkedCars) {
+    test::World world;
+    VehicleInput::reset();
+    VehicleInput::setThrottle(1);
+    Level level;
+    box("CarPark", {400, -1, 0}, {320, 2, 320});
+    for (int i = 0; i < parkedCars; ++i)
+        car("Parked" + std::to_string(i), {260.0f + 14 * (i % 20), 0.05f, -140.0f + 14 * (i / 20)}, 0)
+            ->getComponent<CarController>()
+            ->setEnabled(false);
+    for (int i = 0; i < 200; ++i) world.step(1, Time::kFixedStep);  // down on their wheels, still, asleep
+    const auto t0 = std::chrono::steady_clock::now();
+    constexpr int steps = 200;
+    for (int i = 0; i < steps; ++i) {
+        level.ferry->addRelativeForce({0, 0, 200000});
+        Physics::simulate(Time::kFixedStep);
+    }
+    VehicleInput::reset();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / steps;
+}
+
+void BM_ParkedCars(benchmark::State& state) {
+    double parked = 0, none = 0;
+    for (auto _ : state) {
+        none += secondsOfSteps(0);
+        parked += secondsOfSteps(200);
+    }
+    const double n = double(state.iterations());
+    state.counters["parked_us_per_step"] = parked / n * 1e6;
+    state.counters["none_us_per_step"] = none / n * 1e6;
+    state.counters["parked_vs_none"] = parked / none;
+    state.SetLabel("a level's step with 200 more cars parked (controllers off, still) against none");
+}
+BENCHMARK(BM_ParkedCars)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/app/RuntimeOptions.h"
@@ -29,12 +28,10 @@ using namespace skipper;
 
 namespace {
 
-// The folder of the game's scene parts, next to the scenes the game finds.
-std::string partsFolder() {
-    for (const char* scene : {"Game", "Menu"})
-        if (auto file = SceneFile::locate(scene))
-            return std::filesystem::absolute(file->parent_path() / "game").string() + "/";
-    return std::filesystem::absolute("scenes/game").string() + "/";
+// The scenes folder the game finds its level in: the harbour's parts are included from there.
+std::filesystem::path scenesFolder() {
+    if (auto file = SceneFile::locate("Game")) return std::filesystem::absolute(file->parent_path());
+    return std::filesystem::absolute("scenes");
 }
 
 struct Window {
@@ -67,10 +64,11 @@ struct Window {
 
     // The harbour with as many of the game's other parts (the ferry, its controls, the level UI) as load.
     void loadHarbour() {
-        std::vector<std::string> parts{"Harbour.json"};
-        // The ferry and its controls refer to each other, so they come together.
+        // The harbour seen from its own camera, then the level's parts that stand without the rest.
+        std::vector<std::string> parts{"HarbourView.json"};
+        // The ferry, its controls and the level's UI refer to each other, so they come together.
         const std::vector<std::vector<std::string>> groups{
-            {"Ferry.json", "Controls.json"}, {"LevelUi.json"}, {"Cars.json"}, {"Cameras.json"}};
+            {"Ferry.json", "Controls.json", "LevelUi.json", "CargoUi.json"}, {"LevelUi.json"}};
         for (const auto& group : groups) {
             std::vector<std::string> with = parts;
             with.insert(with.end(), group.begin(), group.end());
@@ -81,15 +79,13 @@ struct Window {
     }
 
     bool tryLoad(const std::vector<std::string>& parts) {
-        const auto file = std::filesystem::temp_directory_path() / "skipper-render-bench.json";
-        {
-            std::ofstream out(file);
-            out << "{\"include\": [";
-            for (size_t i = 0; i < parts.size(); ++i) out << (i ? ", " : "") << '"' << partsFolder() << parts[i] << '"';
-            out << "], \"objects\": []}";
-        }
+        // A scene of includes only, read as if it lay beside the level: its includes are the level's own.
+        std::string text = "{\"include\": [";
+        for (size_t i = 0; i < parts.size(); ++i) text += std::string(i ? ", " : "") + "\"game/" + parts[i] + "\"";
+        text += "], \"objects\": []}";
         try {
-            SceneManager::loadNow(file.string(), SceneManager::resolveFile(file.string()));
+            SceneManager::loadNow("HarbourBench",
+                                  SceneFile::prepareText(text, (scenesFolder() / "HarbourBench.json").string()));
             return true;
         } catch (const std::exception& e) {
             lastFailure = e.what();
@@ -114,7 +110,9 @@ void BM_EmptyWindowFrame(benchmark::State& state) {
     for (auto _ : state) w.frame();
     fpsCounters(state);
 }
-BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Fixed counts of frames: a window's first frames are far slower than the rest, which throws the
+// library's own guess of how many iterations fill a time off.
+BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 void BM_HarbourFrame(benchmark::State& state) {
     Window w;
@@ -131,7 +129,7 @@ void BM_HarbourFrame(benchmark::State& state) {
     state.counters["ui_vertices"] = w.platform->painter().lastVertexCount();
     state.SetLabel(w.label);
 }
-BENCHMARK(BM_HarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_HarbourFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 void BM_HarbourFrameSplit(benchmark::State& state) {
     Window w;
@@ -158,16 +156,17 @@ void BM_HarbourFrameSplit(benchmark::State& state) {
     fpsCounters(state);
     state.SetLabel(w.label);
 }
-BENCHMARK(BM_HarbourFrameSplit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_HarbourFrameSplit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }  // namespace
 
 namespace {
 
-// The whole level scene as the game loads it, its decorations switched by distance from the ferry
-// (`Optimizer`) or, as the baseline of the same run, every decoration drawn. The counters say how
-// many draw calls and decorations a frame has; the times say what that costs.
-void BM_LevelFrame(benchmark::State& state, bool optimise) {
+// The whole level scene as the game loads it (the overview included), on the graphics setting
+// named, its decorations switched by distance from the ferry (`Optimizer`) or, as the baseline of
+// the same run, every decoration drawn. The counters say how many draw calls and decorations a
+// frame has; the times say what that costs.
+void BM_LevelFrame(benchmark::State& state, bool optimise, RenderQuality quality) {
     Window w;
     if (!w.platform) return state.SkipWithError(w.error.c_str());
     try {
@@ -175,6 +174,7 @@ void BM_LevelFrame(benchmark::State& state, bool optimise) {
     } catch (const std::exception& e) {
         return state.SkipWithError((std::string("the level does not load: ") + e.what()).c_str());
     }
+    Renderer::instance().setQuality(quality);
     for (int i = 0; i < 60; ++i) w.frame();  // every managed object visited at least once
     if (!optimise) {
         for (auto& o : Scene::findObjectsOfType<Optimizer>()) o->on = false;
@@ -193,8 +193,19 @@ void BM_LevelFrame(benchmark::State& state, bool optimise) {
     state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     state.counters["decorations_drawn"] = drawn;
     state.counters["decorations"] = decorations;
+    Renderer::instance().setQuality(RenderQuality::Low);
 }
-BENCHMARK_CAPTURE(BM_LevelFrame, optimised, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
-BENCHMARK_CAPTURE(BM_LevelFrame, every_decoration, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK_CAPTURE(BM_LevelFrame, optimised_low, true, RenderQuality::Low)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_LevelFrame, optimised_high, true, RenderQuality::High)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_LevelFrame, every_decoration_high, false, RenderQuality::High)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 }  // namespace

@@ -4,73 +4,34 @@
 // runs as a player starts it, with a progress file that exists already; the sound device is the
 // dummy one for both, as machines differ in theirs. Target: the first frame within 300 ms on
 // llvmpipe under Xvfb, where the empty window takes about 165 ms: a ratio of 1.8 or less.
+// Beside it, the game started with no sound device to be found (SDL looks for one and gives up)
+// against the same with the dummy device, in turns: opening the device goes on beside the first
+// frames, so the first frame comes as soon. Target: within 200 ms, `missing_vs_dummy` near 1.
 // Medians, as other programs on the machine make single start-ups jump.
+//
+// Memory: the peak resident memory of the whole game process playing level 1 for five seconds
+// on high in a window of 1280 x 720 and of 2400 x 1080, and headless. Target: 150 MB in a
+// window, 30 MB headless.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/ChildRun.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+const std::string kDummySound = "SDL_AUDIODRIVER=dummy";
+// No device to be found: SDL's own search over the usual drivers, on a machine with no sound server.
+const std::string kNoSound = "SDL_AUDIODRIVER=pulseaudio,alsa";
 
-// Seconds from spawning the command to the line saying its first frame is shown; negative when
-// it never comes (the child is stopped after 30 s).
-double secondsToFirstFrame(const std::vector<std::string>& command) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("SDL_AUDIODRIVER=", 0) != 0) env.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+std::string prefsFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    double seconds = -1;
-    std::string seen;
-    char buf[4096];
-    while (!failed && seconds < 0) {
-        pollfd pfd{out[0], POLLIN, 0};
-        const double waited = std::chrono::duration<double>(Clock::now() - start).count();
-        if (waited > 30 || poll(&pfd, 1, 1000) < 0) break;
-        if (!(pfd.revents & (POLLIN | POLLHUP))) continue;
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        seen.append(buf, size_t(n));
-        if (seen.find("first frame shown") != std::string::npos)
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    if (!failed) {
-        if (seconds < 0) kill(pid, SIGKILL);
-        while (read(out[0], buf, sizeof buf) > 0) {}
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return seconds;
+double secondsToFirstFrame(const std::vector<std::string>& command, const std::string& sound = kDummySound) {
+    return bench::runChild(command, {sound}, "first frame shown", 30).secondsToLine;
 }
 
 double median(std::vector<double> v) {
@@ -78,27 +39,90 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_StartUpToFirstFrame(benchmark::State& state) {
-    const std::string prefs = (std::filesystem::temp_directory_path() / "skipper-startup-bench.sqlite3").string();
-    const std::vector<std::string> game{SKIPPER_GAME_EXE, "--frames", "1", "--no-vsync", "--prefs", prefs};
-    const std::vector<std::string> empty{SKIPPER_EMPTY_WINDOW_EXE};
-    // Once untimed: the progress file exists and the files are in the page cache, as for a player.
-    if (secondsToFirstFrame(game) < 0 || secondsToFirstFrame(empty) < 0)
-        return state.SkipWithError("no first frame (is there a display?)");
-    std::vector<double> gameTimes, emptyTimes;
-    for (auto _ : state) {
-        const double e = secondsToFirstFrame(empty);
-        const double g = secondsToFirstFrame(game);
-        if (e < 0 || g < 0) return state.SkipWithError("a start-up gave no first frame");
-        emptyTimes.push_back(e);
-        gameTimes.push_back(g);
-        state.SetIterationTime(g);
+// Start-ups of two kinds in turns, each once untimed first (the progress file exists and the
+// files are in the page cache, as for a player); the iteration's time is the first kind's.
+// Medians of each kind, in seconds; false when a start-up gave no first frame.
+using StartUp = std::function<double()>;
+bool startUpsInTurn(benchmark::State& state, const StartUp& timed, const StartUp& other, double& timedMedian,
+                    double& otherMedian) {
+    if (timed() < 0 || other() < 0) {
+        state.SkipWithError("no first frame (is there a display?)");
+        return false;
     }
-    const double g = median(gameTimes), e = median(emptyTimes);
+    std::vector<double> timedTimes, otherTimes;
+    for (auto _ : state) {
+        const double o = other(), t = timed();
+        if (o < 0 || t < 0) {
+            state.SkipWithError("a start-up gave no first frame");
+            return false;
+        }
+        otherTimes.push_back(o);
+        timedTimes.push_back(t);
+        state.SetIterationTime(t);
+    }
+    timedMedian = median(timedTimes);
+    otherMedian = median(otherTimes);
+    return true;
+}
+
+// --verbose: "first frame shown" is an information line, which the terminal shows only then.
+const std::vector<std::string> kGameToFirstFrame{SKIPPER_GAME_EXE,
+                                                 "--frames",
+                                                 "1",
+                                                 "--no-vsync",
+                                                 "--verbose",
+                                                 "--prefs",
+                                                 prefsFile("skipper-startup-bench.sqlite3")};
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    double g = 0, e = 0;
+    if (!startUpsInTurn(
+            state, [] { return secondsToFirstFrame(kGameToFirstFrame); },
+            [] { return secondsToFirstFrame({SKIPPER_EMPTY_WINDOW_EXE}); }, g, e))
+        return;
     state.counters["game_ms"] = g * 1e3;
     state.counters["empty_window_ms"] = e * 1e3;
     state.counters["ratio"] = e > 0 ? g / e : 0;
+    state.SetLabel("the game's first frame against an empty window's, dummy sound");
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpWithoutSoundDevice(benchmark::State& state) {
+    double m = 0, d = 0;
+    if (!startUpsInTurn(
+            state, [] { return secondsToFirstFrame(kGameToFirstFrame, kNoSound); },
+            [] { return secondsToFirstFrame(kGameToFirstFrame); }, m, d))
+        return;
+    state.counters["missing_ms"] = m * 1e3;
+    state.counters["dummy_ms"] = d * 1e3;
+    state.counters["missing_vs_dummy"] = d > 0 ? m / d : 0;
+    state.SetLabel("the game's first frame with no sound device to be found against the dummy device");
+}
+BENCHMARK(BM_StartUpWithoutSoundDevice)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+// Five seconds of level 1 on high; the peak is the whole process's, as the system counts it.
+void BM_PeakMemory(benchmark::State& state, const char* how, const char* label) {
+    std::vector<std::string> command{
+        SKIPPER_GAME_EXE, "--scene",  "Game", "--level",    "1",       "--graphics",
+        "high",           "--frames", "300",  "--no-vsync", "--prefs", prefsFile("skipper-memory-bench.sqlite3")};
+    command.push_back(how);
+    long peak = 0;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::runChild(command, {kDummySound}, "", 120);
+        if (run.status != 0) return state.SkipWithError("the level did not run to its end");
+        peak = std::max(peak, run.peakKb);
+    }
+    state.counters["peak_MB"] = double(peak) / 1024.0;
+    state.SetLabel(label);
+}
+BENCHMARK_CAPTURE(BM_PeakMemory, window_1280x720, "--window=1280x720", "level 1 on high, 1280 x 720 window")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemory, window_2400x1080, "--window=2400x1080", "level 1 on high, 2400 x 1080 window")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemory, headless, "--headless", "level 1 headless")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

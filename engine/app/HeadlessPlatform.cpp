@@ -3,14 +3,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Renderer.h"
 
 namespace skipper {
 
 namespace {
 class HeadlessPlatform final : public Platform {
 public:
-    explicit HeadlessPlatform(float dt) : dt_(dt) { Engine::addSubsystem(&input_); }
-    ~HeadlessPlatform() override { Engine::removeSubsystem(&input_); }
+    // Nothing headless shows a picture, so the renderer draws nothing into the null device.
+    explicit HeadlessPlatform(float dt) : dt_(dt) {
+        Engine::addSubsystem(&input_);
+        Renderer::instance().setDrawing(false);
+    }
+    ~HeadlessPlatform() override {
+        Renderer::instance().setDrawing(true);
+        Engine::removeSubsystem(&input_);
+    }
     ScriptedInput& scriptInput() override { return input_; }
     bool pumpEvents() override { return true; }
     float frameDelta() override { return dt_; }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "engine/app/FrameTimeReadout.h"
 #include "engine/app/OutputPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Application.h"
@@ -31,7 +33,22 @@ namespace skipper {
 
 namespace {
 // Messages may carry a file's or a script's bytes: printed with their control characters escaped.
-void complain(const std::string& what) { std::fprintf(stderr, "skipper: %s\n", printable(what).c_str()); }
+void complain(const std::string& what) {
+    Log::flush();  // the log's lines come first, as they happened
+    std::fprintf(stderr, "skipper: %s\n", printable(what).c_str());
+}
+
+// The frame-time distribution of a --bench-frames run, on standard output.
+void printFrameTimes(std::vector<double> seconds) {
+    if (seconds.empty()) return;
+    std::sort(seconds.begin(), seconds.end());
+    auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))] * 1e3; };
+    std::printf(
+        "frame times over %zu frames: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms "
+        "(%.1f fps at the median)\n",
+        seconds.size(), at(0.5), at(0.95), at(0.99), 1e3 / at(0.5));
+    std::fflush(stdout);
+}
 
 struct Sinks {
     int terminal = 0, file = 0;
@@ -90,6 +107,11 @@ private:
     std::optional<InputScript::Context> ctx_;
     std::optional<InputRecorder> recorder_;
     long frames_ = 0;
+    std::optional<FrameTimeReadout> readout_;
+    // --bench-frames: the first second uploads and builds, so the timing starts after it.
+    static constexpr long kBenchWarmUpFrames = 60;
+    std::vector<double> frameSeconds_;
+    std::optional<std::chrono::steady_clock::time_point> frameStarted_;
     std::chrono::steady_clock::time_point firstFrame_;  // the real time the first frame started
     double ran_ = 0;  // real time of the frames run; game time stands still while an advert covers the screen
 };
@@ -182,6 +204,8 @@ std::optional<int> Run::start() {
         return 2;
     }
 
+    if (!options.headless) readout_.emplace(options.showFps);
+    if (options.benchFrames) frameSeconds_.reserve(size_t(*options.benchFrames));
     ctx_.emplace(InputScript::Context{platform_->scriptInput(), platform_->nominalDelta()});
     if (!options.record.empty()) recorder_.emplace(platform_->nominalDelta());
     Application::resetQuit();
@@ -206,6 +230,13 @@ bool Run::frame() {
         if (script_->finished()) return false;
     }
     if (options.frames && frames_ >= *options.frames) return false;
+    if (options.benchFrames) {
+        const auto now = std::chrono::steady_clock::now();
+        if (frameStarted_ && frames_ > kBenchWarmUpFrames)
+            frameSeconds_.push_back(std::chrono::duration<double>(now - *frameStarted_).count());
+        frameStarted_ = now;
+        if (long(frameSeconds_.size()) >= *options.benchFrames) return false;
+    }
     if (options.seconds && ran_ >= *options.seconds - 1e-9) return false;
     if (!platform_->pumpEvents()) return false;
     if (beforeFrame_ && !beforeFrame_(platform_->scriptInput())) return false;
@@ -229,6 +260,7 @@ int Run::finish() {
                       seconds > 0 ? double(frames_) / seconds : 0.0);
         Log::info(line);
     }
+    printFrameTimes(std::move(frameSeconds_));
     if (!options_.screenshot.empty()) {
         try {
             platform_->screenshot(options_.screenshot);
@@ -246,6 +278,7 @@ int Run::finish() {
         }
     }
     Engine::reset();
+    readout_.reset();
     platform_.reset();
     // A run that leaves progress unwritten has failed, however well it played.
     try {

@@ -23,6 +23,8 @@ struct RuntimeOptions {
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;
+    bool showFps = false;             // the frame-time readout on from the start (F switches it)
+    std::optional<long> benchFrames;  // time this many frames after the first second, print percentiles, stop
 };
 
 }  // namespace skipper

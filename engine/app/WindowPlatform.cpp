@@ -10,9 +10,7 @@
 
 #include "engine/app/RuntimeOptions.h"
 #include "engine/app/SdlGlWindow.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -137,7 +135,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     Engine::addSubsystem(p.input.get());
     Engine::addSubsystem(&p);
 
-    AudioSystem::openDevice();
+    AudioSystem::openDeviceBeside();
     Application::setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         Log::warning("could not open " + url + ": " + SDL_GetError());
@@ -145,7 +143,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     });
     Log::info("window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +
               p.window->glDescription() + ", vsync " + (p.window->vsync() ? "on" : "off") + ", UI font " +
-              p.painter->fontName() + ", sound " + AudioDevice::current().backendName());
+              p.painter->fontName() + ", sound opening beside the first frames");
 }
 
 WindowPlatform::~WindowPlatform() {
@@ -153,7 +151,7 @@ WindowPlatform::~WindowPlatform() {
     Engine::removeSubsystem(&p);
     Engine::removeSubsystem(p.input.get());
     Application::setUrlOpener(nullptr);
-    if (dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) AudioDevice::setCurrent(nullptr);
+    AudioSystem::closeDevice();
     Renderer::instance().setAfterDraw(nullptr);
     // GL things go while the context is current, before the window.
     p.window->makeCurrent();

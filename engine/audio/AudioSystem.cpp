@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -32,7 +33,41 @@ bool AudioSystem::openDevice() {
     return true;
 }
 
+void AudioSystem::openDeviceBeside() {
+    AudioSystem& system = instance();
+    if (system.opening_.valid() || dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) return;
+    system.opening_ = std::async(std::launch::async, [] {
+        Opened o;
+        try {
+            o.device = std::make_unique<MixerAudioDevice>();
+        } catch (const std::exception& e) {
+            o.error = e.what();
+        }
+        return o;
+    });
+}
+
+void AudioSystem::takeOpenedDevice() {
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened o = opening_.get();
+    if (!o.device) {
+        Log::warning("no sound: " + o.error + "; going on with the silent " + AudioDevice::current().backendName() +
+                     " device");
+        return;
+    }
+    AudioDevice::setCurrent(std::move(o.device));
+    applyMute();
+    Log::info(std::string("sound ") + AudioDevice::current().backendName());
+}
+
+void AudioSystem::closeDevice() {
+    AudioSystem& system = instance();
+    if (system.opening_.valid()) system.opening_.get();  // opened too late: goes unused
+    if (dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) AudioDevice::setCurrent(nullptr);
+}
+
 void AudioSystem::present() {
+    takeOpenedDevice();
     applyMute();
     AudioDevice::current().update(Time::unscaledDeltaTime());
 }

@@ -5,6 +5,9 @@
 // is suspended. A process-wide singleton
 // that joins the frame on first use of an AudioSource or AudioListener, so neither tests nor the
 // runtime wire it.
+#include <future>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -22,6 +25,12 @@ public:
     // open, logs a warning with the reason, keeps the device there was, and returns false.
     // True at once if a mixer device is current already.
     static bool openDevice();
+    // The same on another thread, so a slow or missing sound device does not hold up the first
+    // frame: the device is put in place at the first frame after it opened (sound until then goes
+    // to the device there was), a failure is logged then.
+    static void openDeviceBeside();
+    // Waits for a device still opening and drops it, and puts the silent device in place of SDL_mixer.
+    static void closeDevice();
 
     // Enabled listeners on active objects; the device is muted while there are none.
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
@@ -37,7 +46,14 @@ private:
     // Muted exactly while no listener is on or the game is suspended.
     void applyMute();
 
+    void takeOpenedDevice();
+
     std::vector<const AudioListener*> listeners_;
+    struct Opened {
+        std::unique_ptr<class AudioDevice> device;
+        std::string error;
+    };
+    std::future<Opened> opening_;
 };
 
 }  // namespace skipper

@@ -79,6 +79,7 @@ void Engine::reportUnknownFault(const Component* c, const char* hook) {
 void Engine::objectCreated(SceneObject* o) {
     o->creationIndex_ = S().nextCreationIndex++;
     S().objects.push_back(o);
+    Scene::indexAdd(*o);
     if (S().batchDepth > 0) S().batchObjects.push_back(o);
 }
 
@@ -173,25 +174,29 @@ void Engine::runPendingStarts() {
 void Engine::requestDestroy(SceneObject& o) {
     if (o.destroyPending_) return;
     o.destroyPending_ = true;
+    ++SceneObject::hierarchyVersion_;
     S().pendingDestroy.push_back(&o);
 }
 
 void Engine::requestDestroy(Component& c) {
     if (c.destroyPending_ || dynamic_cast<Transform*>(&c)) return;
     c.destroyPending_ = true;
+    ++SceneObject::hierarchyVersion_;
     S().pendingComponentDestroy.push_back(&c);
 }
 
-void Engine::destroyNow(SceneObject* o) {
+void Engine::destroyNow(SceneObject* o, bool detach) {
     // Children first, so a parent's onDestroy still finds itself whole.
     auto kids = o->children_;
-    for (SceneObject* c : kids) destroyNow(c);
+    for (SceneObject* c : kids) destroyNow(c, false);
+    o->children_.clear();  // all gone: one clear, not a search per child
     o->destroyPending_ = true;
     forEachBehaviour(*o, [](Behaviour& b) { destroyHooks(b); });
     forEachSubsystem([&](Subsystem& s) { s.objectDestroyed(*o); });
-    if (o->parent_) std::erase(o->parent_->children_, o);
+    if (o->parent_ && detach) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
     S().graveyard.push_back(o);
+    S().buried.insert(o);
 }
 
 void Engine::flushDestroyed() {
@@ -207,9 +212,10 @@ void Engine::flushDestroyed() {
         auto objs = std::move(s.pendingDestroy);
         s.pendingDestroy.clear();
         for (SceneObject* o : objs)
-            if (std::find(s.graveyard.begin(), s.graveyard.end(), o) == s.graveyard.end()) destroyNow(o);
+            if (!s.buried.count(o)) destroyNow(o);
     }
     if (s.graveyard.empty() && s.componentGraveyard.empty()) return;
+    ++SceneObject::hierarchyVersion_;  // what goes now may still be kept as found
 
     std::unordered_set<const void*> dead;
     std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
@@ -233,6 +239,8 @@ void Engine::flushDestroyed() {
     }
     auto objs = std::move(s.graveyard);
     s.graveyard.clear();
+    s.buried.clear();
+    Scene::indexRemove(objs);
     for (SceneObject* o : objs) delete o;
 }
 

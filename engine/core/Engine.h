@@ -118,7 +118,7 @@ private:
     static void destroyHooks(Behaviour& b);
     static void requestDestroy(SceneObject& o);
     static void requestDestroy(Component& c);
-    static void destroyNow(SceneObject* o);
+    static void destroyNow(SceneObject* o, bool detach = true);
     static void replaceScene(const std::function<void()>& builder);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineState.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -105,6 +106,7 @@ void Engine::frame(float unscaledDelta) {
             // Already logged; the current scene goes on.
         }
     }
+    Log::flush();
 }
 
 }  // namespace skipper

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct State {
     std::vector<SceneObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
     std::vector<SceneObject*> graveyard;
+    std::unordered_set<const SceneObject*> buried;  // what the graveyard holds
     std::vector<Component*> componentGraveyard;
     std::vector<SceneObject*> batchObjects;
     int batchDepth = 0;

@@ -1,8 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,11 +18,54 @@ namespace skipper {
 namespace {
 struct Sinks {
     std::map<int, Log::Sink> sinks;
+    // What a buffered sink holds back until Log::flush.
+    std::map<int, std::function<void()>> flushers;
     int next = 1;
 };
 Sinks& sinks() {
     static Sinks s;
     return s;
+}
+
+// Lines kept for one descriptor and written in one call at the end of a frame: a line a frame
+// ("SET FerrysDots") must not cost a system call each.
+struct Pending {
+    int fd;
+    std::string text;
+    void flush() {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // nowhere to write to: the lines are dropped, the game goes on
+            done += size_t(n);
+        }
+        text.clear();
+    }
+};
+constexpr size_t kPendingLimit = 64 * 1024;
+
+// A crash writes what is still held back before the process goes.
+void flushOnSignal(int sig) {
+    Log::flush();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+void flushOnExitAndCrash() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::atexit([] { Log::flush(); });
+    static std::terminate_handler previous = std::set_terminate([] {
+        Log::flush();
+        if (previous) previous();
+        std::abort();
+    });
+    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM}) {
+        struct sigaction old {};
+        // Only where nobody (a sanitizer, the test runner) handles the signal already.
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) ::signal(sig, flushOnSignal);
+    }
 }
 
 // Splits "<tag=value>" markup; calls onTag for each tag and onText for the text between.
@@ -68,6 +114,12 @@ const char* Log::levelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view line) {
     for (auto& [id, sink] : sinks().sinks) sink(level, line);
+    // Errors go out at once, with what came before them.
+    if (level == LogLevel::Error || level == LogLevel::Exception) flush();
+}
+
+void Log::flush() {
+    for (auto& [id, f] : sinks().flushers) f();
 }
 
 void Log::info(std::string_view line) { write(LogLevel::Info, line); }
@@ -86,7 +138,13 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { sinks().sinks.erase(id); }
+void Log::removeSink(int id) {
+    if (auto f = sinks().flushers.find(id); f != sinks().flushers.end()) {
+        f->second();
+        sinks().flushers.erase(f);
+    }
+    sinks().sinks.erase(id);
+}
 
 std::string Log::stripMarkup(std::string_view line) {
     std::string out;
@@ -119,21 +177,28 @@ int Log::addTerminalSink(LogLevel least) {
 #else
     bool tty = isatty(fileno(stderr));
 #endif
-    return addSink([tty, least](LogLevel level, std::string_view line) {
+    auto pending = std::make_shared<Pending>(Pending{fileno(stderr), {}});
+    const int id = addSink([tty, least, pending](LogLevel level, std::string_view line) {
         if (level < least) return;
         std::string text = tty ? toAnsi(line) : stripMarkup(line);
         const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
-        std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+        pending->text.append(prefix).append(text).append("\n");
+        if (pending->text.size() > kPendingLimit) pending->flush();
     });
+    sinks().flushers[id] = [pending] { pending->flush(); };
+    flushOnExitAndCrash();
+    return id;
 }
 
 int Log::addFileSink(const std::string& path) {
     auto file = std::make_shared<std::ofstream>(path, std::ios::app);
     if (!*file) throw std::runtime_error("cannot open log file " + path);
-    return addSink([file](LogLevel level, std::string_view line) {
+    const int id = addSink([file](LogLevel level, std::string_view line) {
         *file << levelName(level) << ": " << stripMarkup(line) << '\n';
-        file->flush();
     });
+    sinks().flushers[id] = [file] { file->flush(); };
+    flushOnExitAndCrash();
+    return id;
 }
 
 }  // namespace skipper

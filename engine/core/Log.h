@@ -25,10 +25,14 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int id);
 
+    // The terminal and file sinks hold their lines back until flush: the engine flushes at the end
+    // of every frame, an error or exception flushes at once, and so do exit, an uncaught exception
+    // and a crashing signal.
+    static void flush();
     // The terminal sink renders <color=..> and <b> as ANSI when stderr is a terminal, strips them otherwise.
     // It shows lines of `least` and above: a player's terminal is not the game's diagnostics.
     static int addTerminalSink(LogLevel least = LogLevel::Warning);
-    // Plain lines, markup stripped, one per line, flushed per line.
+    // Plain lines, markup stripped, one per line.
     static int addFileSink(const std::string& path);
 
     static std::string stripMarkup(std::string_view line);

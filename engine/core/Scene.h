@@ -30,6 +30,16 @@ public:
     }
     // Every live object, active or not, in creation order.
     static const std::vector<SceneObject*>& objects();
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    // Names and tags are kept indexed as objects come, change and go, so a lookup by either costs
+    // the objects of that name or tag, not a walk over the scene.
+    static void indexAdd(SceneObject& o);
+    static void indexRename(SceneObject& o, const std::string& before);
+    static void indexRetag(SceneObject& o, const std::string& before);
+    static void indexRemove(const std::vector<SceneObject*>& gone);
 };
 
 }  // namespace skipper

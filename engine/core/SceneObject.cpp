@@ -1,9 +1,11 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace skipper {
 
@@ -43,6 +45,18 @@ void SceneObject::destroy(Handle<SceneObject> object) {
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setName(std::string n) {
+    if (n == name_) return;
+    std::string before = std::exchange(name_, std::move(n));
+    if (creationIndex_) Scene::indexRename(*this, before);
+}
+
+void SceneObject::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string before = std::exchange(tag_, std::move(t));
+    if (creationIndex_) Scene::indexRetag(*this, before);
+}
+
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -76,6 +90,7 @@ void SceneObject::setParent(Handle<SceneObject> newParentHandle, bool keepWorldP
     parent_ = np;
     ++hierarchyVersion_;
     if (np) np->children_.push_back(this);
+    transform_->parentChanged();
     if (keepWorldPose) {
         transform_->setPosition(pos);
         transform_->setRotation(rot);

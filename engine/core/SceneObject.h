@@ -20,9 +20,9 @@ public:
     static void destroy(Handle<SceneObject> object);
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -85,7 +85,8 @@ public:
 
     std::string describe() const override { return "'" + name_ + "'"; }
     // Changes whenever an object is made, moved to another parent, turns active or inactive in
-    // the world, or gains a component: what a cache of the hierarchy (the canvas's layout) checks.
+    // the world, gains a component, or it or a component is to go and then goes: what a cache of
+    // the hierarchy (the canvas's layout, the body a collider belongs to) checks.
     static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     uint64_t creationIndex() const { return creationIndex_; }
 

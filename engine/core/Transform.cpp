@@ -31,25 +31,49 @@ float Transform::deltaAngle(float from, float to) {
 
 void Transform::setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
-    ++changes_;
+    changed();
 }
 void Transform::setLocalRotation(glm::quat q) {
     localRotation_ = glm::normalize(q);
-    ++changes_;
+    changed();
 }
 void Transform::setLocalScale(glm::vec3 s) {
     localScale_ = s;
+    changed();
+}
+
+void Transform::changed() {
     ++changes_;
+    touchWorld();
+}
+
+void Transform::touchWorld() {
+    if (worldStale_) return;  // and so is everything below
+    worldStale_ = true;
+    for (SceneObject* c : owner().children()) c->transform().touchWorld();
+}
+
+void Transform::refreshWorld() const {
+    if (!worldStale_) return;
+    if (const Transform* p = parentOf(*this)) {
+        world_ = p->localToWorld() * localMatrix();
+        worldRotation_ = p->worldRotation_ * localRotation_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+    }
+    worldStale_ = false;
 }
 
 glm::vec3 Transform::position() const {
     const Transform* p = parentOf(*this);
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    return p ? glm::vec3(localToWorld()[3]) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parentOf(*this);
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (!parentOf(*this)) return localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Transform::setPosition(glm::vec3 world) {
@@ -79,9 +103,9 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorld() const {
-    const Transform* p = parentOf(*this);
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorld() const {
+    refreshWorld();
+    return world_;
 }
 
 glm::quat Transform::quatFromEuler(glm::vec3 d) {

@@ -37,7 +37,9 @@ public:
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorld() const;
+    // Kept from the last time it was asked for, and worked out again only after this transform or
+    // one above it changed.
+    const glm::mat4& localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 transformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
     glm::vec3 inverseTransformPoint(glm::vec3 world) const { return glm::vec3(worldToLocal() * glm::vec4(world, 1)); }
@@ -50,11 +52,22 @@ public:
     static float deltaAngle(float from, float to);
     static glm::vec3 eulerFromQuat(glm::quat q);
 
+    // The object has a new parent: the world values kept for it and below it are stale.
+    void parentChanged() { touchWorld(); }
+
 private:
+    void changed();
+    void touchWorld();
+    void refreshWorld() const;
+
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     uint64_t changes_ = 0;
+    // World values; while stale, so are those of every transform below (so marking can stop there).
+    mutable glm::mat4 world_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace skipper

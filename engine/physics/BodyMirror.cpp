@@ -55,7 +55,8 @@ BodyMirror::BodyMirror(btDiscreteDynamicsWorld& world) : world_(world), filter_(
 BodyMirror::~BodyMirror() {
     // The world outlives nothing it holds: take everything out before the records go.
     for (auto& r : bodies_) removeBodyFromWorld(*r);
-    for (auto& c : colliders_) removeObject(*c);
+    for (auto& c : colliders_)
+        if (c) removeObject(*c);
 }
 
 // ---- the components come and go ----
@@ -74,7 +75,7 @@ void BodyMirror::removeBody(RigidBody& b) {
     if (!r) return;
     removeBodyFromWorld(*r);
     for (auto& c : colliders_)
-        if (c->body == r) c->body = nullptr;
+        if (c && c->body == r) c->body = nullptr;
     if (r->compound) retiredCompounds_.push_back(std::move(r->compound));
     b.record_ = nullptr;
     std::erase_if(bodies_, [r](const std::unique_ptr<RigidBody::Record>& p) { return p.get() == r; });
@@ -86,6 +87,7 @@ void BodyMirror::addCollider(Collider& c) {
     r->collider = &c;
     r->uid = nextUid_++;
     c.record_ = r.get();
+    r->slot = colliders_.size();
     colliders_.push_back(std::move(r));
 }
 
@@ -111,7 +113,13 @@ void BodyMirror::removeCollider(Collider& c) {
         }
     }
     c.record_ = nullptr;
-    std::erase_if(colliders_, [r](const std::unique_ptr<Collider::Record>& p) { return p.get() == r; });
+    // A hole keeps the others in their order (the order they meet the world in); the holes go
+    // once they are half the list, so a scene's teardown stays linear.
+    colliders_[r->slot].reset();
+    if (++colliderHoles_ * 2 < colliders_.size()) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+    colliderHoles_ = 0;
 }
 
 void BodyMirror::setGravity(glm::vec3 g) {
@@ -319,12 +327,21 @@ bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
     return true;
 }
 
-RigidBody::Record* BodyMirror::bodyFor(const Collider& c) {
-    for (SceneObject* o = &c.owner(); o; o = o->parent().get())
-        for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->destroyPending())
-                return rb->record_ && rb->record_->live ? rb->record_ : nullptr;
-    return nullptr;
+RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
+    // The walk up the parents is kept until the hierarchy changes anywhere.
+    if (c.bodySeenAt != SceneObject::hierarchyVersion() || !c.bodySeenValid) {
+        c.bodySeen = nullptr;
+        for (SceneObject* o = &c.collider->owner(); o && !c.bodySeen; o = o->parent().get())
+            for (auto& comp : o->components())
+                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && !rb->destroyPending()) {
+                    c.bodySeen = rb;
+                    break;
+                }
+        c.bodySeenAt = SceneObject::hierarchyVersion();
+        c.bodySeenValid = true;
+    }
+    RigidBody* rb = c.bodySeen;
+    return rb && rb->record_ && rb->record_->live ? rb->record_ : nullptr;
 }
 
 void BodyMirror::syncCollider(Collider::Record& c) {
@@ -346,7 +363,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         return;
     }
 
-    RigidBody::Record* body = bodyFor(col);
+    RigidBody::Record* body = bodyFor(c);
     const SceneObject* base = body ? &body->rb->owner() : nullptr;
     uint64_t stamp = TransformChain::stamp(&col.owner(), base);
     glm::vec3 baseScale = base ? base->transform().localScale() : glm::vec3(1);
@@ -526,7 +543,8 @@ void BodyMirror::sync() {
         if (r->live && !r->body) createBody(*r);
         if (!r->live) removeBodyFromWorld(*r);
     }
-    for (auto& c : colliders_) syncCollider(*c);
+    for (auto& c : colliders_)
+        if (c) syncCollider(*c);
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();
@@ -539,7 +557,7 @@ void BodyMirror::sync() {
     }
     // Triggers riding on bodies stand where their body stands now.
     for (auto& c : colliders_)
-        if (c->live && c->body && c->objectInWorld) c->object->setWorldTransform(c->body->target * c->local);
+        if (c && c->live && c->body && c->objectInWorld) c->object->setWorldTransform(c->body->target * c->local);
     retired_.clear();
     retiredCompounds_.clear();
 }

@@ -67,7 +67,7 @@ private:
     void applyKinematic(RigidBody::Record& r);
     void createBody(RigidBody::Record& r);
     bool refreshShape(Collider::Record& c, glm::vec3 scale);
-    RigidBody::Record* bodyFor(const Collider& c);
+    RigidBody::Record* bodyFor(Collider::Record& c);
     void syncCollider(Collider::Record& c);
     void rebuildCompound(RigidBody::Record& r);
     void syncBodyShape(RigidBody::Record& r);
@@ -77,7 +77,8 @@ private:
     btDiscreteDynamicsWorld& world_;
     std::unique_ptr<PairFilter> filter_;
     std::vector<std::unique_ptr<RigidBody::Record>> bodies_;
-    std::vector<std::unique_ptr<Collider::Record>> colliders_;
+    std::vector<std::unique_ptr<Collider::Record>> colliders_;  // null where one left
+    size_t colliderHoles_ = 0;
     std::vector<std::unique_ptr<btCollisionShape>> retired_;  // kept until compounds stop using them
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
     int nextUid_ = 1;

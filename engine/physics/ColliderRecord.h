@@ -20,6 +20,7 @@ class SceneObject;
 struct Collider::Record {
     Collider* collider = nullptr;
     int uid = 0;
+    size_t slot = 0;  // in the mirror's list
     bool live = false;
     std::string problem;  // last reported shape problem
 
@@ -32,7 +33,10 @@ struct Collider::Record {
     int axis = -1;
     std::vector<glm::vec3> points;
 
-    RigidBody::Record* body = nullptr;               // the body it is part of (null: static)
+    RigidBody::Record* body = nullptr;  // the body it is part of (null: static)
+    RigidBody* bodySeen = nullptr;      // the nearest body at or above it, as last found
+    uint64_t bodySeenAt = 0;            // SceneObject::hierarchyVersion() then
+    bool bodySeenValid = false;
     btTransform local = btTransform::getIdentity();  // relative to the body, or the world pose when static
     uint64_t stamp = 0;
     glm::vec3 centerSeen{NAN};

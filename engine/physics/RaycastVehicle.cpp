@@ -99,6 +99,25 @@ void RaycastVehicle::drop() {
 
 bool RaycastVehicle::acting() const { return impl_->acting; }
 
+void RaycastVehicle::sleep() {
+    park();
+    btRigidBody* b = impl_->chassis;
+    if (!b) return;
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    b->forceActivationState(ISLAND_SLEEPING);
+    b->setDeactivationTime(1);  // Bullet wakes a sleeper at once that has never counted still time
+}
+
+bool RaycastVehicle::asleep() const { return impl_->chassis && !impl_->acting && !impl_->chassis->isActive(); }
+
+glm::vec3 RaycastVehicle::chassisPosition() const {
+    const btVector3& o = impl_->chassis->getWorldTransform().getOrigin();
+    return {o.x(), o.y(), o.z()};
+}
+
+float RaycastVehicle::chassisSpin() const { return impl_->chassis->getAngularVelocity().length(); }
+
 float RaycastVehicle::chassisMass() const {
     const btRigidBody* b = impl_->chassis;
     return b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 1.0f;

@@ -39,6 +39,14 @@ public:
     // Out of the world, the chassis and the wheels forgotten.
     void drop();
     bool acting() const;
+    // Out of the world with the chassis put to sleep where it stands: it costs the step nothing
+    // until something touches, pushes or moves it (then asleep() turns false).
+    void sleep();
+    bool asleep() const;
+
+    // Where the chassis stands (its origin) and how fast it turns (rad/s).
+    glm::vec3 chassisPosition() const;
+    float chassisSpin() const;
 
     // The chassis' mass (1 for an immovable one).
     float chassisMass() const;

@@ -59,7 +59,8 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 
 Camera::~Camera() { Renderer::instance().remove(this); }
 bool Camera::takeRefreshTurn() {
-    if (!targetTexture || refreshEvery <= 1 || targetTexture.get() != refreshedTarget_ || ++sinceRefresh_ >= refreshEvery) {
+    if (!targetTexture || refreshEvery <= 1 || targetTexture.get() != refreshedTarget_ ||
+        ++sinceRefresh_ >= refreshEvery) {
         sinceRefresh_ = 0;
         refreshedTarget_ = targetTexture.get();
         return true;

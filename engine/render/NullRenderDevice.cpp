@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace skipper {
 
@@ -45,7 +46,7 @@ RenderTargetInfo NullRenderDevice::queryTarget(uint32_t id) const { return targe
 uint32_t NullRenderDevice::nativeTargetTexture(uint32_t id) const { return targets_.at(id).texture; }
 
 void NullRenderDevice::frameStarted() {
-    current_ = RecordedFrame{};
+    current_.views.clear();  // keeps its room: a frame like the last allocates nothing for its views
     current_.drawableSize = drawableSize();
 }
 
@@ -62,10 +63,7 @@ void NullRenderDevice::renderView(const ViewBatch& batch) {
     if (batch.params.clear == ClearFlags::ColorAndDepth) lastClear_[batch.params.target] = batch.params.clearColor;
 }
 
-void NullRenderDevice::frameFinished() {
-    last_ = std::move(current_);
-    current_ = RecordedFrame{};
-}
+void NullRenderDevice::frameFinished() { std::swap(last_, current_); }
 
 std::vector<uint8_t> NullRenderDevice::readTarget(uint32_t target, int width, int height) {
     const auto it = lastClear_.find(target);

@@ -70,9 +70,20 @@ void Renderer::add(Camera* c) {
 }
 void Renderer::remove(Camera* c) { std::erase(cameras_, c); }
 void Renderer::add(MeshRenderer* r) {
-    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    if (!rendererSlots_.emplace(r, renderers_.size()).second) return;
+    renderers_.push_back(r);
 }
-void Renderer::remove(MeshRenderer* r) { std::erase(renderers_, r); }
+void Renderer::remove(MeshRenderer* r) {
+    // A hole keeps the others' order (and their slots); the holes go once they are half the list.
+    auto slot = rendererSlots_.find(r);
+    if (slot == rendererSlots_.end()) return;
+    renderers_[slot->second] = nullptr;
+    rendererSlots_.erase(slot);
+    if (++rendererHoles_ * 2 < renderers_.size()) return;
+    std::erase(renderers_, nullptr);
+    for (size_t i = 0; i < renderers_.size(); ++i) rendererSlots_[renderers_[i]] = i;
+    rendererHoles_ = 0;
+}
 void Renderer::add(Sky* sky) { skies_.add(sky); }
 void Renderer::remove(Sky* sky) { skies_.remove(sky); }
 void Renderer::add(SeaSurface* sea) { seas_.add(sea); }
@@ -87,6 +98,7 @@ void Renderer::add(Spray* spray) { sprays_.add(spray); }
 void Renderer::remove(Spray* spray) { sprays_.remove(spray); }
 
 void Renderer::render() {
+    if (!drawing_) return;
     // A fault here must not end the frame (or the game): the picture is lost, the log says why once.
     try {
         drawFrame();
@@ -240,7 +252,7 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
     const MeshVisibility::View visible{planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye, kDetailDistance};
     for (MeshRenderer* r : renderers_) {
-        if (!r->mesh || !drawable(*r)) continue;
+        if (!r || !r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left
         // out; the rest of the view still draws.
         try {

@@ -60,6 +60,11 @@ public:
     // Changes with every device put in place, so resources know when they must be made again.
     uint64_t deviceGeneration() const { return generation_; }
 
+    // Off: the frame's render step draws nothing (a headless run, whose device shows nothing and
+    // whose screenshots hold no picture). On by default, so tests see what the null device records.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+
     // Draws every camera now. Throws what the device throws.
     void drawFrame();
     // The frame's render step: drawFrame, with a fault logged (once) instead of thrown.
@@ -133,7 +138,9 @@ private:
     NullRenderDevice* null_ = nullptr;
     uint64_t generation_ = 1;
     std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshRenderer*> renderers_;  // in the order they joined; null where one left
+    std::unordered_map<MeshRenderer*, size_t> rendererSlots_;
+    size_t rendererHoles_ = 0;
     Renderables<Sky> skies_;
     Renderables<SeaSurface> seas_;
     Renderables<Light> lights_;
@@ -149,6 +156,7 @@ private:
     int lastCameras_ = 0;
     int lastCulled_ = 0;
     RenderQuality quality_ = RenderQuality::Low;
+    bool drawing_ = true;
 };
 
 }  // namespace skipper

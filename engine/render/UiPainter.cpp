@@ -264,6 +264,9 @@ void UiPainter::paint(glm::ivec2 drawable, float dt, const std::vector<CanvasDra
     io.DeltaTime = std::max(dt, 1e-4f);
     g.screenHeight = float(drawable.y);
     ImGui_ImplOpenGL3_NewFrame();
+    // The atlas's pixels are on the GPU from the first frame on; the copies here (an alpha and an
+    // RGBA image of every baked size) would only weigh on memory. A rebuilt device bakes them again.
+    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     ImGui::NewFrame();
 
     // Turned elements may come from anywhere; only the GPU clips, at the screen's edge.

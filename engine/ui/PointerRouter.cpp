@@ -128,7 +128,8 @@ void PointerRouter::release(int id, bool canceled) {
 
 void PointerRouter::route() {
     const auto& touches = Input::touches();
-    std::vector<int> seen;
+    std::vector<int>& seen = seen_;
+    seen.clear();
     for (const Touch& t : touches) {
         seen.push_back(t.fingerId);
         bool known = pointers_.count(t.fingerId) > 0;

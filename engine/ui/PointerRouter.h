@@ -7,6 +7,7 @@
 // a touch as well.
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -51,6 +52,7 @@ private:
     HitTest hitTest_;
     std::function<void()> ran_;
     std::map<int, Pointer> pointers_;
+    std::vector<int> seen_;  // this frame's pointers, kept so a frame allocates nothing
 };
 
 }  // namespace skipper

@@ -26,6 +26,12 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
     CarController& car;
     Handle<RigidBody> body;
     RaycastVehicle vehicle;
+    // A parked car that has stood still a while sleeps without its vehicle: no wheel rays, no
+    // suspension, nothing in the step, until something wakes it or it is driven again.
+    int stillSteps = 0;
+    glm::vec3 lastAt{0.0f};
+    bool parked = false;
+    static constexpr int kStepsBeforeParking = 25;  // half a second still
 
     void tune(float mass) {
         for (int i = 0; i < 4; ++i) {
@@ -60,8 +66,10 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
             body && RaycastVehicle::drivable(*body) && car.owner().activeInHierarchy() && !car.destroyPending();
         if (!active) {
             vehicle.park();
+            parked = false;
             return;
         }
+        if (stayParked()) return;
         vehicle.drive(*body, car.suspensionRestLength, car.wheelRadius);
         float mass = vehicle.chassisMass();
         tune(mass);
@@ -123,6 +131,28 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
         }
     }
 
+    // Whether the car sleeps this step; wakes it when it is touched, pushed or taken over.
+    bool stayParked() {
+        const bool holding = !car.enabled() || !car.engineRunning;
+        if (parked) {
+            if (holding && vehicle.asleep()) return true;
+            parked = false;
+            stillSteps = 0;
+            return false;
+        }
+        if (!vehicle.acting()) return false;
+        // Still by where it stands: its velocity between steps carries a step of gravity that the
+        // suspension takes out again.
+        const glm::vec3 at = vehicle.chassisPosition();
+        const bool still = glm::length(at - lastAt) < 1e-3f && vehicle.chassisSpin() < 0.05f;
+        lastAt = at;
+        stillSteps = holding && still && vehicle.wheelsOnGround() == 4 ? stillSteps + 1 : 0;
+        if (stillSteps < kStepsBeforeParking) return false;
+        vehicle.sleep();
+        parked = true;
+        return true;
+    }
+
     void afterSimulate(float) override {
         if (!vehicle.acting()) return;
         for (int i = 0; i < 4 && i < int(car.wheelObjects.size()); ++i) {
@@ -161,7 +191,12 @@ float CarController::forwardSpeed() const {
     return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.0f;
 }
 
-int CarController::wheelsOnGround() const { return impl_ ? impl_->vehicle.wheelsOnGround() : 0; }
+bool CarController::asleep() const { return impl_ && impl_->parked; }
+
+int CarController::wheelsOnGround() const {
+    if (impl_ && impl_->parked) return 4;  // it parked standing on all four
+    return impl_ ? impl_->vehicle.wheelsOnGround() : 0;
+}
 
 }  // namespace skipper
 

@@ -8,7 +8,8 @@
 // are released and the wheel returns to centre; a car whose controller is disabled or whose
 // engine is off holds itself with the parking brake, so parked cars do not roll away.
 // handBrakeInput (0..1) brakes all four wheels whatever the state; 1 holds the car on a ramp.
-// While the body is kinematic (a stowed car) the wheels do nothing.
+// While the body is kinematic (a stowed car) the wheels do nothing. A parked car that stands still
+// sleeps and costs nothing in the physics step (see asleep()).
 //
 // The tuning is per unit of mass, so it holds whatever mass the RigidBody has:
 //   top speed 8 m/s forward, 3 m/s in reverse (S once nearly stopped), reached with 5 m/s^2 at
@@ -73,6 +74,10 @@ public:
     float steeringAngle() const { return steer_ * maxSteerAngle; }
     // How many wheels touched the ground at the last step.
     int wheelsOnGround() const;
+    // A car whose controller is off or whose engine is off, once it has stood still for half a
+    // second on all four wheels, sleeps: its wheels leave the physics step until it is touched,
+    // pushed, moved or driven again.
+    bool asleep() const;
     // Whether the player's input reaches the car now.
     bool readsDriver() const { return enabled() && engineRunning && isDriverControl; }
 

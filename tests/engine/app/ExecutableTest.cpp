@@ -163,6 +163,7 @@ TEST_F(Executable, AScreenshotIsWrittenOnlyToANewOrRegularFileElseTheRunFails) {
                 std::string(how) == "flag"
                     ? "--frames 2 --screenshot " + target
                     : "--script " + file("shot.txt", "frames 2\nscreenshot " + target + "\nframes 1\n");
+            // --verbose: the line naming the written picture is an information line.
             SkipperRun r = runSkipper("--scene Menu --window 320x240 --verbose --prefs " + prefs() + " " + args);
             if (r.output.find("no window") != std::string::npos || r.output.find("--headless") != std::string::npos)
                 GTEST_SKIP() << "no display: " << r.output;
@@ -294,4 +295,15 @@ TEST_F(Executable, NewcomerTerminalShowsWarningsAndErrorsAndVerboseShowsEveryLin
         EXPECT_NE(kept.find("info: 1LOLO"), std::string::npos) << "the file keeps every line: " << kept;
         EXPECT_NE(kept.find("error: \"selectedhelicopter\" holds 7"), std::string::npos) << kept;
     }
+}
+
+TEST_F(Executable, BenchFramesPrintsTheFrameTimeDistributionAndStops) {
+    SkipperRun r = runSkipper("--headless --bench-frames 30 --prefs " + prefs());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frame times over 30 frames: median "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("95th percentile"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("99th percentile"), std::string::npos) << r.output;
+    SkipperRun bad = runSkipper("--headless --bench-frames 0 --prefs " + prefs());
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("--bench-frames"), std::string::npos) << bad.output;
 }

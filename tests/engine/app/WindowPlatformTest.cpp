@@ -440,7 +440,13 @@ TEST_F(Window, AFilledImageShowsItsPartOfThePictureUnsquashed) {
 }
 
 TEST_F(Window, SoundPlaysThroughSdlMixerOnTheDummyDriver) {
-    auto* mixer = dynamic_cast<MixerAudioDevice*>(&AudioDevice::current());
+    // The device opens beside the first frames and is put in place at a frame after it opened.
+    MixerAudioDevice* mixer = nullptr;
+    const auto opened = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!mixer && std::chrono::steady_clock::now() < opened) {
+        ASSERT_TRUE(frames());
+        mixer = dynamic_cast<MixerAudioDevice*>(&AudioDevice::current());
+    }
     ASSERT_NE(mixer, nullptr) << "the window opens SDL_mixer";
     EXPECT_STREQ(mixer->driverName(), "dummy");
     auto o = SceneObject::create("Speaker");

@@ -172,6 +172,39 @@ TEST_F(Lifecycle, LookupsSeeOnlyActiveObjects) {
     EXPECT_FALSE(b->findChild("nobody"));
 }
 
+TEST_F(Lifecycle, LookupsByNameAndTagFollowRenamingRetaggingAndDestruction) {
+    auto first = SceneObject::create("Boat");
+    auto second = SceneObject::create("Boat");
+    EXPECT_EQ(Scene::find("Boat").get(), first.get());
+    first->setName("Barge");  // the next of that name in creation order stands in
+    EXPECT_EQ(Scene::find("Boat").get(), second.get());
+    EXPECT_EQ(Scene::find("Barge").get(), first.get());
+    second->setName("Boat2");
+    first->setName("Boat");  // renamed back: still first by creation, not by when it was renamed
+    second->setName("Boat");
+    EXPECT_EQ(Scene::find("Boat").get(), first.get());
+    second->setTag("Cars");
+    first->setTag("Cars");
+    ASSERT_EQ(Scene::findWithTag("Cars").size(), 2u);
+    EXPECT_EQ(Scene::findWithTag("Cars")[0].get(), first.get());
+    second->setTag("Untagged");
+    EXPECT_EQ(Scene::findWithTag("Cars").size(), 1u);
+    SceneObject::destroy(first);
+    EXPECT_EQ(Scene::find("Boat").get(), second.get()) << "destruction requested: no longer found";
+    world.step(1);
+    EXPECT_EQ(Scene::find("Boat").get(), second.get());
+    EXPECT_TRUE(Scene::findWithTag("Cars").empty());
+    // Many of one name go in one sweep, and a new one of that name is found afterwards.
+    std::vector<Handle<SceneObject>> crowd;
+    for (int i = 0; i < 500; ++i) crowd.push_back(SceneObject::create("Crate", second));
+    SceneObject::destroy(second);
+    world.step(1);
+    EXPECT_FALSE(Scene::find("Crate"));
+    EXPECT_FALSE(crowd.front());
+    auto fresh = SceneObject::create("Crate");
+    EXPECT_EQ(Scene::find("Crate").get(), fresh.get());
+}
+
 TEST_F(Lifecycle, FaultStopsTheOperationAtTheFaultyLineAndTheNextFrameCallsAgain) {
     struct Faulty : Behaviour {
         int before = 0, after = 0;

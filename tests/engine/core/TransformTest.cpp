@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -68,4 +70,60 @@ TEST(TransformConventions, DeltaAngleIsTheShorterSignedTurn) {
                    Case{720, 45, 45}, Case{45, -315, 0}}) {
         EXPECT_NEAR(Transform::deltaAngle(c.from, c.to), c.turn, 1e-4f) << c.from << " to " << c.to;
     }
+}
+
+TEST(TransformConventions, KeptWorldPoseFollowsEveryChangeAbove) {
+    skipper::test::World world;
+    auto ferry = SceneObject::create("ferry");
+    auto deck = SceneObject::create("deck", ferry);
+    auto car = SceneObject::create("car", deck);
+    car->transform().setLocalPosition({0, 0, 2});
+    deck->transform().setLocalPosition({0, 1, 0});
+    expectVec(car->transform().position(), {0, 1, 2});  // read once: kept from here
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 carAt;
+    };
+    auto other = SceneObject::create("other");
+    other->transform().setPosition({100, 0, 0});
+    const Step steps[] = {
+        {"the root moves",
+         [&] {
+             ferry->transform().setPosition({10, 0, 0});
+         },
+         {10, 1, 2}},
+        {"the root turns",
+         [&] {
+             ferry->transform().setEulerAngles({0, 90, 0});
+         },
+         {12, 1, 0}},
+        {"the middle scales",
+         [&] {
+             deck->transform().setLocalScale({2, 2, 2});
+         },
+         {14, 1, 0}},
+        {"the car itself moves",
+         [&] {
+             car->transform().setLocalPosition({0, 0, 1});
+         },
+         {12, 1, 0}},
+        {"the middle changes parent, keeping its local pose", [&] { deck->setParent(other, false); }, {100, 1, 2}},
+        {"the middle leaves its parent", [&] { deck->setParent({}, false); }, {0, 1, 2}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        expectVec(car->transform().position(), s.carAt);
+        expectVec(glm::vec3(car->transform().localToWorld()[3]), s.carAt);
+        // Read twice, the same: nothing stale was kept.
+        expectVec(car->transform().position(), s.carAt);
+    }
+    ferry->transform().setEulerAngles({0, 0, 0});
+    deck->setParent(ferry, false);
+    deck->transform().setLocalScale({1, 1, 1});
+    const glm::quat turn = Transform::quatFromEuler({0, 90, 0});
+    ferry->transform().setRotation(turn);
+    EXPECT_GT(std::abs(glm::dot(car->transform().rotation(), turn)), 0.9999f);
+    expectVec(car->transform().forward(), {1, 0, 0});
 }

@@ -174,6 +174,43 @@ TEST_F(Vehicle, HandBrakeAndStandingStillHoldTheCarOnARamp) {
     }
 }
 
+TEST_F(Vehicle, AParkedCarSleepsUntilItIsHitOrDrivenAndStaysWhereItStood) {
+    test::World world;
+    makeQuay();
+    auto parked = makeCar("Parked", {0, 0.2f, 0});
+    auto pc = parked->getComponent<CarController>();
+    pc->setEnabled(false);
+    world.step(25, kStep);
+    EXPECT_FALSE(pc->asleep()) << "still settling";
+    world.step(75, kStep);
+    ASSERT_TRUE(pc->asleep());
+    const glm::vec3 at = parked->transform().position();
+    world.step(200, kStep);
+    EXPECT_TRUE(pc->asleep());
+    EXPECT_EQ(parked->transform().position(), at) << "asleep, it stands where it stood";
+    EXPECT_EQ(pc->wheelsOnGround(), 4);
+
+    // Rammed from behind by a driven car: woken, pushed, and back on its wheels.
+    auto driver = makeCar("Driver", {0, 0.2f, -12});
+    world.input().keyDown(Key::W);
+    world.step(150, kStep);
+    world.input().keyUp(Key::W);
+    EXPECT_GT(travelled(parked, at), 0.3f);
+    EXPECT_NEAR(parked->transform().position().y, at.y, 0.1f);
+    EXPECT_NEAR(parked->transform().up().y, 1, 0.05f);
+
+    // Left alone again it sleeps again; switched on and driven, it wakes and goes.
+    SceneObject::destroy(driver);
+    world.step(150, kStep);
+    ASSERT_TRUE(pc->asleep());
+    const glm::vec3 second = parked->transform().position();
+    pc->setEnabled(true);
+    world.input().keyDown(Key::W);
+    world.step(50, kStep);
+    EXPECT_FALSE(pc->asleep());
+    EXPECT_GT(travelled(parked, second), 1);
+}
+
 TEST_F(Vehicle, AKinematicCarLeavesItsWheelsAlone) {
     test::World world;
     makeQuay();
