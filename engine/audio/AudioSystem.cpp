@@ -8,6 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/core/Time.h"
 
 namespace skipper {
@@ -36,7 +37,7 @@ bool AudioSystem::openDevice() {
 void AudioSystem::openDeviceBeside() {
     AudioSystem& system = instance();
     if (system.opening_.valid() || dynamic_cast<MixerAudioDevice*>(&AudioDevice::current())) return;
-    system.opening_ = std::async(std::launch::async, [] {
+    system.opening_ = std::async(kOffThread, [] {
         Opened o;
         try {
             o.device = std::make_unique<MixerAudioDevice>();
@@ -48,7 +49,8 @@ void AudioSystem::openDeviceBeside() {
 }
 
 void AudioSystem::takeOpenedDevice() {
-    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // Where there are no threads (the browser) the opening is deferred and runs here, inline.
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     Opened o = opening_.get();
     if (!o.device) {
         Log::warning("no sound: " + o.error + "; going on with the silent " + AudioDevice::current().backendName() +

@@ -173,7 +173,7 @@ std::string Log::toAnsi(std::string_view line) {
 
 int Log::addTerminalSink(LogLevel least) {
 #ifdef __EMSCRIPTEN__
-    const bool tty = false;  // the browser's console shows no terminal colours
+    bool tty = false;  // the browser's console shows no terminal colours
 #else
     bool tty = isatty(fileno(stderr));
 #endif
