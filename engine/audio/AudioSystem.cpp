@@ -8,8 +8,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/Worker.h"
 #include "engine/core/Time.h"
+#include "engine/core/Worker.h"
 
 namespace skipper {
 
@@ -44,6 +44,9 @@ void AudioSystem::openDeviceBeside() {
         } catch (const std::exception& e) {
             o.error = e.what();
         }
+#ifndef __EMSCRIPTEN__  // there the opening runs on the main thread, which keeps its state
+        MixerAudioDevice::threadDone();
+#endif
         return o;
     });
 }

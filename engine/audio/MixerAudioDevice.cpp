@@ -251,4 +251,6 @@ int MixerAudioDevice::channelCount() const { return static_cast<int>(impl_->chan
 
 const char* MixerAudioDevice::driverName() const { return impl_->driver.c_str(); }
 
+void MixerAudioDevice::threadDone() { SDL_TLSCleanup(); }
+
 }  // namespace skipper

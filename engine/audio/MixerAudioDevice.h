@@ -31,6 +31,9 @@ public:
     // at a time. Throws std::runtime_error saying which driver failed and why.
     MixerAudioDevice();
     ~MixerAudioDevice() override;
+    // A thread other than the main one that opened a device ends with this: SDL keeps per-thread
+    // state (its error text) that it frees only when asked.
+    static void threadDone();
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
