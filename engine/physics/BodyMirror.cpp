@@ -269,20 +269,26 @@ void BodyMirror::createBody(RigidBody::Record& r) {
 // Builds the collider's shape if what it is made from changed; true if it did.
 // ---- shapes, colliders, bodies ----
 
+namespace {
+// Whether the built shape was made from these dimensions (the scale aside).
+bool builtFrom(const Collider::Record& c, const Collider::Shape& s) {
+    if (!c.shape || s.kind != c.kind) return false;
+    switch (s.kind) {
+        case Collider::Shape::Box: return s.size == c.size;
+        case Collider::Shape::Sphere: return s.radius == c.radius;
+        case Collider::Shape::Capsule: return s.radius == c.radius && s.height == c.height && s.axis == c.axis;
+        case Collider::Shape::ConvexHull: return *s.points == c.points;
+    }
+    return false;
+}
+}  // namespace
+
 bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
     Collider::Shape s = c.collider->shape();
-    bool same = c.shape && s.kind == c.kind && c.scale == scale;
-    if (same) {
-        switch (s.kind) {
-            case Collider::Shape::Box: same = s.size == c.size; break;
-            case Collider::Shape::Sphere: same = s.radius == c.radius; break;
-            case Collider::Shape::Capsule:
-                same = s.radius == c.radius && s.height == c.height && s.axis == c.axis;
-                break;
-            case Collider::Shape::ConvexHull: same = *s.points == c.points; break;
-        }
-    }
-    if (same) return false;
+    // The scale is read back from a matrix, so an object that only turns (a buoy rocking) gives
+    // one that differs in the last bits: that is the same shape, not a new one in the world.
+    const glm::vec3 off = glm::abs(scale - c.scale), within = glm::abs(c.scale) * 1e-5f;
+    if (builtFrom(c, s) && off.x <= within.x && off.y <= within.y && off.z <= within.z) return false;
     removeObject(c);
     retireShape(c);
     c.kind = s.kind;
@@ -347,7 +353,9 @@ RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
 void BodyMirror::syncCollider(Collider::Record& c) {
     Collider& col = *c.collider;
     bool live = isBehaviourLive(col);
-    if (live) {
+    // A shape built from these very dimensions and centre had no problem then and has none now.
+    const bool builtAsIs = live && c.problem.empty() && col.center == c.centerSeen && builtFrom(c, col.shape());
+    if (live && !builtAsIs) {
         std::string problem = col.shapeProblem();
         if (!problem.empty()) {
             if (problem != c.problem)
@@ -380,7 +388,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         c.centerSeen = col.center;
         c.bodyObjectSeen = base;
         c.bodyScaleSeen = baseScale;
-    } else {
+    } else if (!builtAsIs) {
         refreshShape(c, c.scale);
     }
     c.body = body;
@@ -388,7 +396,10 @@ void BodyMirror::syncCollider(Collider::Record& c) {
     bool ownObject = col.isTrigger || !body;
     if (!ownObject) {
         removeObject(c);
-        if (body) body->gathering.push_back(&c);
+        if (body) {
+            body->gathering.push_back(&c);
+            body->solidsMoved = body->solidsMoved || moved;
+        }
         return;
     }
     int bodyUid = body ? body->uid : 0;
@@ -470,7 +481,7 @@ void BodyMirror::syncBodyShape(RigidBody::Record& r) {
         same = r.built[i].first == r.gathering[i]->uid && r.built[i].second == r.gathering[i]->shapeVersion;
     if (!same) {
         rebuildCompound(r);
-    } else {
+    } else if (r.solidsMoved) {  // else every child stands where it was put
         bool changed = false;
         for (size_t i = 0; i < r.solids.size(); ++i) {
             const btTransform& now = r.compound->getChildTransform(int(i));
@@ -488,6 +499,7 @@ void BodyMirror::syncBodyShape(RigidBody::Record& r) {
         }
     }
     r.gathering.clear();
+    r.solidsMoved = false;
 }
 
 void BodyMirror::syncBodySettings(RigidBody::Record& r) {
@@ -548,6 +560,7 @@ void BodyMirror::sync() {
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();
+            r->solidsMoved = false;
             continue;
         }
         syncBodyShape(*r);

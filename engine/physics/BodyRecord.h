@@ -27,6 +27,7 @@ struct RigidBody::Record {
     std::vector<Collider::Record*> solids;
     std::vector<std::pair<int, int>> built;  // (collider uid, shape version) per child
     std::vector<Collider::Record*> gathering;
+    bool solidsMoved = false;  // one of them stands elsewhere on the body than in this step's last sync
 
     // Applied settings.
     bool kinematic = false;

@@ -61,6 +61,9 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
     }
 
     void beforeSimulate(float dt) override {
+        // A parked car asleep costs this test and nothing else; its body going away is heard of
+        // in bodyRemoved, being made kinematic or touched wakes its chassis.
+        if (parked && (!car.enabled() || !car.engineRunning) && vehicle.asleep()) return;
         if (!body) body = car.getComponent<RigidBody>();
         bool active =
             body && RaycastVehicle::drivable(*body) && car.owner().activeInHierarchy() && !car.destroyPending();
