@@ -16,6 +16,8 @@ uint64_t stamp(const SceneObject* from, const SceneObject* stop) {
 }
 
 glm::mat4 matrixUpTo(const SceneObject* from, const SceneObject* base) {
+    // Up to the world it is the transform's own, kept until a transform above it changes.
+    if (!base) return from->transform().localToWorld();
     glm::mat4 m(1);
     for (const SceneObject* o = from; o && o != base; o = o->parent().get()) m = o->transform().localMatrix() * m;
     if (base) m = glm::scale(glm::mat4(1), base->transform().localScale()) * m;
@@ -23,6 +25,7 @@ glm::mat4 matrixUpTo(const SceneObject* from, const SceneObject* base) {
 }
 
 glm::quat rotationUpTo(const SceneObject* from, const SceneObject* base) {
+    if (!base) return from->transform().rotation();
     glm::quat q(1, 0, 0, 0);
     for (const SceneObject* o = from; o && o != base; o = o->parent().get()) q = o->transform().localRotation() * q;
     return q;
