@@ -104,6 +104,7 @@ void BodyMirror::removeCollider(Collider& c) {
     // A body's compound may still hold the shape until its next rebuild.
     retireShape(*r);
     for (auto& b : bodies_) {
+        b->resting = false;  // its compound may hold the shape: rebuilt at the next sync
         std::erase(b->gathering, r);
         for (auto& s : b->solids)
             if (s == r) s = nullptr;
@@ -547,26 +548,57 @@ void BodyMirror::syncBodyPose(RigidBody::Record& r) {
     rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
 }
 
+bool BodyMirror::stillResting(const RigidBody::Record& r, uint64_t hierarchy) const {
+    const RigidBody& rb = *r.rb;
+    if (!r.resting || r.restingSince != hierarchy || !r.live || !r.inWorld || r.kinematic || r.body->isActive())
+        return false;
+    if (rb.isKinematic != r.kinematic || rb.mass != r.mass || rb.useGravity != r.gravity ||
+        rb.freezePosition != r.freezeP || rb.freezeRotation != r.freezeR || rb.velocityDirty_ ||
+        rb.angularVelocityDirty_)
+        return false;
+    const SceneObject* base = &rb.owner();
+    if (TransformChain::stamp(base, nullptr) != r.stamp) return false;
+    // Its solids, as syncCollider would find them.
+    for (const Collider::Record* c : r.solids) {
+        const Collider& col = *c->collider;
+        if (!isBehaviourLive(col) || col.isTrigger || !c->problem.empty() || c->bodyObjectSeen != base ||
+            col.center != c->centerSeen || !builtFrom(*c, col.shape()) ||
+            base->transform().localScale() != c->bodyScaleSeen || TransformChain::stamp(&col.owner(), base) != c->stamp)
+            return false;
+    }
+    return true;
+}
+
 void BodyMirror::sync() {
     // Bodies first: a collider needs to know whether its body takes part.
+    const uint64_t hierarchy = SceneObject::hierarchyVersion();
     for (auto& r : bodies_) {
         RigidBody& rb = *r->rb;
         r->live = rb.owner().activeInHierarchy() && !rb.destroyPending();
         if (r->live && !r->body) createBody(*r);
         if (!r->live) removeBodyFromWorld(*r);
+        r->resting = stillResting(*r, hierarchy);
     }
     for (auto& c : colliders_)
-        if (c) syncCollider(*c);
+        if (c && !(c->body && c->body->resting && !c->objectInWorld && !c->collider->isTrigger)) syncCollider(*c);
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();
             r->solidsMoved = false;
             continue;
         }
+        if (r->resting && r->gathering.empty()) continue;
+        if (r->resting) {
+            // A collider that joins a body at rest: its solids (passed by above) gather again.
+            r->resting = false;
+            for (Collider::Record* c : r->solids) syncCollider(*c);
+        }
         syncBodyShape(*r);
         syncBodySettings(*r);
         syncBodyPose(*r);
         addBodyToWorld(*r);
+        r->resting = r->inWorld && !r->kinematic && !r->body->isActive();
+        r->restingSince = hierarchy;
     }
     // Triggers riding on bodies stand where their body stands now.
     for (auto& c : colliders_)

@@ -157,7 +157,7 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
     }
 
     void afterSimulate(float) override {
-        if (!vehicle.acting()) return;
+        if (parked || !vehicle.acting()) return;
         for (int i = 0; i < 4 && i < int(car.wheelObjects.size()); ++i) {
             SceneObject* w = car.wheelObjects[size_t(i)].get();
             if (!w) continue;
