@@ -641,8 +641,10 @@ void BodyMirror::applyForcesAndDamping(float dt) {
 void BodyMirror::writeBack() {
     for (auto& r : bodies_) {
         if (!r->live) continue;
-        RigidBody& rb = *r->rb;
         btRigidBody& b = *r->body;
+        // Asleep before the step and after it: nothing of it moved, its velocity was left at zero.
+        if (r->resting && !b.isActive()) continue;
+        RigidBody& rb = *r->rb;
         rb.velocity_ = gl(b.getLinearVelocity());
         rb.angularVelocity_ = gl(b.getAngularVelocity());
         if (r->kinematic) continue;
