@@ -1,6 +1,7 @@
 #include "engine/audio/ClipLibrary.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -10,13 +11,16 @@ namespace skipper {
 
 namespace {
 
-// Each clip is made the first time it is asked for: a run that plays a few of them makes only
-// those (the harbour's loop alone is 8 s of stereo worked out in doubles).
+// Each clip is known by its length until its samples are first read: the silent device (headless)
+// never reads them, and a window makes each as it first plays (the harbour's loop alone is 8 s
+// worked out in doubles).
 struct Entry {
     const char* name;
     AudioClip (*make)();
     std::optional<AudioClip> clip;
 };
+
+std::vector<std::int16_t> samplesOf(const AudioClip& clip) { return {clip.samples().begin(), clip.samples().end()}; }
 
 // Few enough that a linear search beats any map; the order is the order names() reports.
 std::array<Entry, 8>& table() {
@@ -38,7 +42,8 @@ std::array<Entry, 8>& table() {
 const AudioClip* ClipLibrary::find(std::string_view name) {
     for (Entry& e : table()) {
         if (e.name != name) continue;
-        if (!e.clip) e.clip = e.make();
+        if (!e.clip)
+            e.clip.emplace(e.name, ClipSynth::frames(e.name), 1, [make = e.make] { return samplesOf(make()); });
         return &*e.clip;
     }
     return nullptr;
