@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -104,6 +106,13 @@ void Renderer::setDrawing(bool on) {
     Gui::setRecording(on);
 }
 
+void Renderer::setRenderScale(float scale) {
+    if (!(scale >= RenderDevice::kMinWindowScale && scale <= 1.0f))
+        throw std::invalid_argument("Renderer::setRenderScale: " + std::to_string(scale) + " is outside " +
+                                    std::to_string(RenderDevice::kMinWindowScale) + "..1");
+    renderScale_ = scale;
+}
+
 void Renderer::render() {
     if (!drawing_) return;
     // A fault here must not end the frame (or the game): the picture is lost, the log says why once.
@@ -137,6 +146,7 @@ void Renderer::drawFrame() {
         return a->owner().creationIndex() < b->owner().creationIndex();
     });
 
+    d.setWindowScale(renderScale_);
     d.beginFrame(screen.x, screen.y);
     lastCameras_ = 0;
     lastCulled_ = 0;
