@@ -27,6 +27,7 @@
 #include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
 #include "engine/render/WaterParams.h"
+#include "engine/ui/Gui.h"
 
 namespace skipper {
 
@@ -98,6 +99,12 @@ void Renderer::add(ShoreFoam* shore) { shores_.add(shore); }
 void Renderer::remove(ShoreFoam* shore) { shores_.remove(shore); }
 void Renderer::add(Spray* spray) { sprays_.add(spray); }
 void Renderer::remove(Spray* spray) { sprays_.remove(spray); }
+
+// The GUI records nothing either where nothing is drawn.
+void Renderer::setDrawing(bool on) {
+    drawing_ = on;
+    Gui::setRecording(on);
+}
 
 void Renderer::setRenderScale(float scale) {
     if (!(scale >= RenderDevice::kMinWindowScale && scale <= 1.0f))

@@ -62,7 +62,7 @@ public:
 
     // Off: the frame's render step draws nothing (a headless run, whose device shows nothing and
     // whose screenshots hold no picture). On by default, so tests see what the null device records.
-    void setDrawing(bool on) { drawing_ = on; }
+    void setDrawing(bool on);
     bool drawing() const { return drawing_; }
 
     // Draws every camera now. Throws what the device throws.
