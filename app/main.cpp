@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, LevelStage::kLevels));
     app.add_option("--graphics", game.graphics, "graphics setting, stored with the progress: low or high")
         ->check(CLI::IsMember({"low", "high"}));
+    app.add_option("--render-scale", game.renderScale,
+                   "percent of the window's pixels (a side) the 3D is drawn at, stored with the progress: 100, 85, "
+                   "70 or 50")
+        ->check(CLI::IsMember({100, 85, 70, 50}));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "stop after this much unscaled time")
         ->check(kFinite)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <malloc.h>
 
@@ -177,19 +178,27 @@ BENCHMARK(BM_CratesApart)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->I
 namespace {
 
 // A physics step of the level above with 200 more cars parked on a quay of their own (controllers
-// off, standing still) against the level alone, each built afresh in turn within one run.
-// Target: parked_vs_none within 1.5.
-double secondsOfSteps(int parkedCars) {
+// off, standing still) against the level alone, each built afresh in turn within one run. The
+// steps are timed once every parked car has come to rest on its wheels and sleeps (some rock on
+// their springs for several seconds after they are put down; `parked_asleep` counts those that
+// slept when the timing began). Target: parked_vs_none within 1.5.
+double secondsOfSteps(int parkedCars, int& asleep) {
     test::World world;
     VehicleInput::reset();
     VehicleInput::setThrottle(1);
     Level level;
     box("CarPark", {400, -1, 0}, {320, 2, 320});
-    for (int i = 0; i < parkedCars; ++i)
-        car("Parked" + std::to_string(i), {260.0f + 14 * (i % 20), 0.05f, -140.0f + 14 * (i / 20)}, 0)
-            ->getComponent<CarController>()
-            ->setEnabled(false);
-    for (int i = 0; i < 200; ++i) world.step(1, Time::kFixedStep);  // down on their wheels, still, asleep
+    std::vector<Handle<CarController>> parked;
+    for (int i = 0; i < parkedCars; ++i) {
+        parked.push_back(car("Parked" + std::to_string(i), {260.0f + 14 * (i % 20), 0.05f, -140.0f + 14 * (i / 20)}, 0)
+                             ->getComponent<CarController>());
+        parked.back()->setEnabled(false);
+    }
+    auto sleeping = [&] {
+        return int(std::count_if(parked.begin(), parked.end(), [](auto& c) { return c->asleep(); }));
+    };
+    for (int i = 0; i < 3000 && (i < 200 || sleeping() < parkedCars); ++i) world.step(1, Time::kFixedStep);
+    asleep = sleeping();
     const auto t0 = std::chrono::steady_clock::now();
     constexpr int steps = 200;
     for (int i = 0; i < steps; ++i) {
@@ -202,14 +211,16 @@ double secondsOfSteps(int parkedCars) {
 
 void BM_ParkedCars(benchmark::State& state) {
     double parked = 0, none = 0;
+    int asleep = 0, unused = 0;
     for (auto _ : state) {
-        none += secondsOfSteps(0);
-        parked += secondsOfSteps(200);
+        none += secondsOfSteps(0, unused);
+        parked += secondsOfSteps(200, asleep);
     }
     const double n = double(state.iterations());
     state.counters["parked_us_per_step"] = parked / n * 1e6;
     state.counters["none_us_per_step"] = none / n * 1e6;
     state.counters["parked_vs_none"] = parked / none;
+    state.counters["parked_asleep"] = asleep;
     state.SetLabel("a level's step with 200 more cars parked (controllers off, still) against none");
 }
 BENCHMARK(BM_ParkedCars)->Unit(benchmark::kMillisecond)->Iterations(5);

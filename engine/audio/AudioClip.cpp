@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 
 namespace skipper {
@@ -17,22 +18,56 @@ std::uint64_t nextClipId() {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels)
-    : name_(std::move(name)), channels_(channels), id_(nextClipId()) {
+// Shared by a clip's copies: the samples, or what makes them on the first read.
+struct AudioClip::Samples {
+    std::vector<std::int16_t> made;
+    std::function<std::vector<std::int16_t>()> make;
+    std::once_flag once;
+};
+
+void AudioClip::check() const {
     if (name_.empty()) throw std::invalid_argument("AudioClip: the name is empty");
     const std::string where = "AudioClip \"" + name_ + "\": ";
     if (channels_ != 1 && channels_ != 2)
         throw std::invalid_argument(where + "channels must be 1 or 2, got " + std::to_string(channels_));
-    if (samples.empty()) throw std::invalid_argument(where + "no samples");
+    if (frames_ == 0) throw std::invalid_argument(where + "no samples");
+}
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels)
+    : name_(std::move(name)), channels_(channels), id_(nextClipId()) {
+    frames_ = channels_ > 0 ? samples.size() / static_cast<std::size_t>(channels_) : 0;
+    check();
     if (samples.size() % static_cast<std::size_t>(channels_) != 0)
-        throw std::invalid_argument(where + std::to_string(samples.size()) +
+        throw std::invalid_argument("AudioClip \"" + name_ + "\": " + std::to_string(samples.size()) +
                                     " samples is not a whole number of stereo frames");
-    samples_ = std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+    samples_ = std::make_shared<Samples>();
+    samples_->made = std::move(samples);
+}
+
+AudioClip::AudioClip(std::string name, std::size_t frames, int channels,
+                     std::function<std::vector<std::int16_t>()> make)
+    : name_(std::move(name)), channels_(channels), frames_(frames), id_(nextClipId()) {
+    check();
+    samples_ = std::make_shared<Samples>();
+    samples_->make = std::move(make);
+}
+
+std::span<const std::int16_t> AudioClip::samples() const {
+    Samples& s = *samples_;
+    if (s.make)
+        std::call_once(s.once, [&] {
+            std::vector<std::int16_t> made = s.make();
+            if (made.size() != frames_ * static_cast<std::size_t>(channels_))
+                throw std::logic_error("AudioClip \"" + name_ + "\": made " + std::to_string(made.size()) +
+                                       " samples, not the " + std::to_string(frames_) + " frames it was declared with");
+            s.made = std::move(made);
+        });
+    return s.made;
 }
 
 int AudioClip::peak() const {
     int best = 0;
-    for (std::int16_t s : *samples_) best = std::max(best, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : samples()) best = std::max(best, std::abs(static_cast<int>(s)));
     return best;
 }
 
@@ -41,7 +76,7 @@ AudioClip AudioClip::pitched(double pitch, bool seamlessLoop) const {
         throw std::invalid_argument("AudioClip \"" + name_ + "\": pitch must be finite and > 0, got " +
                                     std::to_string(pitch));
     const std::size_t frames = frameCount();
-    const auto& in = *samples_;
+    const std::span<const std::int16_t> in = samples();
     const std::size_t ch = static_cast<std::size_t>(channels_);
 
     // A loop maps frame j of the result to j * frames / outFrames and wraps at the end; a one-shot

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skipper {
@@ -61,12 +63,27 @@ struct ThudShape {
     double overtoneLevel, overtoneDecay;
 };
 
+// Lengths in seconds, read by the generators and by frames().
+constexpr double kEngineSeconds = 1.0, kClickSeconds = 0.025, kHornSeconds = 1.6, kSplashSeconds = 0.9,
+                 kWinSeconds = 1.2, kHarbourSeconds = 8.0;
+
 constexpr ThudShape kThuds[] = {
     {"thud1", 0.60, 66.0, 48.0, 0.160, 1.50, 0.30, 0.080},
     {"thud2", 0.35, 124.0, 92.0, 0.070, 2.76, 0.25, 0.040},
 };
 
 }  // namespace
+
+std::size_t ClipSynth::frames(std::string_view name) {
+    for (const ThudShape& t : kThuds)
+        if (name == t.name) return framesFor(t.seconds);
+    const std::pair<std::string_view, double> lengths[] = {{"engine", kEngineSeconds}, {"click", kClickSeconds},
+                                                           {"horn", kHornSeconds},     {"splash", kSplashSeconds},
+                                                           {"win", kWinSeconds},       {"harbour", kHarbourSeconds}};
+    for (const auto& [n, seconds] : lengths)
+        if (name == n) return framesFor(seconds);
+    throw std::invalid_argument("ClipSynth: no clip named \"" + std::string(name) + "\"");
+}
 
 AudioClip ClipSynth::thud(int variant) {
     if (variant != 1 && variant != 2)
@@ -95,7 +112,7 @@ AudioClip ClipSynth::engineHum() {
         double hz, level;
     };
     constexpr Partial kPartials[] = {{55, 1.0}, {56, 0.4}, {110, 0.5}, {165, 0.3}, {220, 0.15}, {330, 0.08}};
-    const std::size_t frames = framesFor(1.0);
+    const std::size_t frames = framesFor(kEngineSeconds);
     std::vector<double> wave(frames, 0.0);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = i / kRate;
@@ -125,7 +142,7 @@ AudioClip ClipSynth::engineHum() {
 
 AudioClip ClipSynth::click() {
     Noise noise(0xc11cu);
-    std::vector<double> wave(framesFor(0.025));
+    std::vector<double> wave(framesFor(kClickSeconds));
     for (std::size_t i = 0; i < wave.size(); ++i) {
         const double t = i / kRate;
         const double tone = std::sin(kTau * 1800.0 * t) + 0.4 * std::sin(kTau * 3200.0 * t);
@@ -136,7 +153,7 @@ AudioClip ClipSynth::click() {
 }
 
 AudioClip ClipSynth::horn() {
-    const double seconds = 1.6, attack = 0.08, release = 0.25;
+    const double seconds = kHornSeconds, attack = 0.08, release = 0.25;
     std::vector<double> wave(framesFor(seconds));
     double phaseA = 0.0, phaseB = 0.0, soft = 0.0;
     const double pole = onePole(1400.0);
@@ -156,7 +173,7 @@ AudioClip ClipSynth::horn() {
 
 AudioClip ClipSynth::splash(std::uint32_t seed) {
     Noise noise(seed);
-    std::vector<double> wave(framesFor(0.9));
+    std::vector<double> wave(framesFor(kSplashSeconds));
     double low = 0.0, lower = 0.0;
     const double floorPole = onePole(250.0);
     for (std::size_t i = 0; i < wave.size(); ++i) {
@@ -174,8 +191,7 @@ AudioClip ClipSynth::splash(std::uint32_t seed) {
 }
 
 AudioClip ClipSynth::harbourAmbience() {
-    const double seconds = 8.0;
-    const std::size_t frames = framesFor(seconds);
+    const std::size_t frames = framesFor(kHarbourSeconds);
     Noise noise(0x4a7b02u);
     std::vector<double> raw(frames);
     for (double& r : raw) r = noise.next();
@@ -209,7 +225,7 @@ AudioClip ClipSynth::winJingle() {
         double hz, start, decay;
     };
     constexpr Note kNotes[] = {{523.25, 0.00, 0.20}, {659.26, 0.14, 0.20}, {783.99, 0.28, 0.20}, {1046.50, 0.42, 0.35}};
-    const double seconds = 1.2;
+    const double seconds = kWinSeconds;
     std::vector<double> wave(framesFor(seconds), 0.0);
     for (const Note& n : kNotes) {
         // Each note is cut off softly where the next begins, so the melody steps upwards rather

@@ -1,7 +1,9 @@
 #pragma once
 // The game's sounds, synthesised at start so nothing is downloaded or shipped as a file.
 // Each generator is deterministic: the same call gives the same samples.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 
@@ -30,6 +32,9 @@ public:
     // gulls; it loops without a seam (the swell completes whole cycles, the noise is filtered
     // round the loop).
     static AudioClip harbourAmbience();
+    // The length in frames of the clip of that name ("thud1" ... "harbour"), without making it.
+    // Throws std::invalid_argument for a name it has no clip of.
+    static std::size_t frames(std::string_view name);
 };
 
 }  // namespace skipper

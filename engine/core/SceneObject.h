@@ -31,6 +31,8 @@ public:
 
     Transform& transform() const { return *transform_; }
     Handle<SceneObject> parent() const { return Handle<SceneObject>(parent_); }
+    // The same without a handle's look-up, for walks up the chain that run every step.
+    SceneObject* parentObject() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
     // Keeps the world pose by default; false keeps the local pose.
     void setParent(Handle<SceneObject> newParent, bool keepWorldPose = true);

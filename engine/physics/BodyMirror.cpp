@@ -104,6 +104,7 @@ void BodyMirror::removeCollider(Collider& c) {
     // A body's compound may still hold the shape until its next rebuild.
     retireShape(*r);
     for (auto& b : bodies_) {
+        b->resting = false;  // its compound may hold the shape: rebuilt at the next sync
         std::erase(b->gathering, r);
         for (auto& s : b->solids)
             if (s == r) s = nullptr;
@@ -269,20 +270,26 @@ void BodyMirror::createBody(RigidBody::Record& r) {
 // Builds the collider's shape if what it is made from changed; true if it did.
 // ---- shapes, colliders, bodies ----
 
+namespace {
+// Whether the built shape was made from these dimensions (the scale aside).
+bool builtFrom(const Collider::Record& c, const Collider::Shape& s) {
+    if (!c.shape || s.kind != c.kind) return false;
+    switch (s.kind) {
+        case Collider::Shape::Box: return s.size == c.size;
+        case Collider::Shape::Sphere: return s.radius == c.radius;
+        case Collider::Shape::Capsule: return s.radius == c.radius && s.height == c.height && s.axis == c.axis;
+        case Collider::Shape::ConvexHull: return *s.points == c.points;
+    }
+    return false;
+}
+}  // namespace
+
 bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
     Collider::Shape s = c.collider->shape();
-    bool same = c.shape && s.kind == c.kind && c.scale == scale;
-    if (same) {
-        switch (s.kind) {
-            case Collider::Shape::Box: same = s.size == c.size; break;
-            case Collider::Shape::Sphere: same = s.radius == c.radius; break;
-            case Collider::Shape::Capsule:
-                same = s.radius == c.radius && s.height == c.height && s.axis == c.axis;
-                break;
-            case Collider::Shape::ConvexHull: same = *s.points == c.points; break;
-        }
-    }
-    if (same) return false;
+    // The scale is read back from a matrix, so an object that only turns (a buoy rocking) gives
+    // one that differs in the last bits: that is the same shape, not a new one in the world.
+    const glm::vec3 off = glm::abs(scale - c.scale), within = glm::abs(c.scale) * 1e-5f;
+    if (builtFrom(c, s) && off.x <= within.x && off.y <= within.y && off.z <= within.z) return false;
     removeObject(c);
     retireShape(c);
     c.kind = s.kind;
@@ -347,7 +354,9 @@ RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
 void BodyMirror::syncCollider(Collider::Record& c) {
     Collider& col = *c.collider;
     bool live = isBehaviourLive(col);
-    if (live) {
+    // A shape built from these very dimensions and centre had no problem then and has none now.
+    const bool builtAsIs = live && c.problem.empty() && col.center == c.centerSeen && builtFrom(c, col.shape());
+    if (live && !builtAsIs) {
         std::string problem = col.shapeProblem();
         if (!problem.empty()) {
             if (problem != c.problem)
@@ -380,7 +389,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         c.centerSeen = col.center;
         c.bodyObjectSeen = base;
         c.bodyScaleSeen = baseScale;
-    } else {
+    } else if (!builtAsIs) {
         refreshShape(c, c.scale);
     }
     c.body = body;
@@ -388,7 +397,10 @@ void BodyMirror::syncCollider(Collider::Record& c) {
     bool ownObject = col.isTrigger || !body;
     if (!ownObject) {
         removeObject(c);
-        if (body) body->gathering.push_back(&c);
+        if (body) {
+            body->gathering.push_back(&c);
+            body->solidsMoved = body->solidsMoved || moved;
+        }
         return;
     }
     int bodyUid = body ? body->uid : 0;
@@ -470,7 +482,7 @@ void BodyMirror::syncBodyShape(RigidBody::Record& r) {
         same = r.built[i].first == r.gathering[i]->uid && r.built[i].second == r.gathering[i]->shapeVersion;
     if (!same) {
         rebuildCompound(r);
-    } else {
+    } else if (r.solidsMoved) {  // else every child stands where it was put
         bool changed = false;
         for (size_t i = 0; i < r.solids.size(); ++i) {
             const btTransform& now = r.compound->getChildTransform(int(i));
@@ -488,6 +500,7 @@ void BodyMirror::syncBodyShape(RigidBody::Record& r) {
         }
     }
     r.gathering.clear();
+    r.solidsMoved = false;
 }
 
 void BodyMirror::syncBodySettings(RigidBody::Record& r) {
@@ -535,25 +548,57 @@ void BodyMirror::syncBodyPose(RigidBody::Record& r) {
     rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
 }
 
+bool BodyMirror::stillResting(const RigidBody::Record& r, uint64_t hierarchy) const {
+    const RigidBody& rb = *r.rb;
+    if (!r.resting || r.restingSince != hierarchy || !r.live || !r.inWorld || r.kinematic || r.body->isActive())
+        return false;
+    if (rb.isKinematic != r.kinematic || rb.mass != r.mass || rb.useGravity != r.gravity ||
+        rb.freezePosition != r.freezeP || rb.freezeRotation != r.freezeR || rb.velocityDirty_ ||
+        rb.angularVelocityDirty_)
+        return false;
+    const SceneObject* base = &rb.owner();
+    if (TransformChain::stamp(base, nullptr) != r.stamp) return false;
+    // Its solids, as syncCollider would find them.
+    for (const Collider::Record* c : r.solids) {
+        const Collider& col = *c->collider;
+        if (!isBehaviourLive(col) || col.isTrigger || !c->problem.empty() || c->bodyObjectSeen != base ||
+            col.center != c->centerSeen || !builtFrom(*c, col.shape()) ||
+            base->transform().localScale() != c->bodyScaleSeen || TransformChain::stamp(&col.owner(), base) != c->stamp)
+            return false;
+    }
+    return true;
+}
+
 void BodyMirror::sync() {
     // Bodies first: a collider needs to know whether its body takes part.
+    const uint64_t hierarchy = SceneObject::hierarchyVersion();
     for (auto& r : bodies_) {
         RigidBody& rb = *r->rb;
         r->live = rb.owner().activeInHierarchy() && !rb.destroyPending();
         if (r->live && !r->body) createBody(*r);
         if (!r->live) removeBodyFromWorld(*r);
+        r->resting = stillResting(*r, hierarchy);
     }
     for (auto& c : colliders_)
-        if (c) syncCollider(*c);
+        if (c && !(c->body && c->body->resting && !c->objectInWorld && !c->collider->isTrigger)) syncCollider(*c);
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();
+            r->solidsMoved = false;
             continue;
+        }
+        if (r->resting && r->gathering.empty()) continue;
+        if (r->resting) {
+            // A collider that joins a body at rest: its solids (passed by above) gather again.
+            r->resting = false;
+            for (Collider::Record* c : r->solids) syncCollider(*c);
         }
         syncBodyShape(*r);
         syncBodySettings(*r);
         syncBodyPose(*r);
         addBodyToWorld(*r);
+        r->resting = r->inWorld && !r->kinematic && !r->body->isActive();
+        r->restingSince = hierarchy;
     }
     // Triggers riding on bodies stand where their body stands now.
     for (auto& c : colliders_)
@@ -596,8 +641,10 @@ void BodyMirror::applyForcesAndDamping(float dt) {
 void BodyMirror::writeBack() {
     for (auto& r : bodies_) {
         if (!r->live) continue;
-        RigidBody& rb = *r->rb;
         btRigidBody& b = *r->body;
+        // Asleep before the step and after it: nothing of it moved, its velocity was left at zero.
+        if (r->resting && !b.isActive()) continue;
+        RigidBody& rb = *r->rb;
         rb.velocity_ = gl(b.getLinearVelocity());
         rb.angularVelocity_ = gl(b.getAngularVelocity());
         if (r->kinematic) continue;

@@ -73,6 +73,9 @@ private:
     void syncBodyShape(RigidBody::Record& r);
     void syncBodySettings(RigidBody::Record& r);
     void syncBodyPose(RigidBody::Record& r);
+    // A body asleep in the simulation whose settings, pose and solids are as the last sync left
+    // them: the step passes it by (a parked car costs these tests).
+    bool stillResting(const RigidBody::Record& r, uint64_t hierarchy) const;
 
     btDiscreteDynamicsWorld& world_;
     std::unique_ptr<PairFilter> filter_;

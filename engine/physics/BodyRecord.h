@@ -27,6 +27,9 @@ struct RigidBody::Record {
     std::vector<Collider::Record*> solids;
     std::vector<std::pair<int, int>> built;  // (collider uid, shape version) per child
     std::vector<Collider::Record*> gathering;
+    bool solidsMoved = false;   // one of them stands elsewhere on the body than in this step's last sync
+    bool resting = false;       // asleep and unchanged at the end of the last sync
+    uint64_t restingSince = 0;  // SceneObject::hierarchyVersion() then
 
     // Applied settings.
     bool kinematic = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/BodyMirror.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderRecord.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace skipper {
 
@@ -25,8 +26,8 @@ glm::vec3 current{0.0f};
 
 glm::vec3 ContactTracker::currentPoint() { return current; }
 
-void ContactTracker::collectPairs(std::unordered_map<uint64_t, Found>& found) {
-    order_.clear();
+void ContactTracker::collectPairs() {
+    found_.clear();
     int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -37,10 +38,9 @@ void ContactTracker::collectPairs(std::unordered_map<uint64_t, Found>& found) {
         int u0 = o0->getUserIndex(), u1 = o1->getUserIndex();
         if (u0 <= 0 || u1 <= 0) continue;  // not one of ours
         bool swap = u0 > u1;
-        uint64_t key = (uint64_t(uint32_t(std::min(u0, u1))) << 32) | uint32_t(std::max(u0, u1));
-        auto [it, fresh] = found.try_emplace(key);
-        Found& f = it->second;
-        if (fresh) order_.push_back(key);
+        Found f;
+        f.key = (uint64_t(uint32_t(std::min(u0, u1))) << 32) | uint32_t(std::max(u0, u1));
+        f.first = size_t(i);
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() < f.depth) {
@@ -52,15 +52,35 @@ void ContactTracker::collectPairs(std::unordered_map<uint64_t, Found>& found) {
                 f.point = gl((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             }
         }
+        found_.push_back(f);
     }
+    // A pair of bodies made of several shapes has a manifold for each pair of shapes: one entry
+    // per pair, at its deepest point (the earlier manifold on a tie), in the order first found.
+    std::sort(found_.begin(), found_.end(),
+              [](const Found& x, const Found& y) { return x.key != y.key ? x.key < y.key : x.first < y.first; });
+    size_t kept = 0;
+    for (size_t i = 0; i < found_.size(); ++i) {
+        if (kept > 0 && found_[kept - 1].key == found_[i].key) {
+            Found& k = found_[kept - 1];
+            if (found_[i].depth < k.depth) {
+                const size_t first = k.first;
+                k = found_[i];
+                k.first = first;
+            }
+            continue;
+        }
+        found_[kept++] = found_[i];
+    }
+    found_.resize(kept);
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.first < y.first; });
 }
 
 void ContactTracker::dispatch(uint64_t step) {
-    std::unordered_map<uint64_t, Found> found;
-    collectPairs(found);
-    std::vector<Event> events;
-    for (uint64_t key : order_) {
-        Found& f = found[key];
+    collectPairs();
+    std::vector<Event>& events = events_;
+    events.clear();
+    for (const Found& f : found_) {
+        const uint64_t key = f.key;
         Collider::Record* ca = BodyMirror::colliderAt(f.a, f.indexA);
         Collider::Record* cb = BodyMirror::colliderAt(f.b, f.indexB);
         if (!ca || !cb || !ca->live || !cb->live) continue;
@@ -97,6 +117,7 @@ void ContactTracker::dispatch(uint64_t step) {
         if (!e.a || !e.b) continue;
         deliver(e.hook, *e.b, *e.a);
     }
+    events.clear();
 }
 
 // Every behaviour on the collider's object and on its body's object hears of `other`.
@@ -104,13 +125,17 @@ void ContactTracker::deliver(Hook hook, Collider& self, Collider& other) {
     SceneObject* own = &self.owner();
     SceneObject* bodyObject = BodyMirror::bodyObjectOf(self);
     Handle<Collider> otherHandle(&other);
+    const uint32_t listens = hook == Hook::Contact ? HookContact : HookTrigger;
     for (SceneObject* o : {own, bodyObject == own ? nullptr : bodyObject}) {
         if (!o) continue;
         Handle<SceneObject> obj(o);
         for (size_t i = 0; obj && i < o->components().size(); ++i) {
+            // Only behaviour types that have the hook have its bit.
+            Component* c = o->components()[i].get();
+            if (!(c->typeInfo().hookMask & listens)) continue;
             if (!o->activeInHierarchy() || !otherHandle) break;
-            auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
-            if (!b || b->destroyPending()) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->destroyPending()) continue;
             switch (hook) {
                 case Hook::Enter: Engine::guarded(b, "onTriggerEnter", [&] { b->onTriggerEnter(other); }); break;
                 case Hook::Stay: Engine::guarded(b, "onTriggerStay", [&] { b->onTriggerStay(other); }); break;

@@ -35,6 +35,8 @@ private:
         uint64_t seen = 0;
     };
     struct Found {
+        uint64_t key = 0;
+        size_t first = 0;  // the first of Bullet's manifolds for the pair
         const btCollisionObject *a = nullptr, *b = nullptr;
         float depth = 1e30f;
         int indexA = 0, indexB = 0;
@@ -48,12 +50,15 @@ private:
         glm::vec3 point{0.0f};
     };
 
-    void collectPairs(std::unordered_map<uint64_t, Found>& found);
+    void collectPairs();
     void deliver(Hook hook, Collider& self, Collider& other);
 
     btCollisionDispatcher& dispatcher_;
     std::unordered_map<uint64_t, PairState> pairs_;
-    std::vector<uint64_t> order_;  // this step's pairs in the order Bullet found them
+    // This step's pairs in the order Bullet found them, and its events; kept from step to step
+    // so that a step allocates nothing once they have grown.
+    std::vector<Found> found_;
+    std::vector<Event> events_;
 };
 
 }  // namespace skipper

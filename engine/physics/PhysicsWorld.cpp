@@ -32,12 +32,22 @@ void nearWithinBudget(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
+
+// Bullet's pools hold 4,096 contact manifolds and as many pair algorithms up front, 4.4 MB
+// written through at start-up; a level keeps a few dozen pairs at once. Past the pools Bullet
+// takes what it needs from the heap, so only the memory kept in reserve changes.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
 }  // namespace
 
 // A step: the mirror takes over the components, Bullet advances, the mirror writes poses back and
 // the tracker calls the hooks of the pairs that changed.
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -34,6 +34,7 @@ namespace skipper {
 
 class Component;
 class Behaviour;
+class Collider;
 class SceneObject;
 
 enum class FieldKind {
@@ -54,7 +55,15 @@ enum class FieldKind {
 };
 
 // Which hooks a behaviour type overrides; the frame only walks behaviours that have the hook.
-enum HookBits : uint32_t { HookFrame = 1, HookPhysicsStep = 2, HookLateFrame = 4, HookGui = 8 };
+// HookTrigger: any of the trigger hooks; a contact or trigger is only told to behaviours that listen.
+enum HookBits : uint32_t {
+    HookFrame = 1,
+    HookPhysicsStep = 2,
+    HookLateFrame = 4,
+    HookGui = 8,
+    HookTrigger = 16,
+    HookContact = 32
+};
 
 // The handle of a reference field (or of an element of one), whatever its target type.
 struct HandleAccess {
@@ -212,6 +221,12 @@ constexpr uint32_t hookMaskOf() {
         if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), Plain>) m |= HookPhysicsStep;
         if constexpr (!std::is_same_v<decltype(&T::onLateFrame), Plain>) m |= HookLateFrame;
         if constexpr (!std::is_same_v<decltype(&T::onGui), Plain>) m |= HookGui;
+        using Touch = void (Behaviour::*)(Collider&);
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Touch> ||
+                      !std::is_same_v<decltype(&T::onTriggerStay), Touch> ||
+                      !std::is_same_v<decltype(&T::onTriggerExit), Touch>)
+            m |= HookTrigger;
+        if constexpr (!std::is_same_v<decltype(&T::onContact), Touch>) m |= HookContact;
         return m;
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlViewPasses.h"
+#include "engine/render/GlWindowScale.h"
 
 namespace skipper {
 
@@ -30,6 +31,8 @@ struct GlRenderDevice::Impl {
     std::unordered_map<uint32_t, GlMesh> meshes;
     std::unordered_map<uint32_t, GlTarget> targets;
     std::unique_ptr<GlViewPasses> passes;
+    std::unique_ptr<GlWindowScale> scale;
+    uint32_t windowFbo = 0;  // where this frame's window views go (0: the window itself)
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
@@ -49,12 +52,14 @@ GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
     glGetIntegerv(GL_MAX_SAMPLES, &g.maxSamples);
 
     g.passes = std::make_unique<GlViewPasses>(g.header, g.meshes);
+    g.scale = std::make_unique<GlWindowScale>(g.header);
     checkGl("setting up");
 }
 
 GlRenderDevice::~GlRenderDevice() {
     releaseAll();
     impl_->passes.reset();
+    impl_->scale.reset();
 }
 
 const char* GlRenderDevice::backendName() const { return impl_->backendName.c_str(); }
@@ -95,10 +100,7 @@ uint32_t GlRenderDevice::createTexture(const Image& image) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setLinearClamped();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool rgba = image.channels == 4;
     glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, image.width, image.height, 0, rgba ? GL_RGBA : GL_RGB,
@@ -142,10 +144,7 @@ void GlRenderDevice::createTarget(uint32_t id, int width, int height) {
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setLinearClamped();
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &t.resolveFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
@@ -200,10 +199,14 @@ RenderTargetInfo GlRenderDevice::queryTarget(uint32_t id) const {
 
 uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const { return impl_->targets.at(id).texture; }
 
+void GlRenderDevice::frameStarted() { impl_->windowFbo = impl_->scale->begin(windowViewSize(), drawableSize()); }
+
+void GlRenderDevice::frameFinished() { impl_->scale->finish(); }
+
 void GlRenderDevice::renderView(const ViewBatch& batch) {
     Impl& g = *impl_;
     const GlTarget* target = batch.params.target ? &g.targets.at(batch.params.target) : nullptr;
-    g.passes->draw(batch, target);
+    g.passes->draw(batch, target, g.windowFbo);
 #ifndef __EMSCRIPTEN__
     // In a browser every glGetError waits for the GPU process to finish all queued work; WebGL
     // reports its errors in the console anyway.

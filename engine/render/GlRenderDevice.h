@@ -28,7 +28,9 @@ protected:
     void destroyTarget(uint32_t id) override;
     RenderTargetInfo queryTarget(uint32_t id) const override;
     uint32_t nativeTargetTexture(uint32_t id) const override;
+    void frameStarted() override;
     void renderView(const ViewBatch& batch) override;
+    void frameFinished() override;
     std::vector<uint8_t> readTarget(uint32_t target, int width, int height) override;
     int maxTargetSize() const override;
 

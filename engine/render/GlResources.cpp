@@ -60,6 +60,13 @@ void deleteGlMesh(GlMesh& m) {
     m = GlMesh{};
 }
 
+void setLinearClamped() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 void deleteGlTarget(GlTarget& t) {
     glDeleteFramebuffers(1, &t.msaaFbo);
     glDeleteFramebuffers(1, &t.resolveFbo);

@@ -37,5 +37,7 @@ GlMesh uploadGlMesh(const std::vector<GlVertex>& vertices, const std::vector<uin
 void deleteGlMesh(GlMesh& mesh);
 // Frees a target's framebuffers, buffers and texture.
 void deleteGlTarget(GlTarget& target);
+// Linear filtering, clamped at the edges, for the texture bound to GL_TEXTURE_2D.
+void setLinearClamped();
 
 }  // namespace skipper

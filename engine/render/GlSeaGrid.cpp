@@ -8,7 +8,7 @@
 namespace skipper::GlSeaGrid {
 
 namespace {
-float seaWarp(float u) { return 0.06f * u + 0.94f * u * u * u; }
+float seaWarp(float u) { return kSeaWarpLinear * u + (1.0f - kSeaWarpLinear) * u * u * u; }
 // A grid line's place in -1..1 before the warp.
 float seaLine(int i) { return 2.0f * (float(i) / float(kSeaCells) - 0.5f); }
 }  // namespace

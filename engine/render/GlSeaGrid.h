@@ -13,7 +13,11 @@
 
 namespace skipper::GlSeaGrid {
 
-constexpr int kSeaCells = 160;
+// Lines at warp(u) = kSeaWarpLinear u + (1 - kSeaWarpLinear) u^3 for u evenly in -1..1: cells of
+// about 0.45 m under the camera on a 1200 m sea, growing with the square of the distance out, so
+// a far cell is about as tall on screen as a near one instead of a sliver of a pixel.
+constexpr int kSeaCells = 120;
+constexpr float kSeaWarpLinear = 0.045f;
 constexpr int kSeaTileCells = 5;
 constexpr int kSeaTiles = kSeaCells / kSeaTileCells;
 static_assert(kSeaCells % kSeaTileCells == 0, "whole tiles");

@@ -18,6 +18,8 @@ GlShaderSource sky() { return {kSkyVertex, kSkyFragment}; }
 
 GlShaderSource grade() { return {kSkyVertex, kGradeFragment}; }
 
+GlShaderSource upscale() { return {kSkyVertex, kUpscaleFragment}; }
+
 GlShaderSource sea() { return {std::string(kWave) + kSeaVertex, std::string(kWave) + kFog + kSeaFragment}; }
 
 GlShaderSource detailedSea(bool shadows, bool detail, int wakes, int shores) {

@@ -22,6 +22,8 @@ GlShaderSource shadowCaster();
 GlShaderSource sky();
 // A vignette, a color cast and a lowered black, blended over a finished view.
 GlShaderSource grade();
+// A picture spread over the window with linear filtering (the 3D view drawn at a render scale).
+GlShaderSource upscale();
 // The sea grid moved by a sum of waves, shaded per pixel with fog.
 GlShaderSource sea();
 // The high setting's sea: the sun's shadows if asked, and if `detail` finer ripples near the

@@ -87,9 +87,9 @@ struct GlViewPasses::Impl {
     }
 
     // Binds the view's framebuffer and clears only this camera's rectangle.
-    void beginView(const ViewBatch& batch, const GlTarget* target) {
+    void beginView(const ViewBatch& batch, const GlTarget* target, GLuint windowFbo) {
         const ViewParams& p = batch.params;
-        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->msaaFbo : windowFbo);
         const glm::ivec4 vp = batch.pixelViewport;
         glViewport(vp.x, vp.y, vp.z, vp.w);
         glEnable(GL_SCISSOR_TEST);
@@ -114,7 +114,8 @@ struct GlViewPasses::Impl {
         shadowSize = size;
         glGenTextures(1, &shadowMap);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+        // Sixteen bits hold the sun's box to millimetres, at half the memory of 24 (stored as 32).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         // Linear filtering of a compared map blends the four nearest results: softer edges for free.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -318,7 +319,7 @@ struct GlViewPasses::Impl {
     void drawSea(const SeaParams& s, const ViewParams& p, const ViewFrame& f) {
         const float halfExtent = s.extent * 0.5f;
         // Move the grid with the camera in whole finest cells so the waves do not crawl.
-        const float cell = halfExtent * 0.06f * 2.0f / float(kSeaCells);
+        const float cell = halfExtent * kSeaWarpLinear * 2.0f / float(kSeaCells);
         const glm::vec2 centre = glm::floor(glm::vec2(f.cameraPos.x, f.cameraPos.z) / cell) * cell;
         // The waves reach at most the sum of their heights (see Wave.glsl) above or below the level.
         const float amplitude = std::abs(s.waveHeight) * 2.01f + 0.5f;
@@ -458,11 +459,11 @@ GlViewPasses::GlViewPasses(std::string header, const std::unordered_map<uint32_t
 
 GlViewPasses::~GlViewPasses() = default;
 
-void GlViewPasses::draw(const ViewBatch& batch, const GlTarget* target) {
+void GlViewPasses::draw(const ViewBatch& batch, const GlTarget* target, uint32_t windowFbo) {
     Impl& g = *impl_;
     const Impl::ViewFrame frame = Impl::viewFrame(batch);
     if (frame.shadows) g.drawShadowMap(batch);
-    g.beginView(batch, target);
+    g.beginView(batch, target, windowFbo);
     g.beginSolids();
     g.drawItems(batch, frame, 0, batch.firstTransparent);
     if (batch.sea) g.drawSea(*batch.sea, batch.params, frame);

@@ -21,9 +21,10 @@ public:
     GlViewPasses(const GlViewPasses&) = delete;
     GlViewPasses& operator=(const GlViewPasses&) = delete;
 
-    // Draws the view into the window (`target` null) or into the target. Throws a program that
-    // does not build, or GL's error.
-    void draw(const RenderDevice::ViewBatch& batch, const GlTarget* target);
+    // Draws the view into the window (`target` null; through `windowFbo` when the window's views
+    // are drawn at a render scale) or into the target. Throws a program that does not build, or
+    // GL's error.
+    void draw(const RenderDevice::ViewBatch& batch, const GlTarget* target, uint32_t windowFbo = 0);
 
 private:
     struct Impl;

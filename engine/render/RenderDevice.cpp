@@ -91,7 +91,7 @@ glm::ivec2 RenderDevice::targetSize(uint32_t target, const char* name) const {
     if (target == 0) {
         if (drawable_.x <= 0)
             throw std::logic_error(call(name) + ": the window's size is not known before the first beginFrame");
-        return drawable_;
+        return windowView_;
     }
     const auto it = targets_.find(target);
     if (it == targets_.end())
@@ -111,12 +111,22 @@ uint32_t RenderDevice::targetTexture(uint32_t target) const {
     return nativeTargetTexture(target);
 }
 
+void RenderDevice::setWindowScale(float scale) {
+    if (!(scale >= kMinWindowScale && scale <= 1.0f))
+        throw std::invalid_argument(call("setWindowScale") + ": scale " + std::to_string(scale) + " is outside " +
+                                    std::to_string(kMinWindowScale) + "..1");
+    windowScale_ = scale;
+}
+
 void RenderDevice::beginFrame(int drawableWidth, int drawableHeight) {
     if (inFrame_) throw std::logic_error(call("beginFrame") + ": the previous frame was not ended");
     if (drawableWidth <= 0 || drawableHeight <= 0)
         throw std::invalid_argument(call("beginFrame") + ": drawable size " + std::to_string(drawableWidth) + "x" +
                                     std::to_string(drawableHeight) + " is not positive");
     drawable_ = {drawableWidth, drawableHeight};
+    windowView_ = drawable_;
+    if (windowScale_ < 1.0f)
+        windowView_ = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(drawable_) * windowScale_)));
     inFrame_ = true;
     current_ = RenderStats{};
     frameStarted();
@@ -210,7 +220,8 @@ void RenderDevice::endFrame() {
 
 Image RenderDevice::readPixels(uint32_t target) {
     if (inView_) throw std::logic_error(call("readPixels") + ": a view is still open");
-    const glm::ivec2 size = targetSize(target, "readPixels");
+    glm::ivec2 size = targetSize(target, "readPixels");
+    if (target == 0) size = drawable_;  // the window as shown, whatever its views were drawn at
     std::vector<uint8_t> rows = readTarget(target, size.x, size.y);
     const size_t stride = size_t(size.x) * 4;
     if (rows.size() != stride * size_t(size.y))

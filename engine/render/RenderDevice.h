@@ -165,6 +165,15 @@ public:
     // The resolved texture, for a raw image on the canvas. Stable for the target's life.
     uint32_t targetTexture(uint32_t target) const;
 
+    // The window's 3D views drawn at this fraction of its pixels (a side), then scaled up to it
+    // before the UI goes on top; 1 draws them straight into the window. From the next beginFrame.
+    // Throws std::invalid_argument outside kMinWindowScale..1.
+    static constexpr float kMinWindowScale = 0.25f;
+    void setWindowScale(float scale);
+    float windowScale() const { return windowScale_; }
+    // The pixels the window's views are drawn at in this frame (the drawable's size at scale 1).
+    glm::ivec2 windowViewSize() const { return windowView_; }
+
     void beginFrame(int drawableWidth, int drawableHeight);
     void beginView(const ViewParams& params);
     void draw(const DrawItem& item);
@@ -173,8 +182,8 @@ public:
     void endView();
     void endFrame();
 
-    // The pixels of the window (target 0) or of a target's resolved texture, top row first, RGBA
-    // with opaque alpha. For the window: after the frame's views, before the swap.
+    // The pixels of the window (target 0, at its full size, as shown) or of a target's resolved
+    // texture, top row first, RGBA with opaque alpha. For the window: after endFrame, before the swap.
     Image readPixels(uint32_t target = 0);
 
     // Counts of the last finished frame, live resource counts now.
@@ -186,7 +195,7 @@ public:
     // What a backend draws for one view; items are already sorted (see DrawQueue).
     struct ViewBatch {
         const ViewParams& params;
-        glm::ivec2 targetSize;     // pixels of the window or the target
+        glm::ivec2 targetSize;     // pixels of the window's views (see windowViewSize) or the target
         glm::ivec4 pixelViewport;  // x, y, width, height in pixels, origin bottom-left
         const std::vector<DrawItem>& items;
         size_t firstTransparent;
@@ -233,6 +242,8 @@ private:
     bool inFrame_ = false;
     bool inView_ = false;
     glm::ivec2 drawable_{0, 0};
+    glm::ivec2 windowView_{0, 0};
+    float windowScale_ = 1.0f;
     ViewParams view_;
     DrawQueue queue_;
     std::optional<SkyParams> sky_;

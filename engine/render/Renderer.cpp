@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,6 +27,7 @@
 #include "engine/render/Spray.h"
 #include "engine/render/Wake.h"
 #include "engine/render/WaterParams.h"
+#include "engine/ui/Gui.h"
 
 namespace skipper {
 
@@ -97,6 +100,19 @@ void Renderer::remove(ShoreFoam* shore) { shores_.remove(shore); }
 void Renderer::add(Spray* spray) { sprays_.add(spray); }
 void Renderer::remove(Spray* spray) { sprays_.remove(spray); }
 
+// The GUI records nothing either where nothing is drawn.
+void Renderer::setDrawing(bool on) {
+    drawing_ = on;
+    Gui::setRecording(on);
+}
+
+void Renderer::setRenderScale(float scale) {
+    if (!(scale >= RenderDevice::kMinWindowScale && scale <= 1.0f))
+        throw std::invalid_argument("Renderer::setRenderScale: " + std::to_string(scale) + " is outside " +
+                                    std::to_string(RenderDevice::kMinWindowScale) + "..1");
+    renderScale_ = scale;
+}
+
 void Renderer::render() {
     if (!drawing_) return;
     // A fault here must not end the frame (or the game): the picture is lost, the log says why once.
@@ -130,6 +146,7 @@ void Renderer::drawFrame() {
         return a->owner().creationIndex() < b->owner().creationIndex();
     });
 
+    d.setWindowScale(renderScale_);
     d.beginFrame(screen.x, screen.y);
     lastCameras_ = 0;
     lastCulled_ = 0;

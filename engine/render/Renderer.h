@@ -62,7 +62,7 @@ public:
 
     // Off: the frame's render step draws nothing (a headless run, whose device shows nothing and
     // whose screenshots hold no picture). On by default, so tests see what the null device records.
-    void setDrawing(bool on) { drawing_ = on; }
+    void setDrawing(bool on);
     bool drawing() const { return drawing_; }
 
     // Draws every camera now. Throws what the device throws.
@@ -92,6 +92,12 @@ public:
     // next frame.
     void setQuality(RenderQuality quality) { quality_ = quality; }
     RenderQuality quality() const { return quality_; }
+    // The screen's cameras drawn at this fraction of the window's pixels (a side) and scaled up to
+    // it, under the UI at full size: the usual way to hold a frame rate on a big screen. 1 (the
+    // default) draws them straight into the window. Takes effect from the next frame; throws
+    // std::invalid_argument outside RenderDevice::kMinWindowScale..1.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
     // How far from a camera shadows are drawn, in metres.
     static constexpr float kShadowDistance = 100.0f;
     static constexpr int kShadowMapSize = 1024;
@@ -156,6 +162,7 @@ private:
     int lastCameras_ = 0;
     int lastCulled_ = 0;
     RenderQuality quality_ = RenderQuality::Low;
+    float renderScale_ = 1.0f;
     bool drawing_ = true;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/render/UiFontAtlas.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <imgui.h>
@@ -19,13 +21,22 @@ const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2027, 
 void UiFontAtlas::Deleter::operator()(ImFontAtlas* a) const { delete a; }
 
 UiFontAtlas::UiFontAtlas(const std::string& fontPath) : atlas_(new ImFontAtlas()) {
+    // The face is read once and shared by every size; the atlas frees it (and the rest of what
+    // it was built from) once built: only the glyphs are needed to draw.
+    std::vector<char> face;
     std::error_code ec;
     if (!fontPath.empty() && std::filesystem::is_regular_file(fontPath, ec)) {
+        std::ifstream in(fontPath, std::ios::binary);
+        face.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!face.empty()) {
         for (float size : kFontSizes) {
             ImFontConfig cfg;
+            cfg.FontDataOwnedByAtlas = false;
             cfg.OversampleH = size < 32 ? 2 : 1;
             cfg.OversampleV = 1;
-            if (ImFont* f = atlas_->AddFontFromFileTTF(fontPath.c_str(), size, &cfg, kGlyphRanges)) fonts_.push_back(f);
+            if (ImFont* f = atlas_->AddFontFromMemoryTTF(face.data(), int(face.size()), size, &cfg, kGlyphRanges))
+                fonts_.push_back(f);
         }
     }
     if (fonts_.empty()) {
@@ -35,11 +46,10 @@ UiFontAtlas::UiFontAtlas(const std::string& fontPath) : atlas_(new ImFontAtlas()
     } else {
         fontName_ = "DejaVu Sans";
     }
+    // Only as tall as the glyphs need, not the next power of two (a third of the texture's memory).
+    atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     if (!atlas_->Build()) throw std::runtime_error("UiPainter: the font atlas could not be built");
-    // The GL backend uploads the atlas as RGBA; converting it here keeps that off the first frame.
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas_->ClearInputData();
 }
 
 UiFontAtlas::~UiFontAtlas() = default;

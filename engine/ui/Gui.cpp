@@ -32,6 +32,7 @@ struct GuiState final : Subsystem {
     std::vector<glm::mat3> saved;
     Color color = Color::white(), background = Color::white();
     std::map<int, GuiPointer> pointers;
+    bool recording = true;
 
     void guiBegin() override { begin(); }
 
@@ -97,6 +98,7 @@ void Gui::join() { gui(); }
 
 void Gui::box(const Rect& rect, const std::string& title, float fontSize) {
     GuiState& g = gui().current();
+    if (!g.recording) return;
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Box, rect);
     c.text = title;
     c.fontSize = fontSize;
@@ -105,6 +107,7 @@ void Gui::box(const Rect& rect, const std::string& title, float fontSize) {
 
 void Gui::label(const Rect& rect, const std::string& text, float fontSize) {
     GuiState& g = gui().current();
+    if (!g.recording) return;
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Label, rect);
     c.text = text;
     c.fontSize = fontSize;
@@ -113,6 +116,7 @@ void Gui::label(const Rect& rect, const std::string& text, float fontSize) {
 
 void Gui::fill(const Rect& rect, Color color) {
     GuiState& g = gui().current();
+    if (!g.recording) return;
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Fill, rect);
     c.fill = color;
     g.commands.push_back(std::move(c));
@@ -130,6 +134,7 @@ bool Gui::button(const Rect& rect, const std::string& label, float fontSize) {
             clicked = true;
         }
     }
+    if (!g.recording) return clicked;
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Button, rect);
     c.text = label;
     c.fontSize = fontSize;
@@ -140,7 +145,7 @@ bool Gui::button(const Rect& rect, const std::string& label, float fontSize) {
 
 void Gui::drawTexture(const Rect& rect, const Texture& texture) {
     GuiState& g = gui().current();
-    if (texture.empty()) return;
+    if (texture.empty() || !g.recording) return;
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Texture, rect);
     c.texture = texture;
     g.commands.push_back(std::move(c));
@@ -148,7 +153,7 @@ void Gui::drawTexture(const Rect& rect, const Texture& texture) {
 
 void Gui::drawTexture(const Rect& rect, const Picture& picture) {
     GuiState& g = gui().current();
-    if (picture.empty()) return;
+    if (picture.empty() || !g.recording) return;
     GuiDrawCommand c = g.command(GuiDrawCommand::Kind::Texture, rect);
     c.picture = picture;
     g.commands.push_back(std::move(c));
@@ -184,6 +189,9 @@ Color Gui::backgroundColor() { return gui().current().background; }
 void Gui::setBackgroundColor(Color c) { gui().current().background = c; }
 
 const std::vector<GuiDrawCommand>& Gui::commands() { return gui().current().commands; }
+
+void Gui::setRecording(bool on) { gui().recording = on; }
+bool Gui::recording() { return gui().recording; }
 
 glm::vec2 Gui::screenToGui(glm::vec2 p) { return {p.x, float(Screen::height()) - p.y}; }
 

@@ -76,6 +76,10 @@ public:
 
     // This frame's commands, in drawing order (empty on a frame nothing was drawn).
     static const std::vector<GuiDrawCommand>& commands();
+    // Off where nothing is ever shown (headless): nothing is recorded, buttons still answer input,
+    // and onGui code may leave out work that only draws.
+    static void setRecording(bool on);
+    static bool recording();
     // A point of GUI space under a screen point (pixels from the bottom-left).
     static glm::vec2 screenToGui(glm::vec2 screenPoint);
 };

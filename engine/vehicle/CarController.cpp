@@ -61,6 +61,9 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
     }
 
     void beforeSimulate(float dt) override {
+        // A parked car asleep costs this test and nothing else; its body going away is heard of
+        // in bodyRemoved, being made kinematic or touched wakes its chassis.
+        if (parked && (!car.enabled() || !car.engineRunning) && vehicle.asleep()) return;
         if (!body) body = car.getComponent<RigidBody>();
         bool active =
             body && RaycastVehicle::drivable(*body) && car.owner().activeInHierarchy() && !car.destroyPending();
@@ -154,7 +157,7 @@ struct CarController::Impl final : PhysicsWorld::StepListener {
     }
 
     void afterSimulate(float) override {
-        if (!vehicle.acting()) return;
+        if (parked || !vehicle.acting()) return;
         for (int i = 0; i < 4 && i < int(car.wheelObjects.size()); ++i) {
             SceneObject* w = car.wheelObjects[size_t(i)].get();
             if (!w) continue;

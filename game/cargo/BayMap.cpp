@@ -137,7 +137,8 @@ void BayMap::fillQuad(glm::vec2 centre, glm::vec2 half, float heading, Color col
 
 void BayMap::onGui() {
     // Popups (pause, win, loss) stop time and lie on the canvas, under this pass: the map gives way.
-    if (!shown || !view->owner().activeInHierarchy() || skipper::Time::timeScale() <= 0) return;
+    // Everything below only draws.
+    if (!shown || !Gui::recording() || !view->owner().activeInHierarchy() || skipper::Time::timeScale() <= 0) return;
     const skipper::Rect r = view->screenRect();
     area_ = {r.x, float(skipper::Screen::height()) - r.y - r.height, r.width, r.height};
     // Marks are sized for a 180-pixel-high corner and grow with it.

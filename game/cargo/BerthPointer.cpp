@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -54,14 +55,18 @@ void BerthPointer::onLateFrame() {
     tag->anchoredPosition = glm::vec2(p.x, p.y) / canvas->scaleFactor() - glm::vec2(0, kBelow);
     // Never over the corner view and its buttons: below them instead (moving under one may bring
     // it over the next, so until it lies clear of all).
+    // Each rectangle is laid out once a frame; the tag's again only when it moves.
+    std::vector<skipper::Rect> clearOf;
+    for (const auto& clear : keepClearOf)
+        if (clear && clear->owner().activeInHierarchy()) clearOf.push_back(clear->screenRect());
+    skipper::Rect t = tag->screenRect();
     for (size_t pass = 0; pass <= keepClearOf.size(); ++pass) {
         bool moved = false;
-        for (const auto& clear : keepClearOf) {
-            if (!clear || !clear->owner().activeInHierarchy()) continue;
-            const skipper::Rect t = tag->screenRect(), c = clear->screenRect();
+        for (const skipper::Rect& c : clearOf) {
             if (t.x < c.x + c.width && c.x < t.x + t.width && t.y < c.y + c.height && c.y < t.y + t.height) {
                 // The tag hangs from its top edge.
                 tag->anchoredPosition.y = (c.y - 4) / canvas->scaleFactor();
+                t = tag->screenRect();
                 moved = true;
             }
         }

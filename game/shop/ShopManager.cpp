@@ -38,6 +38,15 @@ constexpr int kUpgradeHeadroom = 2;  // each kind can be raised this many steps 
 // The selection as stored; a value outside the vessels (a tampered file) reads as the nearest vessel.
 int storedVessel() { return PreferenceStore::getIntWithin(K::kSelectedVessel, 0, kLastVessel); }
 
+// An upgrade level or its cap outside 0..top (a tampered file) reads as the nearest level, so the
+// window and a purchase never index a price that does not exist.
+int storedUpgrade(int vessel, int kind) {
+    return PreferenceStore::getIntWithin(K::upgrade(vessel, kind), 0, VesselHandling::kTopLevel);
+}
+int storedUpgradeMax(int vessel, int kind) {
+    return PreferenceStore::getIntWithin(K::upgradeMax(vessel, kind), 0, VesselHandling::kTopLevel);
+}
+
 // Keys only the shop writes, and "money", its first-run mark. A store holding any of them has been
 // seeded, even when "money" itself could not be read.
 bool seeded() {
@@ -123,8 +132,8 @@ void ShopManager::ShowPrices() {
         HelicopterCostText->color =
             !owned && money < HelicoptersCost[size_t(vessel)] ? kShortColor : skipper::Color::white();
     for (size_t k = 0; k < UpgradeCostTexts.size(); ++k) {
-        const int level = PreferenceStore::getInt(K::upgrade(vessel, int(k)));
-        const bool covered = level < 0 || level > kLastPricedLevel || money >= UpgradeCost.at(size_t(level));
+        const int level = storedUpgrade(vessel, int(k));
+        const bool covered = level > kLastPricedLevel || money >= UpgradeCost.at(size_t(level));
         if (UpgradeCostTexts[k]) UpgradeCostTexts[k]->color = covered ? kPriceColor : kShortColor;
     }
 }
@@ -161,20 +170,19 @@ void ShopManager::UpdateShopWindow() {
 
     for (int k = 0; k < int(UpgradeButtons.size()); ++k) {
         UpgradeButtons[size_t(k)]->setActive(false);
-        if (owned && PreferenceStore::getInt(K::upgrade(SelectedHelicopter, k)) <
-                         PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k)))
+        if (owned && storedUpgrade(SelectedHelicopter, k) < storedUpgradeMax(SelectedHelicopter, k))
             UpgradeButtons[size_t(k)]->setActive(true);
     }
 
     for (int k = 0; k < int(Bars.size()); ++k) {
-        const int level = PreferenceStore::getInt(K::upgrade(SelectedHelicopter, k));
+        const int level = storedUpgrade(SelectedHelicopter, k);
+        const int max = storedUpgradeMax(SelectedHelicopter, k);
         Bars[size_t(k)]->fillAmount = float(level) * kBarPerLevel;
-        BarsMaxAvailable.at(size_t(k))->fillAmount =
-            float(PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k))) * kBarPerLevel;
+        BarsMaxAvailable.at(size_t(k))->fillAmount = float(max) * kBarPerLevel;
         UpgradeCostTexts.at(size_t(k))->text =
             level <= kLastPricedLevel ? std::to_string(UpgradeCost.at(size_t(level))) : "";
         if (size_t(k) < UpgradeEffectTexts.size() && UpgradeEffectTexts[size_t(k)]) {
-            const bool more = owned && level < PreferenceStore::getInt(K::upgradeMax(SelectedHelicopter, k));
+            const bool more = owned && level < max;
             UpgradeEffectTexts[size_t(k)]->text = more ? VesselHandling::stepEffect(k) : "";
         }
     }
@@ -190,7 +198,13 @@ void ShopManager::SetMoney(int value) {
 void ShopManager::BTN_BuyUpgrade(int index) {
     PreferenceTransaction purchase;
     const std::string key = K::upgrade(SelectedHelicopter, index);
-    const int level = PreferenceStore::getInt(key);
+    const int level = storedUpgrade(SelectedHelicopter, index);
+    // The cap is the window's to enforce (it hides the button); past the last price there is
+    // nothing to buy.
+    if (level > kLastPricedLevel) {
+        UpdateShopWindow();
+        return;
+    }
     const int price = UpgradeCost.at(size_t(level));
     if (money >= price) {
         PreferenceStore::setInt(key, level + 1);

@@ -10,7 +10,7 @@ void GameStart::apply() const {
     std::optional<skipper::RenderQuality> quality;
     if (graphics == "low") quality = skipper::RenderQuality::Low;
     if (graphics == "high") quality = skipper::RenderQuality::High;
-    if (quality || !headless) GraphicsQuality::install(quality);
+    if (quality || renderScale || !headless) GraphicsQuality::install(quality, renderScale, !headless);
     // Every screen is laid out for landscape: a phone held upright is asked to turn.
     skipper::PortraitCover::instance().setMessage("Turn your phone sideways to play");
 }

@@ -66,6 +66,7 @@
 #include "game/presentation/HarbourMeshes.h"
 #include "game/presentation/Optimizer.h"
 #include "game/presentation/RainFront.h"
+#include "game/presentation/RenderScaleSwitch.h"
 #include "game/presentation/SetRenderQueue.h"
 #include "game/presentation/rotate.h"
 #include "game/shop/ControllTuch.h"
@@ -90,8 +91,8 @@ void registerGame() {
     // cameras
     TypeRegistry::addEach<CameraShake, Looking, SmoothFollowC>();
     // presentation
-    TypeRegistry::addEach<Atmosphere, AtmosphereLook, Packages::Tools::CanvasCamera, GraphicsSwitch, Optimizer,
-                          RainFront, SetRenderQueue, rotate>();
+    TypeRegistry::addEach<Atmosphere, AtmosphereLook, Packages::Tools::CanvasCamera, GraphicsSwitch, RenderScaleSwitch,
+                          Optimizer, RainFront, SetRenderQueue, rotate>();
     CarMesh::defineShapes();
     FerryMesh::defineShapes();
     HarbourMeshes::defineShapes();

@@ -53,6 +53,9 @@ inline constexpr char kSoundSwitch[] = "pause";  // 1 sound on, 0 sound off
 // ---- settings ----
 // 0 low (the plain picture), 1 high (shadows, foam); absent until the first run has measured.
 inline constexpr char kGraphicsQuality[] = "graphicsQuality";
+// The render scale in percent of the window's pixels a side: 100, 85, 70 or 50; absent until the
+// first run has measured.
+inline constexpr char kRenderScale[] = "renderScale";
 // How many of the first level's hints are done (0 to 6); absent until the first level shows one.
 inline constexpr char kHintsDone[] = "hintsDone";
 

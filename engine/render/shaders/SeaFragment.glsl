@@ -1,5 +1,6 @@
 in vec3 vWorld;
 in float vHeight;
+in vec4 vPhase;
 #ifdef SHADOWS
 in vec3 vShadow;
 #endif
@@ -97,7 +98,7 @@ float foamAt(vec2 p) {
 }
 #endif
 void main() {
-    vec3 w = seaWave(vWorld.xz, 4);
+    vec2 slope = seaSlope(vPhase);
     // Ripples: short waves across the long ones, for the normal only.
     vec2 q = vWorld.xz * 1.9 + vec2(uTime * 0.7, -uTime * 0.4);
     vec2 ripple = vec2(cos(q.x + sin(q.y * 0.7)), cos(q.y * 1.3 - q.x * 0.4)) * 0.045;
@@ -110,10 +111,11 @@ void main() {
                  (1.0 - smoothstep(0.6, 1.6, max(spread.x, spread.y)));
     ripple += vec2(sin(q2.x + 1.3 * sin(q2.y * 0.8)), sin(q2.y * 1.4 + 0.9 * sin(q2.x * 0.6))) * (0.045 * fine);
 #endif
-    vec3 n = normalize(vec3(-w.y + ripple.x, 1.0, -w.z + ripple.y));
+    vec3 n = normalize(vec3(-slope.x + ripple.x, 1.0, -slope.y + ripple.y));
     vec3 toEye = normalize(uCameraPos - vWorld);
     float facing = max(dot(n, toEye), 0.0);
-    float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
+    float away = 1.0 - facing, away2 = away * away;
+    float fresnel = 0.02 + 0.98 * away2 * away2 * away;
     float crest = clamp(vHeight / max(uWaveHeight, 0.001) * 0.5 + 0.5, 0.0, 1.0);
     vec3 body = mix(uDeep, uShallow, 0.25 * facing + 0.35 * crest);
 #ifdef SHADOWS

@@ -5,6 +5,7 @@ uniform float uHalfExtent;
 uniform float uLevel;
 out vec3 vWorld;
 out float vHeight;
+out vec4 vPhase;
 #ifdef SHADOWS
 uniform vec3 uLightDir;
 out vec3 vShadow;  // the water's level under this point in the shadow map: flat, so it interpolates
@@ -16,7 +17,8 @@ void main() {
 #endif
     // Far from the camera the grid is coarse; let the waves fade out there instead of aliasing.
     float fade = 1.0 - smoothstep(0.35, 0.8, length(aPosition.xz));
-    float h = seaWave(xz, 4).x * fade;
+    vPhase = seaPhases(xz);
+    float h = seaHeight(vPhase) * fade;
     vHeight = h;
     vWorld = vec3(xz.x, uLevel + h, xz.y);
     gl_Position = uViewProj * vec4(vWorld, 1.0);

@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, SynthesisedClip,
                                            ClipCase{"horn", [] { return ClipSynth::horn(); }, 0.8, 3.0, false},
                                            ClipCase{"splash", [] { return ClipSynth::splash(); }, 0.3, 1.5, false},
                                            ClipCase{"win", [] { return ClipSynth::winJingle(); }, 0.5, 2.0, false},
-                                           ClipCase{"harbour", [] { return ClipSynth::harbourAmbience(); }, 6.0, 10.0, true}),
+                                           ClipCase{"harbour", [] { return ClipSynth::harbourAmbience(); }, 6.0, 10.0,
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipSynthTest, TheTwoThudsDifferInPitchAndRing) {
@@ -215,6 +216,27 @@ TEST(AudioClipTest, PitchedKeepsStereoChannelsApart) {
     }
 }
 
+TEST(AudioClipTest, ALazyClipIsMadeOnceWhenFirstReadAndMustBeAsLongAsItSaid) {
+    int made = 0;
+    const AudioClip clip("hum", 3, 1, [&] {
+        ++made;
+        return std::vector<std::int16_t>{1, -7, 3};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_DOUBLE_EQ(clip.durationSeconds(), 3.0 / AudioClip::kSampleRate);
+    const AudioClip copy = clip;
+    EXPECT_EQ(copy.samples().size(), 3u);
+    EXPECT_EQ(clip.peak(), 7);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(copy.id(), clip.id());
+
+    const AudioClip wrong("hum", 4, 1, [] { return std::vector<std::int16_t>{1, 2, 3}; });
+    EXPECT_THROW(wrong.samples(), std::logic_error);
+    EXPECT_THROW(AudioClip("hum", 0, 1, [] { return std::vector<std::int16_t>{}; }), std::invalid_argument);
+    EXPECT_THROW(AudioClip("hum", 2, 3, [] { return std::vector<std::int16_t>{1, 2, 3, 4, 5, 6}; }),
+                 std::invalid_argument);
+}
+
 // --- ClipLibrary -------------------------------------------------------------------------------
 
 TEST(ClipLibraryTest, HoldsEachClipOnceByName) {
@@ -224,6 +246,10 @@ TEST(ClipLibraryTest, HoldsEachClipOnceByName) {
         const AudioClip& clip = ClipLibrary::get(name);
         EXPECT_EQ(clip.name(), name);
         EXPECT_EQ(&ClipLibrary::get(name), &clip) << name << " built twice";
+        // Its length is known before it is made, and is the length of what is made.
+        const std::size_t frames = clip.frameCount();
+        EXPECT_EQ(clip.samples().size(), frames * size_t(clip.channels())) << name;
+        EXPECT_GT(clip.peak(), 0) << name;
     }
     EXPECT_EQ(ClipLibrary::find("ShipPunch1"), nullptr);
     try {

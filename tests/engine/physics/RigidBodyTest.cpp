@@ -355,4 +355,47 @@ TEST(RigidBody, AShapeThatCannotBeBuiltIsReportedAndLeftOutUntilMended) {
     EXPECT_NEAR(ball->transform().position().y, 0.75f, 0.03f);
 }
 
+// A body left asleep is passed by in the step while nothing about it changes; every change to it,
+// its shape or its colliders still reaches the simulation at the next step.
+TEST(RigidBody, ABodyAsleepFollowsEveryChangeMadeToIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Handle<SceneObject> crate)> change;
+    };
+    const Case cases[] = {
+        {"its collider grows",
+         [](Handle<SceneObject> crate) {
+             crate->getComponent<BoxCollider>()->size = {1, 5, 1};
+         }},
+        {"its collider's centre moves",
+         [](Handle<SceneObject> crate) {
+             crate->getComponent<BoxCollider>()->center = {0, 2, 0};
+         }},
+        {"it is moved",
+         [](Handle<SceneObject> crate) {
+             crate->transform().setPosition({0, 2.5f, 0});
+         }},
+        {"it is given a velocity",
+         [](Handle<SceneObject> crate) {
+             crate->getComponent<RigidBody>()->setVelocity({0, 12, 0});
+         }},
+        {"a collider below it is switched on",
+         [](Handle<SceneObject> crate) { crate->children()[0]->getComponent<BoxCollider>()->setEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::World world;
+        test::makeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        auto crate = test::makeBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        crate->addComponent<RigidBody>();
+        test::makeBox("Mast", {0, 2, 0}, {0.2f, 1, 0.2f}, false, crate)->getComponent<BoxCollider>()->setEnabled(false);
+        auto above = test::makeBox("Above", {0, 2.5f, 0}, {1, 1, 1}, true)->addComponent<Recorder>();
+        world.step(300, kStep);  // lands and falls asleep
+        ASSERT_EQ(above->count("enter"), 0);
+        c.change(crate);
+        world.step(8, kStep);
+        EXPECT_EQ(above->count("enter"), 1);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Draws through the real GL backend and reads the pixels back. Needs a display (Xvfb in CI);
 // without one every test here is skipped, saying why.
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -166,6 +167,33 @@ TEST_F(GlDevice, ViewportClearsAndDrawsOnlyItsRectangle) {
     EXPECT_TRUE(near(img.at(img.width / 4, img.height / 2), kGreen)) << show(img.at(img.width / 4, img.height / 2));
     EXPECT_TRUE(near(img.at(3 * img.width / 4, img.height / 2), kBlue))
         << show(img.at(3 * img.width / 4, img.height / 2));
+}
+
+// At half scale the view is drawn into a quarter of the pixels and spread over the whole window:
+// the box stands where it stood at full scale, its edges softened by the linear filter.
+TEST_F(GlDevice, AtAWindowScaleTheViewFillsTheWholeWindowScaledUp) {
+    const uint32_t box = device().uploadMesh(MeshFactory::box());
+    auto fill = [&] { device().draw({box, -1, glm::mat4(1), {1, 0, 0, 1}}); };
+    const Image full = render(camera(), fill);
+    device().setWindowScale(0.5f);
+    const Image half = render(camera(), fill);
+    device().setWindowScale(1.0f);
+    device().releaseMesh(box);
+    ASSERT_EQ(half.width, size_.x);
+    ASSERT_EQ(half.height, size_.y);
+    EXPECT_TRUE(reddish(half.at(half.width / 2, half.height / 2))) << show(half.at(half.width / 2, half.height / 2));
+    for (glm::ivec2 corner : {glm::ivec2(1, 1), glm::ivec2(size_.x - 2, 1), glm::ivec2(size_.x - 2, size_.y - 2)})
+        EXPECT_TRUE(near(half.at(corner.x, corner.y), kBlue)) << show(half.at(corner.x, corner.y));
+    // The same picture but along the box's edges, where a blend of red and blue stands.
+    int differing = 0, blended = 0;
+    for (int y = 0; y < size_.y; ++y)
+        for (int x = 0; x < size_.x; ++x) {
+            const glm::u8vec4 a = full.at(x, y), b = half.at(x, y);
+            if (std::abs(int(a.r) - int(b.r)) > 40) ++differing;
+            if (b.r > 60 && b.r < 200 && b.b > 60 && b.b < 200) ++blended;
+        }
+    EXPECT_LT(differing, size_.x * size_.y / 50) << "the scaled picture is the same picture";
+    EXPECT_GT(blended, 0) << "scaled up with the linear filter";
 }
 
 TEST_F(GlDevice, SkyIsAboveTheSea) {

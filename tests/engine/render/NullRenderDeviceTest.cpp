@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -176,6 +177,35 @@ TEST_F(NullDevice, ReadPixelsGivesTheTargetSizeInTheLastClearColor) {
     EXPECT_EQ(device.readPixels().width, 640);
 }
 
+// At a render scale the window's views get the scaled pixels (their rectangles too); targets
+// keep their own size and the window still reads back whole.
+TEST_F(NullDevice, AWindowScaleDrawsTheWindowsViewsAtTheScaledSize) {
+    const uint32_t t = device.createRenderTarget(64, 32);
+    device.setWindowScale(0.5f);
+    frame(
+        [&] {
+            ViewParams right;
+            right.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+            device.beginView(right);
+            device.endView();
+            ViewParams target;
+            target.target = t;
+            device.beginView(target);
+            device.endView();
+        },
+        1281, 720);
+    const auto& views = device.lastFrame().views;
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].targetSize, glm::ivec2(641, 360)) << "rounded to whole pixels";
+    EXPECT_EQ(views[0].pixelViewport, glm::ivec4(321, 0, 320, 360));
+    EXPECT_EQ(views[1].targetSize, glm::ivec2(64, 32));
+    EXPECT_EQ(device.windowViewSize(), glm::ivec2(641, 360));
+    EXPECT_EQ(device.readPixels().width, 1281) << "the window as shown";
+    device.setWindowScale(1.0f);
+    frame([] {}, 1281, 720);
+    EXPECT_EQ(device.windowViewSize(), glm::ivec2(1281, 720));
+}
+
 TEST_F(NullDevice, IdsAreNeverReusedAndStaleOnesAreRefused) {
     const uint32_t before = box;
     device.releaseMesh(box);
@@ -206,6 +236,9 @@ TEST_F(NullDevice, MisuseIsRefusedSayingWhichCall) {
              device.uploadMesh(bad);
          }},
         {"no render target with id 77", [&] { device.targetTexture(77); }},
+        {"setWindowScale: scale 0.1", [&] { device.setWindowScale(0.1f); }},
+        {"setWindowScale: scale 1.5", [&] { device.setWindowScale(1.5f); }},
+        {"setWindowScale: scale nan", [&] { device.setWindowScale(std::nanf("")); }},
         {"0 is the window", [&] { device.renderTargetInfo(0); }},
         {"releaseTexture: no texture with id 5", [&] { device.releaseTexture(5); }},
         {"image 2x2x4 holds 15 bytes, expected 16",

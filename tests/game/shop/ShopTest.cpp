@@ -373,3 +373,30 @@ TEST_F(Shop, ARaiseOfAVesselAlreadyUpMovesNothingAndEndsAtOnce) {
 }
 
 }  // namespace
+
+// An upgrade level or cap outside 0..4 (a tampered file) reads as the nearest level, said with its
+// key: the window is whole and a purchase never looks past the last price.
+TEST_F(Shop, AStoredUpgradeLevelOutsideTheLevelsReadsAsTheNearestOne) {
+    const struct {
+        int stored, read;
+        const char* price;
+    } cases[] = {{-1, 0, "100"}, {INT_MIN, 0, "100"}, {5, 4, ""}, {INT_MAX, 4, ""}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        PreferenceStore::setInt(K::upgrade(0, 1), c.stored);
+        PreferenceStore::setInt(K::upgradeMax(0, 1), c.stored);
+        world.clearLog();
+        shopCall("UpdateShopWindow");
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0);
+        EXPECT_TRUE(world.logged("key \"upgrade_0_1\" holds " + std::to_string(c.stored) + ","));
+        EXPECT_FLOAT_EQ(shop()->Bars.at(1)->fillAmount, c.read * 0.25f);
+        EXPECT_EQ(shop()->UpgradeCostTexts.at(1)->text, c.price);
+        EXPECT_FALSE(shop()->UpgradeButtons.at(1)->activeSelf());
+
+        setMoney(5000);
+        shopCall("BTN_BuyUpgrade", 1);
+        EXPECT_EQ(world.countLevel(skipper::LogLevel::Error), 0);
+        EXPECT_EQ(PreferenceStore::getInt(K::upgrade(0, 1)), c.read == 0 ? 1 : c.stored);
+        EXPECT_EQ(PreferenceStore::getInt(K::kMoney), c.read == 0 ? 4900 : 5000);
+    }
+}
