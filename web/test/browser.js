@@ -83,6 +83,7 @@ async function open(browser, server, query, viewport, {noLocks = false} = {}) {
     for (const w of waiting.slice()) {
       if (w.pattern.test(text)) {
         waiting.splice(waiting.indexOf(w), 1);
+        clearTimeout(w.timer);  // a pending timer would keep node running after the tests
         w.resolve(text);
       }
     }
@@ -94,7 +95,7 @@ async function open(browser, server, query, viewport, {noLocks = false} = {}) {
     return new Promise((resolve, reject) => {
       const w = {pattern, resolve};
       waiting.push(w);
-      setTimeout(() => {
+      w.timer = setTimeout(() => {
         if (waiting.includes(w)) {
           waiting.splice(waiting.indexOf(w), 1);
           reject(new Error('no console line matching ' + pattern + ' within ' + seconds + ' s; the last lines:\n' +
