@@ -37,9 +37,10 @@ test: build
 	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS)
 
 # The display's number starts from one of this run's own: two runs that look for a free number at
-# once can both take the same, and one loses its display when the other's ends.
+# once can both take the same, and one loses its display when the other's ends. The screen holds
+# the 2400 x 1080 window rows whole (one clipped by a smaller screen swaps less than a phone would).
 bench: build
-	@xvfb-run -a -n $$((100 + $$$$ % 800)) -s "-screen 0 1280x720x24" $(BUILD)/bench/skipper_bench
+	@xvfb-run -a -n $$((100 + $$$$ % 800)) -s "-screen 0 2400x1080x24" $(BUILD)/bench/skipper_bench
 
 # Every test under ASan and UBSan, then a short fuzz run of the scene reader.
 sanitize: deps
