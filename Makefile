@@ -41,9 +41,10 @@ test: build
 	@cd $(BUILD) && xvfb-run -a -s "$(XVFB_SCREEN)" ctest --output-on-failure -j $(JOBS)
 
 # The display's number starts from one of this run's own: two runs that look for a free number at
-# once can both take the same, and one loses its display when the other's ends.
+# once can both take the same, and one loses its display when the other's ends. The screen holds
+# the 2400 x 1080 window rows whole (one clipped by a smaller screen swaps less than a phone would).
 bench: build
-	@xvfb-run -a -n $$((100 + $$$$ % 800)) -s "$(XVFB_SCREEN)" $(BUILD)/bench/skipper_bench
+	@xvfb-run -a -n $$((100 + $$$$ % 800)) -s "-screen 0 2400x1080x24 -noreset" $(BUILD)/bench/skipper_bench
 
 # Every test under ASan and UBSan, then a short fuzz run of the scene reader.
 sanitize: deps
