@@ -54,6 +54,7 @@ struct WindowPlatform::Impl final : Subsystem {
     std::unique_ptr<UiPainter> painter;
     std::unique_ptr<SdlInput> input;
     bool profiling = false;
+    bool uiPainted = true;
     FrameTimes times;
     bool started = false;
     std::optional<float> fixedDelta;  // --dt: every frame lasts this long, however long it took
@@ -80,7 +81,7 @@ struct WindowPlatform::Impl final : Subsystem {
 
     void present() override {
         const auto t0 = Clock::now();
-        paintUi();
+        if (uiPainted) paintUi();
         if (profiling) GlContext::finish();
         const auto t1 = Clock::now();
         window->swap();
@@ -210,6 +211,8 @@ void WindowPlatform::setProfiling(bool on) {
 }
 
 const WindowPlatform::FrameTimes& WindowPlatform::lastFrameTimes() const { return impl_->times; }
+
+void WindowPlatform::setUiPainted(bool on) { impl_->uiPainted = on; }
 
 std::unique_ptr<Platform> Platform::window(const RuntimeOptions& options) {
     return std::make_unique<WindowPlatform>(options);
