@@ -32,18 +32,25 @@ run: build
 	  echo "make run: no display here. Run headless with: $(BUILD)/app/skipper --headless --frames 600"; exit 1; fi
 	@$(BUILD)/app/skipper $(ARGS)
 
-# Tests that need a GL context run under a virtual display.
-test: build
-	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS)
+# Tests that need a GL context run under a virtual display. -noreset: by default Xvfb resets when
+# its last client leaves, and a window asked for during that reset finds no display (SDL then falls
+# back to drawing off screen); a run opens and closes windows one after another, so it would hit that.
+XVFB_SCREEN = -screen 0 1280x720x24 -noreset
 
+test: build
+	@cd $(BUILD) && xvfb-run -a -s "$(XVFB_SCREEN)" ctest --output-on-failure -j $(JOBS)
+
+# The display's number starts from one of this run's own: two runs that look for a free number at
+# once can both take the same, and one loses its display when the other's ends. The screen holds
+# the 2400 x 1080 window rows whole (one clipped by a smaller screen swaps less than a phone would).
 bench: build
-	@xvfb-run -a -s "-screen 0 1280x720x24" $(BUILD)/bench/skipper_bench
+	@xvfb-run -a -n $$((100 + $$$$ % 800)) -s "-screen 0 2400x1080x24 -noreset" $(BUILD)/bench/skipper_bench
 
 # Every test under ASan and UBSan, then a short fuzz run of the scene reader.
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DSKIPPER_SANITIZE=ON >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS) \
+	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) xvfb-run -a -s "$(XVFB_SCREEN)" ctest --output-on-failure -j $(JOBS) \
 	  -E '$(SANITIZE_SKIP)'
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 

@@ -11,20 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/app/RuntimeOptions.h"
-#include "engine/app/WindowPlatform.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "bench/LevelWindow.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
@@ -45,22 +38,8 @@ constexpr int kLookCount = int(std::size(kLooks));
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
 // machine whose load changes (a shared one) weighs on every case alike.
 void BM_LevelLookSideBySide(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const int quiet = Log::addSink([](LogLevel, std::string_view) {});
-    PreferenceStore::openInMemory();
-    RuntimeOptions o;
-    o.windowWidth = 1280;
-    o.windowHeight = 720;
-    o.vsync = false;
-    std::unique_ptr<WindowPlatform> platform;
-    std::string error;
-    try {
-        platform = std::make_unique<WindowPlatform>(o);
-        SceneManager::loadNow("Game");
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (error.empty()) {
+    LevelWindow window(1280, 720);
+    if (window.error.empty()) {
         // The ferry waits at its berth at the start; foam as at full speed, so its cost is in. Every
         // vessel's, shown or not yet: the level shows its ferry only after the first frames.
         std::vector<Handle<Wake>> wakes;
@@ -80,8 +59,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
                     if (!s->showing())
                         s->burst(s->transform().position() + s->transform().forward() * 15.0f,
                                  s->transform().forward());
-            platform->pumpEvents();
-            Engine::frame(platform->frameDelta());
+            window.frame();
         };
         // Renderers drawn in detail materials only: switched off, high is drawn without them.
         std::vector<Handle<MeshRenderer>> details;
@@ -124,12 +102,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
         state.counters["spray_cost"] = seconds[int(Look::WithSpray)] / seconds[int(Look::High)];
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
-    Renderer::instance().setQuality(RenderQuality::Low);
-    Engine::reset();
-    platform.reset();
-    PreferenceStore::close();
-    Log::removeSink(quiet);
-    if (!error.empty()) state.SkipWithError(("the level does not run in a window: " + error).c_str());
+    if (!window.error.empty()) state.SkipWithError(("the level does not run in a window: " + window.error).c_str());
 }
 BENCHMARK(BM_LevelLookSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/ChildRun.h"
 
 namespace {
@@ -28,7 +30,23 @@ const std::string kDummySound = "SDL_AUDIODRIVER=dummy";
 // No device to be found: SDL's own search over the usual drivers, on a machine with no sound server.
 const std::string kNoSound = "SDL_AUDIODRIVER=pulseaudio,alsa";
 
-std::string prefsFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+// A progress file of this run's own: two benches on one machine at once would otherwise wait on
+// each other's lock, and a game that cannot write its progress ends with status 1. Removed, with
+// what SQLite keeps beside it, when the run ends.
+std::string prefsFile(const char* name) {
+    static std::vector<std::filesystem::path> made;
+    static const struct Tidy {
+        ~Tidy() {
+            for (const auto& p : made)
+                for (const char* suffix : {"", ".lock", "-journal", "-wal", "-shm"}) {
+                    std::error_code ignored;
+                    std::filesystem::remove(p.string() + suffix, ignored);
+                }
+        }
+    } tidy;
+    made.push_back(std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name));
+    return made.back().string();
+}
 
 double secondsToFirstFrame(const std::vector<std::string>& command, const std::string& sound = kDummySound) {
     return bench::runChild(command, {sound}, "first frame shown", 30).secondsToLine;

@@ -53,6 +53,7 @@ struct WindowPlatform::Impl final : Subsystem {
     std::unique_ptr<UiPainter> painter;
     std::unique_ptr<SdlInput> input;
     bool profiling = false;
+    bool uiPainted = true;
     FrameTimes times;
     bool started = false;
     Clock::time_point last;
@@ -78,7 +79,7 @@ struct WindowPlatform::Impl final : Subsystem {
 
     void present() override {
         const auto t0 = Clock::now();
-        paintUi();
+        if (uiPainted) paintUi();
         if (profiling) GlContext::finish();
         const auto t1 = Clock::now();
         window->swap();
@@ -206,6 +207,8 @@ void WindowPlatform::setProfiling(bool on) {
 }
 
 const WindowPlatform::FrameTimes& WindowPlatform::lastFrameTimes() const { return impl_->times; }
+
+void WindowPlatform::setUiPainted(bool on) { impl_->uiPainted = on; }
 
 std::unique_ptr<Platform> Platform::window(const RuntimeOptions& options) {
     return std::make_unique<WindowPlatform>(options);

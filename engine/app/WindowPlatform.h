@@ -53,6 +53,8 @@ public:
     // Waits for the GPU after the 3D and after the UI, so lastFrameTimes() says where the time went.
     void setProfiling(bool on);
     const FrameTimes& lastFrameTimes() const;
+    // Off: the present step swaps without painting the UI (the window bench's 3D-alone figure).
+    void setUiPainted(bool on);
 
 private:
     struct Impl;

@@ -55,7 +55,8 @@ bool GraphicsQuality::measuringScaleNow() { return installed && installed->measu
 double GraphicsQuality::predict(double mean, Choice measured, Choice wanted) {
     auto cost = [](Choice c) {
         const double s = c.scalePercent / 100.0;
-        return (c.quality == RenderQuality::High ? kHighOverLow : 1.0) * (kFixedShare + (1.0 - kFixedShare) * s * s);
+        const double pixels = c.scalePercent >= 100 ? 1.0 : kFixedShare + (1.0 - kFixedShare) * s * s + kScaledOverhead;
+        return (c.quality == RenderQuality::High ? kHighOverLow : 1.0) * pixels;
     };
     return mean * cost(wanted) / cost(measured);
 }

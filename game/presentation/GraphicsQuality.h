@@ -17,11 +17,15 @@ public:
     static constexpr double kSampleSeconds = 3.0;
     // A frame's budget: 60 a second, with room for a display whose vsync holds it at 16.7 ms.
     static constexpr double kTargetFrameSeconds = 1.0 / 55.0;
-    // What the choice assumes of a frame, measured on llvmpipe: the share that does not shrink
-    // with the pixels drawn (simulation, vertices, the overview and the shadow map: about 10 ms of
-    // 22 at 1280 x 720, 44 at 2400 x 1080), and high's time over low's (1.13 to 1.21).
-    static constexpr double kFixedShare = 0.4;
-    static constexpr double kHighOverLow = 1.2;
+    // What the choice assumes of a frame, fitted to BM_LevelRenderScale and BM_LevelLookSideBySide
+    // on llvmpipe: the share that does not shrink with the pixels drawn (simulation, vertices,
+    // the overview, the shadow map, the UI), what drawing at a scale adds (the scaled picture must
+    // be finished before it can be spread over the window, so the rasterizer's work no longer
+    // overlaps the rest: a quarter of a frame there, less on a GPU), and high's time over low's
+    // (1.13 to 1.21 at 1280 x 720, 1.5 at 2400 x 1080).
+    static constexpr double kFixedShare = 0.33;
+    static constexpr double kScaledOverhead = 0.25;
+    static constexpr double kHighOverLow = 1.3;
 
     struct Choice {
         skipper::RenderQuality quality;

@@ -83,12 +83,12 @@ TEST_F(GraphicsSetting, AMeasurementChoosesTheFullestPictureThatHoldsSixtyFrames
         C chosen;
     } cases[] = {
         {16.7, highFull, {}, {}, highFull},  // vsync at 60 Hz
-        {20.0, highFull, {}, {}, {RenderQuality::High, 85}},
-        {25.0, highFull, {}, {}, {RenderQuality::High, 70}},
-        {28.0, highFull, {}, {}, {RenderQuality::Low, 70}},
-        {33.3, highFull, {}, {}, {RenderQuality::Low, 50}},
+        {19.5, highFull, {}, {}, {RenderQuality::High, 70}},
+        {21.0, highFull, {}, {}, {RenderQuality::Low, 100}},
+        {25.0, highFull, {}, {}, {RenderQuality::Low, 70}},
+        {28.0, highFull, {}, {}, {RenderQuality::Low, 50}},
         {100.0, highFull, {}, {}, {RenderQuality::Low, 50}},  // nothing holds: the plainest
-        {25.0, {RenderQuality::Low, 100}, RenderQuality::Low, {}, {RenderQuality::Low, 70}},
+        {19.5, {RenderQuality::Low, 100}, RenderQuality::Low, {}, {RenderQuality::Low, 70}},
         {100.0, highFull, RenderQuality::High, {}, {RenderQuality::High, 50}},
         {15.0, {RenderQuality::High, 50}, {}, 50, {RenderQuality::High, 50}},
         {25.0, {RenderQuality::High, 50}, {}, 50, {RenderQuality::Low, 50}},
@@ -102,8 +102,11 @@ TEST_F(GraphicsSetting, AMeasurementChoosesTheFullestPictureThatHoldsSixtyFrames
     }
     EXPECT_NEAR(GraphicsQuality::predict(0.030, highFull, {RenderQuality::Low, 50}),
                 0.030 / GraphicsQuality::kHighOverLow *
-                    (GraphicsQuality::kFixedShare + (1 - GraphicsQuality::kFixedShare) * 0.25),
+                    (GraphicsQuality::kFixedShare + (1 - GraphicsQuality::kFixedShare) * 0.25 +
+                     GraphicsQuality::kScaledOverhead),
                 1e-9);
+    EXPECT_GT(GraphicsQuality::predict(0.030, highFull, {RenderQuality::High, 85}), 0.030)
+        << "on llvmpipe a small step down costs more than it saves";
 }
 
 // A store from before the render scale: its graphics setting stands, the scale alone is measured.
@@ -113,10 +116,10 @@ TEST_F(GraphicsSetting, AStoredSettingWithoutAScaleMeasuresTheScaleAlone) {
     EXPECT_EQ(Renderer::instance().quality(), RenderQuality::Low) << "measured as it is played";
     EXPECT_FALSE(GraphicsQuality::measuringNow());
     EXPECT_TRUE(GraphicsQuality::measuringScaleNow());
-    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 1 / 48.0f);
+    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 1 / 52.0f);
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::Low);
-    EXPECT_EQ(RenderScale::stored(), 85);
-    EXPECT_FLOAT_EQ(Renderer::instance().renderScale(), 0.85f);
+    EXPECT_EQ(RenderScale::stored(), 70);
+    EXPECT_FLOAT_EQ(Renderer::instance().renderScale(), 0.7f);
     EXPECT_FALSE(GraphicsQuality::measuringScaleNow());
 }
 
