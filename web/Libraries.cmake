@@ -15,7 +15,6 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 set(IMGUI_INCLUDE_DIR "${SKIPPER_WEB_DEPS}/include/imgui")
-set(IMGUI_BACKENDS_DIR "${SKIPPER_WEB_DEPS}/share/imgui/backends")
 
 # The browser's GL is WebGL 2 (OpenGL ES 3.0), linked in by Emscripten: no loader library.
 add_library(PkgConfig::GLESV2 INTERFACE IMPORTED)

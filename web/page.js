@@ -22,7 +22,7 @@
 
   // --- the address's parameters as the command line ----------------------------------------
   // Only these; a value is passed as --name=value, so it can never become another option.
-  var valued = ['level', 'seed', 'graphics', 'ads', 'frames', 'seconds', 'dt'];
+  var valued = ['level', 'seed', 'graphics', 'ads', 'frames', 'seconds', 'dt', 'scene', 'bench-frames'];
   var flags = ['autopilot', 'verbose'];
   function commandLine() {
     var args = [];

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,10 +44,13 @@ void printFrameTimes(std::vector<double> seconds) {
     if (seconds.empty()) return;
     std::sort(seconds.begin(), seconds.end());
     auto at = [&](double q) { return seconds[std::min(seconds.size() - 1, size_t(q * double(seconds.size())))] * 1e3; };
+    // The mean as well: a browser may hand out frames faster than its GPU process draws them and
+    // then hold one back for long, which the median does not show.
+    const double mean = std::accumulate(seconds.begin(), seconds.end(), 0.0) / double(seconds.size()) * 1e3;
     std::printf(
         "frame times over %zu frames: median %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms "
-        "(%.1f fps at the median)\n",
-        seconds.size(), at(0.5), at(0.95), at(0.99), 1e3 / at(0.5));
+        "(%.1f fps at the median), mean %.2f ms (%.1f fps)\n",
+        seconds.size(), at(0.5), at(0.95), at(0.99), 1e3 / at(0.5), mean, 1e3 / mean);
     std::fflush(stdout);
 }
 

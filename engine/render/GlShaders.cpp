@@ -30,4 +30,6 @@ GlShaderSource detailedSea(bool shadows, bool detail, int wakes, int shores) {
     return {defines + kWave + kShadow + kSeaVertex, defines + kWave + kFog + kShadow + kSeaFragment};
 }
 
+GlShaderSource ui() { return {kUiVertex, kUiFragment}; }
+
 }  // namespace skipper::GlShaders

@@ -30,6 +30,8 @@ GlShaderSource sea();
 // camera and the foam of `wakes` hulls and `shores` walls (counts built in). Without detail or
 // shadows it draws as sea().
 GlShaderSource detailedSea(bool shadows, bool detail, int wakes, int shores);
+// Dear ImGui's draw lists: colored, textured triangles in pixels.
+GlShaderSource ui();
 
 }  // namespace GlShaders
 }  // namespace skipper

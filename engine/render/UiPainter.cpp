@@ -9,12 +9,10 @@
 #include <vector>
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/GlResources.h"
+#include "engine/render/GlUiPass.h"
 #include "engine/render/TextMarkup.h"
 #include "engine/render/UiFontAtlas.h"
 #include "engine/ui/CanvasSystem.h"
@@ -65,8 +63,7 @@ private:
 struct UiPainter::Impl {
     std::unique_ptr<UiFontAtlas> atlas;  // outlives the context, which shares it
     ImGuiContext* context = nullptr;
-    bool backendReady = false;
-    GLuint fontTexture = 0;      // the atlas as one channel, in place of the backend's RGBA copy
+    std::unique_ptr<GlUiPass> pass;
     std::vector<ImFont*> fonts;  // by size, smallest first
     std::string fontName;
     int vertices = 0;
@@ -229,43 +226,6 @@ struct UiPainter::Impl {
 UiPainter::UiPainter(const char* glslVersion, const std::string& fontPath)
     : UiPainter(glslVersion, std::make_unique<UiFontAtlas>(fontPath)) {}
 
-namespace {
-// The backend uploads the atlas as RGBA, white with the glyphs in alpha: four times what the
-// glyphs need. This puts one channel in its place, read as white with that alpha (swizzled; a
-// browser has no swizzle, so there luminance and alpha, two bytes).
-GLuint alphaFontTexture(ImFontAtlas& atlas) {
-    // Both RGBA copies go first, so the one channel is never made beside them.
-    IM_FREE(atlas.TexPixelsRGBA32);
-    atlas.TexPixelsRGBA32 = nullptr;
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    const int w = atlas.TexWidth, h = atlas.TexHeight;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    setLinearClamped();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-#ifdef __EMSCRIPTEN__
-    std::vector<unsigned char> la(size_t(w) * size_t(h) * 2, 255);
-    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) la[i * 2 + 1] = atlas.TexPixelsAlpha8[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
-#else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.TexPixelsAlpha8);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-#endif
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (glGetError() != GL_NO_ERROR) {  // the backend's own RGBA one, made again, works everywhere
-        glDeleteTextures(1, &texture);
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-        return 0;
-    }
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
-    return texture;
-}
-}  // namespace
-
 UiPainter::UiPainter(const char* glslVersion, std::unique_ptr<UiFontAtlas> fonts) : impl_(std::make_unique<Impl>()) {
     Impl& g = *impl_;
     IMGUI_CHECKVERSION();
@@ -278,17 +238,20 @@ UiPainter::UiPainter(const char* glslVersion, std::unique_ptr<UiFontAtlas> fonts
     if (!g.atlas->warning().empty()) Log::warning(g.atlas->warning());
     g.fonts = g.atlas->fonts();
     g.fontName = g.atlas->fontName();
-    if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
+    try {
+        g.pass = std::make_unique<GlUiPass>(glslVersion);
+    } catch (...) {
         ImGui::DestroyContext(g.context);
-        throw std::runtime_error(std::string("UiPainter: ImGui's OpenGL backend refused ") + glslVersion);
+        throw;
     }
-    g.backendReady = true;
+    // The atlas's pixels are on the GPU now; the copies here would only weigh on memory. A
+    // rebuilt device bakes them again.
+    io.Fonts->ClearTexData();
 }
 
 UiPainter::~UiPainter() {
     ImGui::SetCurrentContext(impl_->context);
-    if (impl_->backendReady) ImGui_ImplOpenGL3_Shutdown();
-    if (impl_->fontTexture) glDeleteTextures(1, &impl_->fontTexture);
+    impl_->pass.reset();
     ImGui::DestroyContext(impl_->context);
 }
 
@@ -305,11 +268,6 @@ void UiPainter::paint(glm::ivec2 drawable, float dt, const std::vector<CanvasDra
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = std::max(dt, 1e-4f);
     g.screenHeight = float(drawable.y);
-    ImGui_ImplOpenGL3_NewFrame();
-    // The atlas's pixels are on the GPU from the first frame on; the copies here (an alpha and an
-    // RGBA image of every baked size) would only weigh on memory. A rebuilt device bakes them again.
-    if (io.Fonts->TexPixelsAlpha8 && !g.fontTexture) g.fontTexture = alphaFontTexture(*io.Fonts);
-    if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
     ImGui::NewFrame();
 
     // Turned elements may come from anywhere; only the GPU clips, at the screen's edge.
@@ -338,7 +296,7 @@ void UiPainter::paint(glm::ivec2 drawable, float dt, const std::vector<CanvasDra
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     g.vertices = data ? data->TotalVtxCount : 0;
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    if (data) g.pass->draw(*data);
 }
 
 }  // namespace skipper

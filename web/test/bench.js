@@ -1,7 +1,7 @@
 // The browser build beside the desktop build, in one run on this machine, both drawn in software:
-// frames per second of the autopilot in level 1 at 1280 x 720 (headless Chromium with SwiftShader;
-// the desktop executable under Xvfb with llvmpipe), the page's download size as a web server sends
-// it (gzip) and the time from opening the page to the menu's first frame.
+// the frame time of the autopilot playing level 1 at 1280 x 720 and 640 x 360 (headless Chromium
+// with SwiftShader; the desktop executable under Xvfb with llvmpipe), the page's download size as a
+// web server sends it (gzip) and the time from opening the page to the menu's first frame.
 // Usage: node bench.js DESKTOP-EXECUTABLE   (SKIPPER_SITE names the built page's folder)
 'use strict';
 
@@ -16,31 +16,31 @@ const desktop = path.resolve(process.argv[2] || 'build/app/skipper');
 const frames = Number(process.env.SKIPPER_BENCH_FRAMES || 600);
 // SKIPPER_BENCH_GRAPHICS= (empty) leaves the frame rates out.
 const settings = (process.env.SKIPPER_BENCH_GRAPHICS ?? 'low,high').split(',').filter(Boolean);
-const rate = /ran (\d+) frames in ([\d.]+) s: ([\d.]+) frames per second/;
+const sizes = (process.env.SKIPPER_BENCH_SIZES || '1280x720,640x360').split(',').map((s) => s.split('x').map(Number));
+// Both sides start in the level (no loading screen or menu in the figure) and time `frames` frames
+// after the first second. The mean is the figure: a browser hands out animation frames faster than
+// its GPU process draws them and then holds one back for long, which a median would hide.
+const timed = /frame times over \d+ frames: median ([\d.]+) ms.*mean ([\d.]+) ms/;
 
-function desktopRun(graphics) {
+function desktopRun(graphics, [width, height]) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skipper-bench-'));
   try {
-    const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', desktop, '--autopilot', '--verbose', '--level=1',
-                                          '--ads=finish', '--graphics=' + graphics, '--frames=' + frames,
-                                          '--no-vsync', '--window', '1280x720', '--prefs', path.join(dir, 'p.sqlite3')],
-                             {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 26});
-    return out;
-  } catch (e) {
-    if (e.stderr && rate.test(e.stderr)) return e.stderr;
-    throw e;
+    return execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', desktop, '--scene', 'Game', '--autopilot', '--level=1',
+                                     '--ads=finish', '--graphics=' + graphics, '--bench-frames=' + frames, '--no-vsync',
+                                     '--window', width + 'x' + height, '--prefs', path.join(dir, 'p.sqlite3')],
+                        {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 26});
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
 }
 
-async function browserRun(browser, server, graphics) {
+async function browserRun(browser, server, graphics, [width, height]) {
   const {page, waitFor} = await open(browser, server,
-                                     'autopilot&verbose&level=1&ads=finish&graphics=' + graphics + '&frames=' + frames,
-                                     {width: 1280, height: 720});
-  const ran = await waitFor(rate, 900);
+                                     'scene=Game&autopilot&level=1&ads=finish&graphics=' + graphics + '&bench-frames=' + frames,
+                                     {width, height});
+  const line = await waitFor(timed, 900);
   await page.close();
-  return {ran};
+  return line;
 }
 
 // From opening the page (navigation start) to the first frame on the canvas (the loading screen)
@@ -84,15 +84,18 @@ function gzipped() {
                   t.menu + ' ms');
     }
     for (const g of settings) {
-      const d = desktopRun(g).match(rate);
-      const w = await browserRun(browser, server, g);
-      const wr = w.ran.match(rate);
-      const desktopMs = 1000 / Number(d[3]);
-      const webMs = 1000 / Number(wr[3]);
-      console.log('graphics ' + g + ', ' + frames + ' frames from the start, autopilot in level 1, 1280x720:');
-      console.log('  desktop (Xvfb, llvmpipe)      ' + d[3].padStart(6) + ' fps  ' + desktopMs.toFixed(1) + ' ms a frame');
-      console.log('  browser (Chromium, SwiftShader)' + wr[3].padStart(5) + ' fps  ' + webMs.toFixed(1) + ' ms a frame');
-      console.log('  browser / desktop frame time   ' + (webMs / desktopMs).toFixed(2) + 'x (goal: at most 1.5x)');
+      for (const size of sizes) {
+        const d = desktopRun(g, size).match(timed);
+        const w = (await browserRun(browser, server, g, size)).match(timed);
+        const load = os.loadavg()[0].toFixed(1);
+        console.log('graphics ' + g + ', level 1 with the autopilot, ' + size.join('x') + ', ' + frames +
+                    ' frames after the first second (load average ' + load + '):');
+        const row = (name, m) => '  ' + name.padEnd(32) + (m[2] + ' ms a frame').padStart(14) + '  (' +
+                                 (1000 / Number(m[2])).toFixed(1) + ' fps; median ' + m[1] + ' ms)';
+        console.log(row('desktop (Xvfb, llvmpipe)', d));
+        console.log(row('browser (Chromium, SwiftShader)', w));
+        console.log('  browser / desktop frame time    ' + (Number(w[2]) / Number(d[2])).toFixed(2) + 'x (goal: at most 1.5x)');
+      }
     }
   } finally {
     await browser.close();
