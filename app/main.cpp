@@ -37,9 +37,11 @@ int main(int argc, char** argv) {
     CLI::App app{"Skipper: bring the ferry alongside, load the cars, cross and dock."};
     app.set_version_flag("--version", "skipper 0.1");
     app.add_flag("--headless", o.headless, "no window and no sound; fixed frame delta (see --dt)");
-    app.add_option("--dt", o.dt, "frame delta in seconds when headless")
-        ->check(kFinite)
-        ->check(CLI::Range(0.0001f, 0.1f));
+    auto* dt = app.add_option("--dt", o.dt,
+                              "every frame lasts this many seconds of game time (headless default 1/60; in a "
+                              "window the measured time between frames unless given)")
+                   ->check(kFinite)
+                   ->check(CLI::Range(0.0001f, 0.1f));
     auto* scene = app.add_option("--scene", o.scene, "start in the scene of this name");
     app.add_option("--scene-file", o.sceneFile, "start in the scene read from this file")->excludes(scene);
     app.add_option("--level", game.level, "write this level number to \"levelCurrent\" first")
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     o.vsync = !noVsync;
+    o.fixedDelta = dt->count() > 0;
     game.headless = o.headless;
     // What the engine and the game are made of, in one list each.
     skipper::registerEngine();

@@ -470,7 +470,12 @@ void Autopilot::helm(float wantedBowHeading, float wantedSpeedAlongBow) {
         const skipper::Rect& r = wheel.ControlRect;
         const float h = float(skipper::Screen::height()), w = float(skipper::Screen::width());
         if (!hands_.touching(kWheelFinger)) {
-            hands_.finger(kWheelFinger, {r.x + r.width / 2, h - (r.y + r.height * 0.2f)});
+            // A pixel of slide is a degree of wheel: grip where the slide to either full lock stays
+            // on the screen (a small one puts the wheel near its left edge), on the wheel still.
+            const float reach = wheel.maxAngle + 1;
+            float x = std::clamp(r.x + r.width / 2 - wheel.angle, reach, std::max(reach, w - reach)) + wheel.angle;
+            x = std::clamp(x, r.x + 1, r.x + r.width - 1);
+            hands_.finger(kWheelFinger, {x, h - (r.y + r.height * 0.2f)});
         } else {
             glm::vec2 at = hands_.fingerAt(kWheelFinger);
             at.x += wanted - wheel.angle;

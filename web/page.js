@@ -22,7 +22,7 @@
 
   // --- the address's parameters as the command line ----------------------------------------
   // Only these; a value is passed as --name=value, so it can never become another option.
-  var valued = ['level', 'seed', 'graphics', 'ads', 'frames', 'seconds'];
+  var valued = ['level', 'seed', 'graphics', 'ads', 'frames', 'seconds', 'dt'];
   var flags = ['autopilot', 'verbose'];
   function commandLine() {
     var args = [];
@@ -127,10 +127,16 @@
   function run(wasm, data) {
     function line(text) { console.log(text); }
     window.Module = {
-      // The game calls this once its first frame is on the canvas.
-      skipperShown: function() {
-        cover.style.display = 'none';
-        console.log('skipper: page loaded to first frame in ' + Math.round(performance.now()) + ' ms');
+      // The game calls this once a scene's first frame is on the canvas: the first one takes the
+      // cover away; window.skipperFirstFrames keeps each scene's time since the page opened.
+      skipperSceneShown: function(scene) {
+        var ms = Math.round(performance.now());
+        if (!window.skipperFirstFrames) {
+          window.skipperFirstFrames = {};
+          cover.style.display = 'none';
+          console.log('skipper: page loaded to first frame in ' + ms + ' ms');
+        }
+        window.skipperFirstFrames[scene] = ms;
       },
       canvas: canvas,
       arguments: commandLine(),

@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include <set>
 #include <string>
 
 #include <glm/mat3x3.hpp>
@@ -17,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -35,9 +37,10 @@ EM_JS(void, skipper_resume_audio_on_gesture, (), {
         function(name) { document.addEventListener(name, resume, {capture : true, passive : true}); });
 });
 
-// The page shows the canvas (and takes its loading cover away) once there is a picture on it.
-EM_JS(void, skipper_page_shown, (), {
-    if (Module['skipperShown']) Module['skipperShown']();
+// The page shows the canvas (and takes its loading cover away) once there is a picture on it, and
+// notes when each scene's first frame was on the canvas (the time to the menu is measured so).
+EM_JS(void, skipper_scene_shown, (const char* scene), {
+    if (Module['skipperSceneShown']) Module['skipperSceneShown'](UTF8ToString(scene));
 });
 
 EM_JS(void, skipper_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
@@ -75,8 +78,10 @@ public:
 
     ScriptedInput& scriptInput() override { return window_.scriptInput(); }
     bool pumpEvents() override {
-        // The second frame's events come after the first frame was presented.
-        if (++pumped_ == 2) skipper_page_shown();
+        // A frame's events come after the last frame was presented: the scene that frame began in
+        // is on the canvas now (scenes change only between frames).
+        if (!drawn_.empty() && shown_.insert(drawn_).second) skipper_scene_shown(drawn_.c_str());
+        drawn_ = SceneManager::activeSceneName();
         return window_.pumpEvents();
     }
     float frameDelta() override { return window_.frameDelta(); }
@@ -85,7 +90,8 @@ public:
 
 private:
     WindowPlatform window_;
-    int pumped_ = 0;
+    std::string drawn_;
+    std::set<std::string> shown_;
 };
 }  // namespace
 

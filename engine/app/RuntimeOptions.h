@@ -8,6 +8,7 @@ namespace skipper {
 struct RuntimeOptions {
     bool headless = false;
     float dt = 1.0f / 60.0f;  // the fixed frame delta when headless
+    bool fixedDelta = false;  // dt given: a window's frames last dt too, however long they took
     std::string scene;        // empty: the game's first scene
     std::string sceneFile;
     std::optional<long> frames;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <future>
+#include <optional>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -56,6 +57,7 @@ struct WindowPlatform::Impl final : Subsystem {
     bool uiPainted = true;
     FrameTimes times;
     bool started = false;
+    std::optional<float> fixedDelta;  // --dt: every frame lasts this long, however long it took
     Clock::time_point last;
     Clock::time_point opening = Clock::now();
     bool shown = false;
@@ -96,6 +98,7 @@ struct WindowPlatform::Impl final : Subsystem {
 
 WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : impl_(std::make_unique<Impl>()) {
     Impl& p = *impl_;
+    if (options.fixedDelta) p.fixedDelta = options.dt;
     SdlGlWindow::Options w;
     w.width = options.windowWidth;
     w.height = options.windowHeight;
@@ -171,6 +174,7 @@ bool WindowPlatform::pumpEvents() {
 }
 
 float WindowPlatform::frameDelta() {
+    if (impl_->fixedDelta) return *impl_->fixedDelta;
     const auto now = Clock::now();
     if (!impl_->started) {
         impl_->started = true;
@@ -182,7 +186,7 @@ float WindowPlatform::frameDelta() {
     return dt;
 }
 
-float WindowPlatform::nominalDelta() const { return 1.0f / 60.0f; }
+float WindowPlatform::nominalDelta() const { return impl_->fixedDelta.value_or(1.0f / 60.0f); }
 
 Image WindowPlatform::capture() {
     Impl& p = *impl_;

@@ -2,7 +2,7 @@
 // The platform of a game in a window: an SDL window with OpenGL ES 3.0 (see SdlGlWindow), the GL
 // render device put in the Renderer, the UI drawn through ImGui after the 3D view, SDL input,
 // SDL_mixer sound (silent if no device opens), web addresses opened through SDL, and a measured
-// frame delta. Platform::window() makes one; tests make one directly to reach its parts.
+// frame delta (or a fixed one, --dt). Platform::window() makes one; tests make one directly to reach its parts.
 //
 // One frame in the window: SDL input at the input step, the Renderer's cameras at the render
 // step, then at the present step the canvas and the GUI over them, and the swap.

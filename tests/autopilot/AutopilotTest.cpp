@@ -7,6 +7,7 @@
 #include "autopilot/Autopilot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/piloting/ShipControl.h"
@@ -126,4 +127,24 @@ TEST(Autopilot, BacksOffAndRunsInAgainWhenSetOffTheBerth) {
     ASSERT_TRUE(gust) << "never ran in";
     EXPECT_TRUE(world.logged("Autopilot: approach missed")) << "the miss was seen";
     EXPECT_TRUE(docked) << "docked after running in again";
+}
+
+// On a small screen (a small browser window) the wheel sits near the left edge: the
+// hand grips it where the whole turn fits on the screen, so full rudder either way stays in reach.
+TEST(Autopilot, WinsLevelOneOnASmallScreen) {
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{480, 270}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        skipper::test::World world(7);
+        skipper::Screen::set(w, h, 0);
+        PreferenceStore::setInt(ProgressKeys::kLevelCurrent, 1);
+        Autopilot pilot(world.input(), 1);
+        world.load(SceneNames::kSceneGame);
+        for (int f = 0; f < int(kGameSecondsPerLevel * 60) && !pilot.finished(); ++f) {
+            pilot.think();
+            world.step();
+        }
+        ASSERT_TRUE(pilot.finished()) << "level 1 not won in " << kGameSecondsPerLevel << " s";
+        EXPECT_EQ(pilot.outcomes().back().ferryCrashes, 0);
+        EXPECT_GE(PreferenceStore::getInt(ProgressKeys::levelStars(1)), 1);
+    }
 }

@@ -10,12 +10,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
-const {site, serve, open, element, until} = require('./browser.js');
+const {site, serve, launch, open} = require('./browser.js');
 
 const desktop = path.resolve(process.argv[2] || 'build/app/skipper');
 const frames = Number(process.env.SKIPPER_BENCH_FRAMES || 600);
-const settings = (process.env.SKIPPER_BENCH_GRAPHICS || 'low,high').split(',');
+// SKIPPER_BENCH_GRAPHICS= (empty) leaves the frame rates out.
+const settings = (process.env.SKIPPER_BENCH_GRAPHICS ?? 'low,high').split(',').filter(Boolean);
 const rate = /ran (\d+) frames in ([\d.]+) s: ([\d.]+) frames per second/;
 
 function desktopRun(graphics) {
@@ -43,28 +43,29 @@ async function browserRun(browser, server, graphics) {
   return {ran};
 }
 
-// From opening the page to the first frame (the loading screen) and to the menu's Play button.
+// From opening the page (navigation start) to the first frame on the canvas (the loading screen)
+// and to the menu's first frame, as the page notes them (window.skipperFirstFrames).
 async function startTimes(browser, server) {
-  const {page, waitFor} = await open(browser, server, '', {width: 1280, height: 720});
-  const shown = await waitFor(/page loaded to first frame in (\d+) ms/, 120);
-  await until('the menu', 120, () => element(page, 'BtnPlay'));
-  const menu = await page.evaluate(() => performance.now());
+  const {page} = await open(browser, server, '', {width: 1280, height: 720});
+  await page.waitForFunction(() => window.skipperFirstFrames && window.skipperFirstFrames.Menu > 0,
+                             {timeout: 120000, polling: 100});
+  const t = await page.evaluate(() => window.skipperFirstFrames);
   await page.close();
-  return {first: Number(shown.match(/(\d+) ms/)[1]), menu: Math.round(menu)};
+  return {first: t.Loading, menu: t.Menu};
 }
 
 function gzipped() {
   const files = ['index.html', 'page.js', 'files.json', 'skipper.js', 'skipper.wasm', 'skipper.data'];
   const rows = files.map((f) => {
     const raw = fs.readFileSync(path.join(site, f));
-    return {file: f, raw: raw.length, gzip: zlib.gzipSync(raw, {level: 9}).length};
+    return {file: f, raw: raw.length, gzip: zlib.gzipSync(raw, {level: 6}).length};
   });
   return rows;
 }
 
 (async () => {
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
-  console.log('download (gzip -9, as a web server would send it):');
+  console.log('download (gzip -6, as a web server sends it by default):');
   let total = 0;
   for (const r of gzipped()) {
     total += r.gzip;
@@ -73,18 +74,15 @@ function gzipped() {
   console.log('  total ' + mb(total) + (total <= 8 * 1048576 ? ' (within 8 MB)' : ' (over the 8 MB goal)'));
 
   const server = await serve();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skipper-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: fs.existsSync('/usr/lib/chromium/chromium') ? '/usr/lib/chromium/chromium' : '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    // No frame cap: the animation frame comes as fast as the game draws, as with --no-vsync.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
-           '--disable-gpu-vsync', '--disable-frame-rate-limit', '--disable-dev-shm-usage'],
-  });
+  // No frame cap: the animation frame comes as fast as the game draws, as with --no-vsync.
+  const browser = await launch({uncapped: true});
   try {
-    const t = await startTimes(browser, server);
-    console.log('page opened to its first frame ' + t.first + ' ms, to the menu (Play shown) ' + t.menu + ' ms');
+    // The first load compiles the game's WebAssembly; later ones find it in the browser's cache.
+    for (let i = 1; i <= 3; ++i) {
+      const t = await startTimes(browser, server);
+      console.log('load ' + i + ': page opened to its first frame ' + t.first + ' ms, to the menu\'s first frame ' +
+                  t.menu + ' ms');
+    }
     for (const g of settings) {
       const d = desktopRun(g).match(rate);
       const w = await browserRun(browser, server, g);
@@ -98,7 +96,6 @@ function gzipped() {
     }
   } finally {
     await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
     server.close();
   }
 })().catch((e) => {

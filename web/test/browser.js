@@ -45,7 +45,9 @@ function chromiumPath() {
 }
 
 // A browser with a profile of its own: its IndexedDB is the store every page of it shares.
-async function launch() {
+// `uncapped`: animation frames as fast as the page draws them, not at the display's 60 a second
+// (with ?dt= a run then plays faster than real time, as the desktop's --no-vsync --dt does).
+async function launch({uncapped = false} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skipper-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),
@@ -55,7 +57,8 @@ async function launch() {
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
            '--disable-dev-shm-usage', '--autoplay-policy=user-gesture-required',
            '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-           '--disable-backgrounding-occluded-windows'],
+           '--disable-backgrounding-occluded-windows',
+           ...(uncapped ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : [])],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -66,9 +69,11 @@ async function launch() {
 }
 
 // Opens the page; `lines` collects its console, `waitFor` waits for a line that matches.
-async function open(browser, server, query, viewport) {
+// `noLocks`: the page as a browser without the Web Locks API sees it (a plain http host).
+async function open(browser, server, query, viewport, {noLocks = false} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (noLocks) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
   const lines = [];
   const waiting = [];
   page.on('console', (m) => {
@@ -78,6 +83,7 @@ async function open(browser, server, query, viewport) {
     for (const w of waiting.slice()) {
       if (w.pattern.test(text)) {
         waiting.splice(waiting.indexOf(w), 1);
+        clearTimeout(w.timer);  // a pending timer would keep node running after the tests
         w.resolve(text);
       }
     }
@@ -89,7 +95,7 @@ async function open(browser, server, query, viewport) {
     return new Promise((resolve, reject) => {
       const w = {pattern, resolve};
       waiting.push(w);
-      setTimeout(() => {
+      w.timer = setTimeout(() => {
         if (waiting.includes(w)) {
           waiting.splice(waiting.indexOf(w), 1);
           reject(new Error('no console line matching ' + pattern + ' within ' + seconds + ' s; the last lines:\n' +

@@ -57,48 +57,83 @@ describe('on a phone, with touch', () => {
 
 describe('progress kept in the browser', () => {
   let browser;
-  before(async () => { browser = await launch(); });
+  before(async () => { browser = await launch({uncapped: true}); });
   after(async () => { await browser.close(); });
+  const desk = {width: 640, height: 360};
+  // A player's click: down and up a few frames apart, as a hand does.
+  async function click(page, name, seconds) {
+    const e = await until(name, seconds, () => element(page, name));
+    await page.mouse.move(e.x, e.y);
+    await page.mouse.down();
+    await new Promise((r) => setTimeout(r, 150));
+    await page.mouse.up();
+  }
 
   test('the autopilot wins level 1', async () => {
-    // A small canvas: the software renderer keeps up, so the level plays in about real time.
-    const {page, waitFor} = await open(browser, server, 'autopilot&verbose&level=1&ads=finish&graphics=low',
+    // Level 1 is about 220 s of play. A small canvas on low graphics, frames as fast as the
+    // software renderer draws them, each a tenth of a second of game time (?dt=0.1: five physics
+    // steps a frame): some 2,200 frames, a minute or two on two cores.
+    const {page, waitFor} = await open(browser, server, 'autopilot&verbose&level=1&ads=finish&graphics=low&dt=0.1',
                                        {width: 480, height: 270});
     try {
       await waitFor(/Autopilot: level 1 won/, 900);
       assert.ok(await preference(page, 'levelStars1') >= 1);
     } finally {
+      await page.close();  // at once: what the store wrote must already be in IndexedDB
+    }
+  });
+
+  test('a new page and a reload find the win kept: level 1\'s stars, level 2 open and played from the menu', async () => {
+    const {page, waitFor, lines} = await open(browser, server, '', desk);
+    try {
+      await waitFor(/page loaded to first frame/, 90);
+      await until('the menu', 90, () => element(page, 'BtnPlay'));
+      assert.ok(await preference(page, 'levelStars1') >= 1, 'levelStars1 was lost');
+      // The menu has seeded every level's key by now, so a lost store would show -1 (locked).
+      assert.equal(await preference(page, 'levelStars2'), 0, 'level 2 is not open');
+      assert.ok(await page.evaluate(() => window.skipperFirstFrames.Menu > 0), 'no first frame of the menu noted');
+
+      await click(page, 'BtnPlay', 30);
+      await click(page, 'btnLevel2', 30);
+      await until('level 2\'s canvas', 60, () => element(page, 'CanvasGame'));
+      assert.equal(await preference(page, 'levelCurrent'), 2, 'level 2 did not start from its button');
+
+      lines.length = 0;
+      await page.reload({waitUntil: 'load'});
+      await waitFor(/page loaded to first frame/, 90);
+      await until('the menu', 90, () => element(page, 'BtnPlay'));
+      assert.ok(await preference(page, 'levelStars1') >= 1, 'levelStars1 was lost on a reload');
+      assert.equal(await preference(page, 'levelCurrent'), 2, 'the level chosen before the reload was lost');
+    } finally {
       await page.close();
     }
   });
 
-  test('a new page finds the win kept: level 1\'s stars and level 2 open; a second tab is refused', async () => {
-    const desk = {width: 640, height: 360};
-    const first = await open(browser, server, '', desk);
-    let second = null;
-    try {
-      await first.waitFor(/page loaded to first frame/, 90);
-      assert.ok(await preference(first.page, 'levelStars1') >= 1, 'levelStars1 was lost');
-      assert.ok(await preference(first.page, 'levelStars2') >= 0, 'level 2 is locked again');
-      first.lines.length = 0;
-      await first.page.reload({waitUntil: 'load'});
-      await first.waitFor(/page loaded to first frame/, 90);
-      assert.ok(await preference(first.page, 'levelStars1') >= 1, 'levelStars1 was lost on a reload');
+  // Browsers give Web Locks on https and 127.0.0.1; elsewhere the page keeps a heartbeat instead.
+  for (const [how, noLocks] of [['Web Locks', false], ['the heartbeat in localStorage', true]]) {
+    test('a second tab on the same store is refused with a message (' + how + '); it plays once the first has gone',
+         async () => {
+           const first = await open(browser, server, '', desk, {noLocks});
+           let second = null;
+           try {
+             await first.waitFor(/page loaded to first frame/, 90);
+             second = await open(browser, server, '', desk, {noLocks});
+             await second.waitFor(/already open in another tab/, 30);
+             const said = await second.page.$eval('#status', (e) => e.textContent);
+             assert.match(said, /already open in another tab/);
+             assert.ok(await second.page.$eval('#cover', (e) => e.style.display !== 'none'), 'the message is hidden');
+             assert.ok(!(await second.page.evaluate(() => Boolean(window.Module))), 'the refused tab started the game');
 
-      // A second tab on the same store is refused, and plays once the first has gone.
-      second = await open(browser, server, '', desk);
-      await second.waitFor(/already open in another tab/, 30);
-      const said = await second.page.$eval('#status', (e) => e.textContent);
-      assert.match(said, /already open in another tab/);
-      assert.ok(!second.lines.some((l) => /page loaded to first frame/.test(l)), 'the refused tab started the game');
-      await first.page.close();
-      second.lines.length = 0;
-      await second.page.reload({waitUntil: 'load'});
-      await second.waitFor(/page loaded to first frame/, 90);
-      assert.ok(await preference(second.page, 'levelStars1') >= 1);
-    } finally {
-      if (!first.page.isClosed()) await first.page.close();
-      if (second) await second.page.close();
-    }
-  });
+             await first.page.close();
+             second.lines.length = 0;
+             await second.page.reload({waitUntil: 'load'});
+             await second.waitFor(/page loaded to first frame/, 90);
+             await until('the menu', 90, () => element(second.page, 'BtnPlay'));
+             assert.ok(await preference(second.page, 'levelStars1') >= 1);
+           } finally {
+             if (!first.page.isClosed()) await first.page.close();
+             if (second) await second.page.close();
+           }
+         });
+  }
 });

@@ -185,6 +185,17 @@ TEST_F(Executable, AScreenshotIsWrittenOnlyToANewOrRegularFileElseTheRunFails) {
     }
 }
 
+// --dt in a window: every frame lasts that long whatever it took to draw, so a run of S seconds
+// is S / dt frames on any machine (the browser test plays faster than real time so).
+TEST_F(Executable, AWindowRunWithDtHasFramesOfThatLength) {
+    SkipperRun r =
+        runSkipper("--scene Menu --window 320x240 --no-vsync --verbose --dt 0.1 --seconds 2 --prefs " + prefs());
+    if (r.output.find("no window") != std::string::npos || r.output.find("--headless") != std::string::npos)
+        GTEST_SKIP() << "no display: " << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 20 frames in"), std::string::npos) << r.output;
+}
+
 // A recording, a screenshot or the log named as the progress file, by any path to it or to a file
 // SQLite keeps beside it, is refused before anything is written: progress stays as it was.
 TEST_F(Executable, AnOutputThatIsTheProgressFileOrAnotherOutputIsAUsageError) {
