@@ -33,11 +33,16 @@ void BM_EngineFrame(benchmark::State& state) {
     test::World world;
     for (int i = 0; i < kBehaviours; ++i) SceneObject::create("s")->addComponent<Spinner>();
     world.step(2);  // starts done; the scene runs
-    bench::AllocationCounter allocations;
-    for (auto _ : state) Engine::frame(0.001f);  // below a physics step: the frame's own cost
+    long frameAllocations = 0;
+    {
+        bench::AllocationCounter allocations;
+        for (auto _ : state) Engine::frame(0.001f);  // below a physics step: the frame's own cost
+        // Read before the counters below are made: their names are allocations of the bench's own.
+        frameAllocations = allocations.count();
+    }
     state.counters["ns_per_behaviour"] = benchmark::Counter(double(state.iterations()) * kBehaviours,
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = double(allocations.count()) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(frameAllocations) / double(state.iterations());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,8 +1,9 @@
 // Frames per second of the harbour in a 1280 x 720 window with vsync off, on whatever GL the machine
-// has (llvmpipe without a GPU), with as many of the game's other scene parts as load (the ferry, its
-// on-screen controls, the level UI, the cars). Target: 60 frames per second or more. The profiled run waits for the GPU
-// after the 3D and after the UI, so the split says where a frame goes: simulation (input, behaviours, physics), 3D
-// drawing, UI drawing and the swap. The empty window is the baseline.
+// has (llvmpipe without a GPU), seen from the harbour's own camera with the ferry, its on-screen
+// controls, the level UI and the bay with its cars; a row whose scene does not load fails with the
+// loader's error. Target: 60 frames per second or more. The profiled run waits for the GPU after the
+// 3D and after the UI, so the split says where a frame goes: simulation (input, behaviours, physics),
+// 3D drawing, UI drawing and the swap. The empty window is the baseline.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,10 +19,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "game/presentation/Optimizer.h"
 
 using namespace skipper;
@@ -62,19 +65,18 @@ struct Window {
         Log::removeSink(quiet);
     }
 
-    // The harbour with as many of the game's other parts (the ferry, its controls, the level UI) as load.
+    // The harbour seen from its own camera, with the ferry, its controls and the level's UI. The ferry
+    // refers to the cars in the bay, to its chase camera and to the overview, so those come too; the
+    // chase camera is switched off after the load so that the harbour's own camera draws the picture.
     void loadHarbour() {
-        // The harbour seen from its own camera, then the level's parts that stand without the rest.
-        std::vector<std::string> parts{"HarbourView.json"};
-        // The ferry, its controls and the level's UI refer to each other, so they come together.
-        const std::vector<std::vector<std::string>> groups{
-            {"Ferry.json", "Controls.json", "LevelUi.json", "CargoUi.json"}, {"LevelUi.json"}};
-        for (const auto& group : groups) {
-            std::vector<std::string> with = parts;
-            with.insert(with.end(), group.begin(), group.end());
-            if (tryLoad(with)) parts = with;
+        const std::vector<std::string> parts{"HarbourView.json", "Ferry.json", "Controls.json", "LevelUi.json",
+                                             "CargoUi.json",     "Bay.json",   "Cameras.json",  "Overview.json"};
+        if (!tryLoad(parts)) {
+            error = "the harbour scene does not load: " + lastFailure;
+            return;
         }
-        if (!tryLoad(parts)) error = "the harbour scene does not load: " + lastFailure;
+        for (auto& camera : Scene::findObjectsOfType<Camera>())
+            if (camera->object()->findComponent<ChaseCamera>()) camera->setEnabled(false);
         for (auto& p : parts) label += (label.empty() ? "" : " + ") + p;
     }
 
@@ -123,6 +125,7 @@ void BM_HarbourFrame(benchmark::State& state) {
     for (auto _ : state) w.frame();
     fpsCounters(state);
     const RenderStats s = Renderer::instance().device().stats();
+    if (s.drawCalls == 0) return state.SkipWithError("the harbour drew nothing");
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);
     state.counters["culled"] = Renderer::instance().lastCulledCount();
@@ -153,6 +156,7 @@ void BM_HarbourFrameSplit(benchmark::State& state) {
     state.counters["draw3d_ms"] = draw3d / n * 1e3;
     state.counters["ui_ms"] = ui / n * 1e3;
     state.counters["swap_ms"] = swap / n * 1e3;
+    if (Renderer::instance().device().stats().drawCalls == 0) return state.SkipWithError("the harbour drew nothing");
     fpsCounters(state);
     state.SetLabel(w.label);
 }
