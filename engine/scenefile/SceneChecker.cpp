@@ -12,6 +12,7 @@
 #include "engine/scenefile/FieldCodecs.h"
 #include "engine/scenefile/PlanReadContext.h"
 #include "engine/scenefile/SceneCheckerImpl.h"
+#include "engine/scenefile/ScenePlanCache.h"
 #include "engine/scenefile/SceneText.h"
 #include "engine/scenefile/SceneValueError.h"
 
@@ -176,7 +177,7 @@ size_t SceneChecker::Impl::readDocument(const std::string& at, const fs::path& p
         fail(at, "more than " + std::to_string(kMaxBytes >> 20) +
                      " MiB of files read for one scene (includes and prefabs)");
     json sub = SceneText::parse(text, path.string());
-    plan_.sources.push_back({path.string(), JsonLines(text)});
+    plan_.sources.push_back({path.string(), JsonLines(text), true, text.size(), ScenePlanCache::hashOf(text)});
     plan_.docs.push_back(std::make_unique<json>(std::move(sub)));
     return plan_.docs.size() - 1;
 }

@@ -78,8 +78,9 @@ struct SceneChecker::Impl {
     //  "transform": {...}, "fields": {"Type.field": v, "Child/Grandchild:Type.field": v}}
     void placePrefab(size_t i, const json& j, std::vector<Path>& open);
 
-    // The file a prefab name stands for: the first scene folder that has it.
-    std::pair<Path, Path> findPrefab(const std::string& at, const std::string& name) const;
+    // The file a prefab name stands for: the first scene folder that has it (looked for once a load;
+    // the folders before it go into the plan's absent files).
+    std::pair<Path, Path> findPrefab(const std::string& at, const std::string& name);
 
     Prefab loadPrefab(const std::string& at, const Path& file, const Path& canonical, const std::vector<Path>& open);
 
@@ -129,6 +130,7 @@ struct SceneChecker::Impl {
     ScenePlan& plan_;
     std::vector<Path> roots_;
     std::map<Path, Prefab> prefabs_;
+    std::map<std::string, std::pair<Path, Path>> prefabFiles_;  // by name as placed: file, canonical
     size_t filesRead_ = 0;
     std::uintmax_t bytesRead_ = 0;
     size_t source_ = 0, space_ = 0;

@@ -100,16 +100,20 @@ void SceneChecker::Impl::placePrefab(size_t i, const json& j, std::vector<fs::pa
     where_ = {};
 }
 
-std::pair<fs::path, fs::path> SceneChecker::Impl::findPrefab(const std::string& at, const std::string& name) const {
+std::pair<fs::path, fs::path> SceneChecker::Impl::findPrefab(const std::string& at, const std::string& name) {
+    if (auto it = prefabFiles_.find(name); it != prefabFiles_.end()) return it->second;
     const fs::path rel = fs::path(name).lexically_normal();
     if (name.empty() || rel.is_absolute() || (!rel.empty() && *rel.begin() == ".."))
         fail(at,
              "prefab \"" + name + "\" is refused: prefab paths are relative to the scene folders and stay inside them");
+    const size_t absentBefore = plan_.absent.size();
     for (auto& r : roots_) {
         fs::path p = r / name;
         std::error_code ec;
-        if (fs::exists(p, ec)) return {p, confined(at, "prefab", name, p)};
+        if (fs::exists(p, ec)) return prefabFiles_[name] = {p, confined(at, "prefab", name, p)};
+        plan_.absent.push_back(p);
     }
+    plan_.absent.resize(absentBefore);
     std::string folders;
     for (auto& r : roots_) folders += (folders.empty() ? "" : ", ") + r.string();
     fail(at, "no prefab " + name + " in the scene folders (" + folders + ")");

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/SceneCodecs.h"
+#include "engine/scenefile/ScenePlanCache.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/scenefile/SceneStyle.h"
 #include "engine/scenefile/SceneWriter.h"
@@ -65,6 +66,7 @@ void SceneFile::placeScene(const std::string& sceneName, const std::string& rela
 
 void SceneFile::limitComponents(const std::string& typeName, const std::string& what, size_t most) {
     SceneChecker::limitComponents(typeName, what, most);
+    ScenePlanCache::clear();  // kept plans were checked against the old bound
 }
 
 std::optional<fs::path> SceneFile::locate(const std::string& sceneName) {
@@ -124,6 +126,7 @@ Handle<SceneObject> SceneFile::instantiate(Handle<SceneObject> original, Handle<
 
 void SceneFile::registerErasedCodec(std::type_index type, std::string kind, ErasedDecode decode, ErasedEncode encode) {
     SceneCodecs::add(type, {std::move(kind), std::move(decode), std::move(encode)});
+    ScenePlanCache::clear();  // kept plans were checked by the codec this one replaces
 }
 
 std::optional<std::string> SceneFile::codecKind(std::type_index type) {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene document read and checked, ready to build: its objects in creation order, each with its
 // components and the field values as written (in its own file or as a prefab's override).
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,8 +53,14 @@ struct ScenePlan {
     struct Source {
         std::string name;
         JsonLines lines;
+        // Read from the file `name`: its size and the hash of its text then, so a kept plan can tell
+        // the file changed (ScenePlanCache).
+        bool file = false;
+        size_t size = 0, hash = 0;
     };
     std::vector<Source> sources;
+    // Files looked for and not found (a prefab in the scene folders before the one that has it).
+    std::vector<std::filesystem::path> absent;
     std::vector<std::unique_ptr<nlohmann::json>> docs;  // the documents values point into
     std::vector<Object> objects;                        // in creation order
     std::vector<std::vector<size_t>> children;          // by object index, in creation order

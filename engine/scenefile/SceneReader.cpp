@@ -9,6 +9,7 @@
 #include "engine/scenefile/PlanReadContext.h"
 #include "engine/scenefile/SceneChecker.h"
 #include "engine/scenefile/SceneFile.h"
+#include "engine/scenefile/ScenePlanCache.h"
 #include "engine/scenefile/SceneText.h"
 
 namespace skipper {
@@ -25,12 +26,14 @@ std::vector<fs::path> rootsFor(const fs::path& file) {
     return roots;
 }
 
-std::shared_ptr<const ScenePlan> parseWithin(const std::string& text, const std::string& source, const fs::path& file) {
+// `fromFile`: the text was read from `file` just now.
+std::shared_ptr<const ScenePlan> parseWithin(const std::string& text, const std::string& source, const fs::path& file,
+                                             const fs::path& canonical, bool fromFile) {
     auto plan = std::make_shared<ScenePlan>();
     plan->docs.push_back(std::make_unique<json>(SceneText::parse(text, source)));
-    plan->sources.push_back({source, JsonLines(text)});
+    plan->sources.push_back({source, JsonLines(text), fromFile, text.size(), ScenePlanCache::hashOf(text)});
     SceneChecker checker(*plan, rootsFor(file));
-    std::vector<fs::path> open{SceneChecker::canonical(file)};
+    std::vector<fs::path> open{canonical};
     checker.addDocument(*plan->docs[0], 0, file.parent_path(), open);
     checker.finish();
     return plan;
@@ -39,11 +42,18 @@ std::shared_ptr<const ScenePlan> parseWithin(const std::string& text, const std:
 }  // namespace
 
 std::shared_ptr<const ScenePlan> SceneReader::parseFile(const fs::path& path) {
-    return parseWithin(SceneText::read(path), path.string(), path);
+    // A file read before, unchanged, is not read and checked again.
+    const fs::path canonical = SceneChecker::canonical(path);
+    std::vector<fs::path> roots;
+    for (const fs::path& r : rootsFor(path)) roots.push_back(SceneChecker::canonical(r));
+    if (auto plan = ScenePlanCache::find(canonical, roots)) return plan;
+    auto plan = parseWithin(SceneText::read(path), path.string(), path, canonical, true);
+    ScenePlanCache::keep(canonical, roots, plan);
+    return plan;
 }
 
 std::shared_ptr<const ScenePlan> SceneReader::parse(const std::string& text, const std::string& source) {
-    return parseWithin(text, source, fs::path(source));
+    return parseWithin(text, source, fs::path(source), SceneChecker::canonical(source), false);
 }
 
 std::shared_ptr<const ScenePlan> SceneReader::check(json doc, std::string source, JsonLines lines,
