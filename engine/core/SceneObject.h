@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -63,8 +64,16 @@ public:
     // The same lookup without the explanation an absent handle carries: for hot paths that test often.
     template <class T>
     T* findComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            // A final type is its registered type: no dynamic_cast, whose every miss compares
+            // type names letter by letter (each library has its own copy of a type's info).
+            const TypeInfo* want = &TypeRegistry::ensure<T>();
+            for (auto& c : components_)
+                if (c->type_ == want && !c->destroyPending()) return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+        }
         return nullptr;
     }
     template <class T>

@@ -10,8 +10,9 @@
 namespace skipper {
 
 namespace {
+// The raw parent, not a handle: a handle's look-up on every world position or rotation read.
 const Transform* parentOf(const Transform& t) {
-    SceneObject* p = t.owner().parent().get();
+    SceneObject* p = t.owner().parentObject();
     return p ? &p->transform() : nullptr;
 }
 float wrap360(float deg) {
@@ -99,8 +100,16 @@ void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation * rotation * scale written out: bit for bit the values of the three matrices
+    // multiplied (signed zeros too: + 0 makes a -0 position the +0 the product gives), at a
+    // fraction of the work; this runs for every transform that moved.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 m;
+    m[0] = glm::vec4(r[0], 0.0f) * localScale_.x;
+    m[1] = glm::vec4(r[1], 0.0f) * localScale_.y;
+    m[2] = glm::vec4(r[2], 0.0f) * localScale_.z;
+    m[3] = glm::vec4(localPosition_ + 0.0f, 1);
+    return m;
 }
 
 const glm::mat4& Transform::localToWorld() const {

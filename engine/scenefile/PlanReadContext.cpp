@@ -64,14 +64,16 @@ bool PlanReadContext::spend(const std::string& what, long long amount, long long
 }
 
 std::optional<std::string> PlanReadContext::elementLabel(const std::string& path) const {
-    if (path == fieldPath_) return std::nullopt;
-    return "element " + path.substr(path.rfind('/') + 1) + " of " + label_ + " is not set";
+    if (fieldPath_ && path == *fieldPath_) return std::nullopt;
+    const std::string label =
+        name_.field ? "field `" + *name_.field + "` of " + *name_.type + " on '" + *name_.object + "'" : "";
+    return "element " + path.substr(path.rfind('/') + 1) + " of " + label + " is not set";
 }
 
-void PlanReadContext::setField(const std::string& fieldPath, size_t space, std::string label) {
-    fieldPath_ = fieldPath;
+void PlanReadContext::setField(const std::string& fieldPath, size_t space, FieldName name) {
+    fieldPath_ = &fieldPath;
     space_ = space;
-    label_ = std::move(label);
+    name_ = name;
 }
 
 // An id in the current space, or "id/Child/Grandchild": a path of child names from that object.

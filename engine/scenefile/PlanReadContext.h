@@ -15,6 +15,14 @@ namespace skipper {
 
 class PlanReadContext final : public FieldReadContext {
 public:
+    // What a field is called in the label of an unset element: "field `f` of Type on 'object'".
+    // The names are the plan's and the registry's own; the label is made only when one is needed.
+    struct FieldName {
+        const std::string* field;
+        const std::string* type;
+        const std::string* object;
+    };
+
     // `built`: the plan's objects as made, by index; null while checking.
     PlanReadContext(const ScenePlan& plan, const std::vector<Handle<SceneObject>>* built)
         : plan_(plan), built_(built) {}
@@ -27,8 +35,9 @@ public:
     std::optional<std::string> elementLabel(const std::string& path) const override;
     bool spend(const std::string& what, long long amount, long long most, const std::string& key = {}) override;
 
-    // The value read next: its place, its id space and the label unset elements of it get.
-    void setField(const std::string& fieldPath, size_t space, std::string label);
+    // The value read next: its place (kept by reference: the plan's own), its id space and the
+    // name unset elements of it are labelled with (none while checking).
+    void setField(const std::string& fieldPath, size_t space, FieldName name = {nullptr, nullptr, nullptr});
 
 private:
     // What a reference names: an object of the plan, or a live one outside it.
@@ -41,7 +50,8 @@ private:
 
     const ScenePlan& plan_;
     const std::vector<Handle<SceneObject>>* built_;
-    std::string fieldPath_, label_;
+    const std::string* fieldPath_ = nullptr;
+    FieldName name_{nullptr, nullptr, nullptr};
     size_t space_ = 0;
     std::map<std::string, long long> spent_;
     std::set<std::string> paidFor_;  // keys spent on, by `what`

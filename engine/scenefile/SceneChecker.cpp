@@ -372,7 +372,7 @@ void SceneChecker::Impl::checkFields(PlanReadContext& reader, size_t i) {
             space_ = v.space;
             where_ = {ScenePlan::describe(o), c.type, v.field->name};
             try {
-                reader.setField(v.path, v.space, "");
+                reader.setField(v.path, v.space);
                 FieldCodecs::read(*v.field, v.field->kind, *v.value, reader, nullptr, v.path);
             } catch (const SceneValueError& e) {
                 fail(v.path, e.what());

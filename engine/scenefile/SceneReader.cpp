@@ -104,9 +104,7 @@ std::vector<Handle<SceneObject>> SceneReader::build(const ScenePlan& plan, Handl
                 Component* comp = comps[i][c];
                 for (auto& v : plan.objects[i].components[c].values) {
                     const FieldInfo& f = *v.field;
-                    reader.setField(
-                        v.path, v.space,
-                        "field `" + f.name + "` of " + comp->typeInfo().name + " on '" + plan.objects[i].name + "'");
+                    reader.setField(v.path, v.space, {&f.name, &comp->typeInfo().name, &plan.objects[i].name});
                     FieldCodecs::read(f, f.kind, *v.value, reader, f.address(comp), v.path);
                 }
             }

@@ -8,7 +8,7 @@
 
 namespace skipper {
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     glm::vec2 referenceResolution{1280, 720};
     int sortingOrder = 0;  // canvases with a higher order draw (and are hit) on top

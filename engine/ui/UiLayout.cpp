@@ -1,7 +1,6 @@
 #include "engine/ui/UiLayout.h"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -57,28 +56,26 @@ UiLayout UiLayout::within(const UiLayout& parent, const RectTransform* rt, glm::
     return out;
 }
 
+namespace {
+// The layout of `o`, given the layout of `top`, an object above it (null: the screen above all).
+UiLayout down(const SceneObject* o, const SceneObject* top, const UiLayout& start) {
+    if (o == top) return start;
+    return UiLayout::within(down(o->parentObject(), top, start), *o);
+}
+}  // namespace
+
 UiLayout UiLayout::of(const SceneObject& o) {
-    // The chain up to the top; the outermost canvas on it is the root canvas, and what lies above
-    // that does not matter.
-    std::vector<const SceneObject*> chain;
-    size_t from = 0;
+    // The outermost canvas up the chain is the root canvas; what lies above it does not matter.
+    // No list of the chain is made: this runs for every rectangle a behaviour asks for.
+    const SceneObject* top = nullptr;
     const Canvas* root = nullptr;
-    for (const SceneObject* p = &o; p; p = p->parent().get()) {
-        chain.push_back(p);
+    for (const SceneObject* p = &o; p; p = p->parentObject())
         if (const Canvas* c = p->findComponent<Canvas>()) {
             root = c;
-            from = chain.size() - 1;
+            top = p;
         }
-    }
-    UiLayout layout;
-    if (root) {
-        layout = ofRootCanvas(*root);
-    } else {
-        from = chain.size();
-        layout = {{0, 0, float(Screen::width()), float(Screen::height())}, glm::mat3(1)};  // plain pixels
-    }
-    for (size_t i = from; i-- > 0;) layout = within(layout, *chain[i]);
-    return layout;
+    if (root) return down(&o, top, ofRootCanvas(*root));
+    return down(&o, nullptr, {{0, 0, float(Screen::width()), float(Screen::height())}, glm::mat3(1)});  // plain pixels
 }
 
 std::array<glm::vec2, 4> UiLayout::corners(const Rect& r) const {

@@ -11,9 +11,14 @@
 #include "engine/render/Camera.h"
 #include "game/cargo/WinColl.h"
 
+namespace {
+// The distance as shown: to a tenth of a metre.
+float shownMetres(float metres) { return std::round(std::fmax(metres, 0.0f) * 10) / 10; }
+}  // namespace
+
 std::string BerthPointer::Distance(float metres) {
     char buf[32];
-    const float m = std::round(std::fmax(metres, 0.0f) * 10) / 10;
+    const float m = shownMetres(metres);
     std::snprintf(buf, sizeof buf, m < 10 ? "%.1f m" : "%.0f m", double(m));
     return buf;
 }
@@ -45,7 +50,12 @@ void BerthPointer::onLateFrame() {
         if (tag->owner().activeSelf()) tag->owner().setActive(false);
         return;
     }
-    label->text = Distance(distance);
+    // Written again only when the figure shown changes (most frames it stays).
+    if (shownMetres(distance) != shown_ || label->text != shownText_) {
+        shown_ = shownMetres(distance);
+        shownText_ = Distance(distance);
+        label->text = shownText_;
+    }
     auto canvas = tag->canvas();
     if (!camera || !canvas) return;
     const glm::vec3 p = camera->worldToScreenPoint(arrow.position());

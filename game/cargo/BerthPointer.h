@@ -32,4 +32,8 @@ public:
     static std::string Distance(float metres);
 
     void onLateFrame() override;
+
+private:
+    float shown_ = -1;  // the distance the label shows, rounded as shown, and its text
+    std::string shownText_;
 };

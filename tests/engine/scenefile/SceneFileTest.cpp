@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/ReferenceFault.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
@@ -161,6 +162,21 @@ TEST_F(SceneFileTest, LoadsByNameThroughTheSceneManager) {
     unsetenv("SKIPPER_SCENES_DIR");
     EXPECT_TRUE(Scene::find("Only"));
     EXPECT_EQ(SceneManager::activeSceneName(), "Tiny");
+}
+
+// An unset element of a list of references says which element of which field on which object it is.
+TEST_F(SceneFileTest, AnUnsetElementOfAListOfReferencesNamesItsFieldAndObject) {
+    SceneFile::addText(R"({"objects": [{"id": 1, "name": "Holder", "components": [
+        {"type": "Test::AllKinds", "fields": {"objs": [1, null]}}]}]})");
+    auto& objs = named("Holder")->getComponent<AllKinds>()->objs;
+    ASSERT_EQ(objs.size(), 2u);
+    EXPECT_EQ(objs[0].get(), named("Holder").get());
+    try {
+        (void)objs[1]->name();
+        FAIL() << "an unset element was followed";
+    } catch (const ReferenceFault& e) {
+        EXPECT_STREQ(e.what(), "element 1 of field `objs` of Test::AllKinds on 'Holder' is not set");
+    }
 }
 
 TEST_F(SceneFileTest, IncludedFilesShareTheIds) {
