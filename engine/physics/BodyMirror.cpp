@@ -284,8 +284,7 @@ bool builtFrom(const Collider::Record& c, const Collider::Shape& s) {
 }
 }  // namespace
 
-bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale) {
-    Collider::Shape s = c.collider->shape();
+bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale, const Collider::Shape& s) {
     // The scale is read back from a matrix, so an object that only turns (a buoy rocking) gives
     // one that differs in the last bits: that is the same shape, not a new one in the world.
     const glm::vec3 off = glm::abs(scale - c.scale), within = glm::abs(c.scale) * 1e-5f;
@@ -354,8 +353,9 @@ RigidBody::Record* BodyMirror::bodyFor(Collider::Record& c) {
 void BodyMirror::syncCollider(Collider::Record& c) {
     Collider& col = *c.collider;
     bool live = isBehaviourLive(col);
+    const Collider::Shape shape = live ? col.shape() : Collider::Shape{};  // asked for once a step
     // A shape built from these very dimensions and centre had no problem then and has none now.
-    const bool builtAsIs = live && c.problem.empty() && col.center == c.centerSeen && builtFrom(c, col.shape());
+    const bool builtAsIs = live && c.problem.empty() && col.center == c.centerSeen && builtFrom(c, shape);
     if (live && !builtAsIs) {
         std::string problem = col.shapeProblem();
         if (!problem.empty()) {
@@ -382,7 +382,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
     if (moved) {
         m = TransformChain::matrixUpTo(&col.owner(), base);
         glm::vec3 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-        refreshShape(c, scale);
+        refreshShape(c, scale, shape);
         glm::vec3 p = glm::vec3(m * glm::vec4(col.center, 1));
         c.local = pose(p, TransformChain::rotationUpTo(&col.owner(), base));
         c.stamp = stamp;
@@ -390,7 +390,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         c.bodyObjectSeen = base;
         c.bodyScaleSeen = baseScale;
     } else if (!builtAsIs) {
-        refreshShape(c, c.scale);
+        refreshShape(c, c.scale, shape);
     }
     c.body = body;
 

@@ -66,7 +66,7 @@ private:
     void applyMass(RigidBody::Record& r);
     void applyKinematic(RigidBody::Record& r);
     void createBody(RigidBody::Record& r);
-    bool refreshShape(Collider::Record& c, glm::vec3 scale);
+    bool refreshShape(Collider::Record& c, glm::vec3 scale, const Collider::Shape& shape);
     RigidBody::Record* bodyFor(Collider::Record& c);
     void syncCollider(Collider::Record& c);
     void rebuildCompound(RigidBody::Record& r);

@@ -117,11 +117,19 @@ void SceneFile::saveFile(const fs::path& path, const std::vector<Handle<SceneObj
 }
 
 Handle<SceneObject> SceneFile::instantiate(Handle<SceneObject> original, Handle<SceneObject> parent) {
+    return instantiate(original, parent, 1).at(0);
+}
+
+std::vector<Handle<SceneObject>> SceneFile::instantiate(Handle<SceneObject> original, Handle<SceneObject> parent,
+                                                        size_t count) {
     SceneObject& o = *original;  // an absent original explains itself
     SceneWriter writer(true);
     json doc = writer.write({&o});
     auto plan = SceneReader::check(std::move(doc), "copy of '" + o.name() + "'", {}, writer.externals());
-    return SceneReader::build(*plan, parent).at(0);
+    // Copies do not refer to one another: each built from the plan is what a copy of its own is.
+    std::vector<Handle<SceneObject>> copies;
+    for (size_t i = 0; i < count; ++i) copies.push_back(SceneReader::build(*plan, parent).at(0));
+    return copies;
 }
 
 void SceneFile::registerErasedCodec(std::type_index type, std::string kind, ErasedDecode decode, ErasedEncode encode) {

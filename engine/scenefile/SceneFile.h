@@ -66,6 +66,9 @@ public:
     // when absent), keeping the original's local pose, as the parent's last child. References
     // into the subtree (bound events included) point at the copy; others stay as they were.
     static Handle<SceneObject> instantiate(Handle<SceneObject> original, Handle<SceneObject> parent = {});
+    // `count` such copies, one after another: the original is written and checked once for all.
+    static std::vector<Handle<SceneObject>> instantiate(Handle<SceneObject> original, Handle<SceneObject> parent,
+                                                        size_t count);
 
     // A codec for a field type the registry marks Custom. `kind` names the kind in errors.
     template <class T>

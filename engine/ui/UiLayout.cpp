@@ -52,7 +52,19 @@ UiLayout UiLayout::within(const UiLayout& parent, const RectTransform* rt, glm::
     glm::vec2 pivotAt = amin + (amax - amin) * rt->pivot + rt->anchoredPosition;
     UiLayout out;
     out.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
-    out.toScreen = parent.toScreen * uiTranslate(pivotAt) * uiRotate(rt->rotation) * uiScale({s.x, s.y});
+    // translate * rotate * scale, written out (every element of every canvas, every frame); most
+    // elements do not turn, and need no cosine.
+    float c = 1, sn = 0;
+    if (rt->rotation != 0) {
+        const float a = glm::radians(rt->rotation);
+        c = std::cos(a);
+        sn = std::sin(a);
+    }
+    glm::mat3 local;
+    local[0] = {c * s.x, sn * s.x, 0};
+    local[1] = {-sn * s.y, c * s.y, 0};
+    local[2] = {pivotAt, 1};
+    out.toScreen = parent.toScreen * local;
     return out;
 }
 

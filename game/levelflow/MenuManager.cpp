@@ -64,8 +64,10 @@ void MenuManager::PlayerPrefsLoad() {
     if (levelMax != 1) {
         levelBtns.assign(size_t(levelMax), {});
         levelBtns.at(0) = goButtonLevel->getComponent<LevelBtn>();
+        // The template is copied as it stands for every further level: written and checked once.
+        const auto copies = skipper::SceneFile::instantiate(goButtonLevel, goPanelLevels, size_t(levelMax - 1));
         for (int j = 2; j <= levelMax; ++j) {
-            auto copy = skipper::SceneFile::instantiate(goButtonLevel, goPanelLevels);
+            const auto& copy = copies.at(size_t(j - 2));
             copy->setName(SceneNames::levelButton(j));
             auto button = copy->getComponent<LevelBtn>();
             button->nLevel = j;

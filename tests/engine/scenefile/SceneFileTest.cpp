@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Scene.h"
 #include "engine/core/ReferenceFault.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
@@ -229,6 +229,19 @@ TEST_F(SceneFileTest, CopiesRemapReferencesInsideTheSubtree) {
     EXPECT_EQ(copyProbe->intValue, 5);
     EXPECT_EQ(probe->intValue, 0);
     EXPECT_EQ(outside->getComponent<Probe>()->count, 1);
+    // Several at once: each a copy of its own, in order after the first.
+    auto more = SceneFile::instantiate(tmpl, panel, 2);
+    ASSERT_EQ(more.size(), 2u);
+    ASSERT_EQ(panel->children().size(), 4u);
+    for (size_t i = 0; i < more.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(panel->children()[2 + i], more[i].get());
+        auto p = more[i]->getComponent<Probe>();
+        EXPECT_EQ(p->label.get(), more[i]->findChild("Label")->getComponent<Text>().get());
+        EXPECT_EQ(p->other.get(), outside.get());
+        EXPECT_EQ(more[i]->getComponent<Button>()->onClick.calls[0].target.get(), more[i].get());
+    }
+    EXPECT_NE(more[0].get(), more[1].get());
 }
 
 struct BrokenCase {
