@@ -35,8 +35,8 @@ struct NothingDrawn {
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void BM_AutopilotPlaysHeadless(benchmark::State& state) {
-    // The level's scene file was read in an earlier run of this process (every level after a
-    // game's first finds it so); the load itself, its objects made, is timed with the minute.
+    // The scene files were read in an earlier run of this process (every level after a game's
+    // first finds them so); the loads themselves, their objects made, are timed with the minute.
     skipper::SceneFile::prepareScene(SceneNames::kSceneGame);
     double loadSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
@@ -49,7 +49,7 @@ void BM_AutopilotPlaysHeadless(benchmark::State& state) {
         autopilot::Autopilot pilot(world.input(), 1);
         world.load(SceneNames::kSceneLoading);
         const auto t0 = Clock::now();
-        for (int f = 0; f < kFrames; ++f) {  // menu, approach and docking
+        for (int f = 0; f < kFrames; ++f) {  // the loading screen, the menu, then the approach
             const std::string scene = skipper::SceneManager::activeSceneName();
             const auto frame0 = Clock::now();
             pilot.think();
@@ -61,9 +61,9 @@ void BM_AutopilotPlaysHeadless(benchmark::State& state) {
         state.SetIterationTime(wall);
     }
     state.counters["game_s_per_wall_s"] = kFrames / 60.0 * double(state.iterations()) / wallSeconds;
-    state.counters["level_load_ms"] = loadSeconds * 1e3 / double(state.iterations());
-    state.SetLabel(
-        "a minute of level 1 from the loading screen, the autopilot driving (with the frame that loads the level)");
+    // The frames that load the menu and the level, within the minute.
+    state.counters["scene_loads_ms"] = loadSeconds * 1e3 / double(state.iterations());
+    state.SetLabel("a minute from the loading screen through the menu into level 1, the autopilot driving");
 }
 BENCHMARK(BM_AutopilotPlaysHeadless)
     ->Unit(benchmark::kMillisecond)
