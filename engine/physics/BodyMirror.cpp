@@ -580,7 +580,7 @@ void BodyMirror::sync() {
         r->resting = stillResting(*r, hierarchy);
     }
     for (auto& c : colliders_)
-        if (c && !(c->body && c->body->resting && !c->objectInWorld && !c->collider->isTrigger)) syncCollider(*c);
+        if (c && !(!c->objectInWorld && c->body && c->body->resting && !c->collider->isTrigger)) syncCollider(*c);
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();
