@@ -239,6 +239,6 @@ void BM_ParkedCars(benchmark::State& state) {
         "a level's physics step with 200 more cars parked (controllers off, asleep) against none; median of " +
         std::to_string(ratios.size()) + " pairs of runs");
 }
-BENCHMARK(BM_ParkedCars)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ParkedCars)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
