@@ -181,8 +181,16 @@ namespace {
 // off, standing still) against the level alone, each built afresh in turn within one run. The
 // steps are timed once every parked car has come to rest on its wheels and sleeps (some rock on
 // their springs for several seconds after they are put down; `parked_asleep` counts those that
-// slept when the timing began). Target: parked_vs_none within 1.5.
-double secondsOfSteps(int parkedCars, int& asleep) {
+// slept when the timing began). Each world times blocks of steps and keeps its median block, each
+// iteration builds both worlds one after the other, and the row reports the median of the
+// iterations' ratios (with the lowest and highest), so a spike on a busy machine moves neither
+// side alone. Target: parked_vs_none within 1.5.
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double secondsPerStep(int parkedCars, int& asleep) {
     test::World world;
     VehicleInput::reset();
     VehicleInput::setThrottle(1);
@@ -199,30 +207,38 @@ double secondsOfSteps(int parkedCars, int& asleep) {
     };
     for (int i = 0; i < 3000 && (i < 200 || sleeping() < parkedCars); ++i) world.step(1, Time::kFixedStep);
     asleep = sleeping();
-    const auto t0 = std::chrono::steady_clock::now();
-    constexpr int steps = 200;
-    for (int i = 0; i < steps; ++i) {
-        level.ferry->addRelativeForce({0, 0, 200000});
-        Physics::simulate(Time::kFixedStep);
+    constexpr int blocks = 7, steps = 100;
+    std::vector<double> perStep;
+    for (int b = 0; b < blocks; ++b) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < steps; ++i) {
+            level.ferry->addRelativeForce({0, 0, 200000});
+            Physics::simulate(Time::kFixedStep);
+        }
+        perStep.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / steps);
     }
     VehicleInput::reset();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / steps;
+    return medianOf(perStep);
 }
 
 void BM_ParkedCars(benchmark::State& state) {
-    double parked = 0, none = 0;
+    std::vector<double> parked, none, ratios;
     int asleep = 0, unused = 0;
     for (auto _ : state) {
-        none += secondsOfSteps(0, unused);
-        parked += secondsOfSteps(200, asleep);
+        none.push_back(secondsPerStep(0, unused));
+        parked.push_back(secondsPerStep(200, asleep));
+        ratios.push_back(parked.back() / none.back());
     }
-    const double n = double(state.iterations());
-    state.counters["parked_us_per_step"] = parked / n * 1e6;
-    state.counters["none_us_per_step"] = none / n * 1e6;
-    state.counters["parked_vs_none"] = parked / none;
+    state.counters["parked_us_per_step"] = medianOf(parked) * 1e6;
+    state.counters["none_us_per_step"] = medianOf(none) * 1e6;
+    state.counters["parked_vs_none"] = medianOf(ratios);
+    state.counters["lowest_ratio"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["highest_ratio"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["parked_asleep"] = asleep;
-    state.SetLabel("a level's step with 200 more cars parked (controllers off, still) against none");
+    state.SetLabel(
+        "a level's physics step with 200 more cars parked (controllers off, asleep) against none; median of " +
+        std::to_string(ratios.size()) + " pairs of runs");
 }
-BENCHMARK(BM_ParkedCars)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParkedCars)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,15 +34,18 @@ const std::string kNoSound = "SDL_AUDIODRIVER=pulseaudio,alsa";
 // A progress file of this run's own: two benches on one machine at once would otherwise wait on
 // each other's lock, and a game that cannot write its progress ends with status 1. Removed, with
 // what SQLite keeps beside it, when the run ends.
+void removeProgressFile(const std::string& path) {
+    for (const char* suffix : {"", ".lock", "-journal", "-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::remove(path + suffix, ignored);
+    }
+}
+
 std::string prefsFile(const char* name) {
     static std::vector<std::filesystem::path> made;
     static const struct Tidy {
         ~Tidy() {
-            for (const auto& p : made)
-                for (const char* suffix : {"", ".lock", "-journal", "-wal", "-shm"}) {
-                    std::error_code ignored;
-                    std::filesystem::remove(p.string() + suffix, ignored);
-                }
+            for (const auto& p : made) removeProgressFile(p.string());
         }
     } tidy;
     made.push_back(std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name));
@@ -118,20 +122,30 @@ void BM_StartUpWithoutSoundDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpWithoutSoundDevice)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
-// Five seconds of level 1 on high; the peak is the whole process's, as the system counts it.
+// Five seconds of level 1 on high, twice from a progress file of the row's own: the first run
+// measures the frame time at full scale and stores the render scale it chooses
+// (`first_run_peak_MB`), the second plays at that scale, as every later run does (`peak_MB`, the
+// row's figure). The peak is the whole process's, as the system counts it.
 void BM_PeakMemory(benchmark::State& state, const char* how, const char* label) {
-    std::vector<std::string> command{
-        SKIPPER_GAME_EXE, "--scene",  "Game", "--level",    "1",       "--graphics",
-        "high",           "--frames", "300",  "--no-vsync", "--prefs", prefsFile("skipper-memory-bench.sqlite3")};
+    std::string name = std::string("skipper-memory-bench") + how + ".sqlite3";
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; }, '-');
+    const std::string prefs = prefsFile(name.c_str());
+    std::vector<std::string> command{SKIPPER_GAME_EXE, "--scene",  "Game", "--level",    "1",       "--graphics",
+                                     "high",           "--frames", "300",  "--no-vsync", "--prefs", prefs};
     command.push_back(how);
-    long peak = 0;
+    long first = 0, peak = 0;
     for (auto _ : state) {
-        const bench::ChildRun run = bench::runChild(command, {kDummySound}, "", 120);
-        if (run.status != 0) return state.SkipWithError("the level did not run to its end");
-        peak = std::max(peak, run.peakKb);
+        removeProgressFile(prefs);
+        for (long* into : {&first, &peak}) {
+            const bench::ChildRun run = bench::runChild(command, {kDummySound}, "", 120);
+            if (run.status != 0) return state.SkipWithError("the level did not run to its end");
+            *into = std::max(*into, run.peakKb);
+        }
     }
     state.counters["peak_MB"] = double(peak) / 1024.0;
-    state.SetLabel(label);
+    state.counters["first_run_peak_MB"] = double(first) / 1024.0;
+    state.SetLabel(std::string(label) + (std::string(how) == "--headless" ? "" : ", at the scale its first run chose"));
 }
 BENCHMARK_CAPTURE(BM_PeakMemory, window_1280x720, "--window=1280x720", "level 1 on high, 1280 x 720 window")
     ->Iterations(1)

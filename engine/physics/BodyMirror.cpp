@@ -579,8 +579,10 @@ void BodyMirror::sync() {
         if (!r->live) removeBodyFromWorld(*r);
         r->resting = stillResting(*r, hierarchy);
     }
+    // A solid of a body that stays at rest has no object of its own and stayed a solid (stillResting
+    // looked at it); a trigger on such a body has an object in the world, so it is synced.
     for (auto& c : colliders_)
-        if (c && !(c->body && c->body->resting && !c->objectInWorld && !c->collider->isTrigger)) syncCollider(*c);
+        if (c && !(!c->objectInWorld && c->body && c->body->resting)) syncCollider(*c);
     for (auto& r : bodies_) {
         if (!r->live) {
             r->gathering.clear();

@@ -42,6 +42,24 @@ btDefaultCollisionConstructionInfo poolSizes() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }
+
+// Bullet predicts the motion of every movable body each step, asleep or not: a sleeper stands
+// still with no velocity (Bullet zeroes it on sleeping), and what a woken one needs is worked out
+// again when it moves. With 200 parked cars this was a third of what they cost a step.
+class SleepAwareWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
 }  // namespace
 
 // A step: the mirror takes over the components, Bullet advances, the mirror writes poses back and
@@ -51,11 +69,12 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SleepAwareWorld world{&dispatcher, &broadphase, &solver, &config};
     BodyMirror mirror{world};
     ContactTracker contacts{dispatcher};
 
     std::vector<StepListener*> listeners;
+    std::vector<StepListener*> calling;  // the listeners a step calls, as they were when it began
     bool autoSimulation = true;
     uint64_t steps = 0;
     bool simulating = false;
@@ -117,12 +136,14 @@ void PhysicsWorld::simulate(float dt) {
     Impl& w = *impl_;
     w.simulating = true;
     w.mirror.sync();
-    for (StepListener* l : std::vector<StepListener*>(w.listeners)) l->beforeSimulate(dt);
+    w.calling = w.listeners;  // a listener may add or remove one; no allocation after the first step
+    for (StepListener* l : w.calling) l->beforeSimulate(dt);
     w.mirror.applyForcesAndDamping(dt);
     w.world.stepSimulation(dt, 0);
     ++w.steps;
     w.mirror.writeBack();
-    for (StepListener* l : std::vector<StepListener*>(w.listeners)) l->afterSimulate(dt);
+    w.calling = w.listeners;
+    for (StepListener* l : w.calling) l->afterSimulate(dt);
     w.contacts.dispatch(w.steps);
     w.simulating = false;
 }

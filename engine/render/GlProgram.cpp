@@ -65,6 +65,7 @@ GlProgram::GlProgram(std::string name, const std::string& header, const std::str
         program_ = 0;
         throw std::runtime_error("GL program '" + name_ + "' does not link:\n" + std::string(log.data()));
     }
+    ++linked_;
 }
 
 GlProgram::GlProgram(GlProgram&& other) noexcept

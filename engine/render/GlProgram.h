@@ -25,7 +25,13 @@ public:
     // -1 when the program has no such active uniform (the driver may drop unused ones).
     int uniform(const char* name);
 
+    // How many programs have been linked so far: a device that sees it change lets the driver's
+    // compiler go (GlRenderDevice::frameFinished).
+    static uint64_t linkedCount() { return linked_; }
+
 private:
+    static inline uint64_t linked_ = 0;
+
     std::string name_;
     uint32_t program_ = 0;
     std::unordered_map<std::string, int> locations_;

@@ -9,9 +9,13 @@
 #include <unordered_map>
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/render/GlApi.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlViewPasses.h"
 #include "engine/render/GlWindowScale.h"
@@ -32,7 +36,8 @@ struct GlRenderDevice::Impl {
     std::unordered_map<uint32_t, GlTarget> targets;
     std::unique_ptr<GlViewPasses> passes;
     std::unique_ptr<GlWindowScale> scale;
-    uint32_t windowFbo = 0;  // where this frame's window views go (0: the window itself)
+    uint32_t windowFbo = 0;       // where this frame's window views go (0: the window itself)
+    uint64_t programsLinked = 0;  // GlProgram::linkedCount() when the compiler was last let go
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
@@ -201,7 +206,22 @@ uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const { return impl_->
 
 void GlRenderDevice::frameStarted() { impl_->windowFbo = impl_->scale->begin(windowViewSize(), drawableSize()); }
 
-void GlRenderDevice::frameFinished() { impl_->scale->finish(); }
+void GlRenderDevice::frameFinished() {
+    Impl& g = *impl_;
+    g.scale->finish();
+    // Programs are built at their first use, most in a level's first frames. Mesa keeps its GLSL
+    // compiler's built-in functions (about 6 MB) until told to let them go, and the compiling
+    // leaves the heap with free pages among the kept ones: both go back once such a frame is done
+    // (6-7 MB less at the peak of a level on llvmpipe, BM_PeakMemory). A later program brings the
+    // compiler back for its own frame.
+    if (GlProgram::linkedCount() != g.programsLinked) {
+        g.programsLinked = GlProgram::linkedCount();
+        glReleaseShaderCompiler();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+}
 
 void GlRenderDevice::renderView(const ViewBatch& batch) {
     Impl& g = *impl_;

@@ -16,6 +16,7 @@ struct GlWindowScale::Impl {
     GLuint fbo = 0, color = 0, depth = 0, vao = 0;
     glm::ivec2 size{0}, window{0};
     bool drawn = false;
+    bool windowHasDepth = true;
 
     void release() {
         glDeleteFramebuffers(1, &fbo);
@@ -60,6 +61,10 @@ struct GlWindowScale::Impl {
 GlWindowScale::GlWindowScale(std::string header) : impl_(std::make_unique<Impl>()) {
     impl_->header = std::move(header);
     glGenVertexArrays(1, &impl_->vao);
+    GLint type = GL_NONE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    impl_->windowHasDepth = type != GL_NONE;
 }
 
 GlWindowScale::~GlWindowScale() {
@@ -71,8 +76,11 @@ uint32_t GlWindowScale::begin(glm::ivec2 view, glm::ivec2 window) {
     Impl& g = *impl_;
     g.drawn = false;
     if (view.x >= window.x && view.y >= window.y) {
-        if (g.fbo) g.release();
-        return 0;
+        view = window;
+        if (g.windowHasDepth) {
+            if (g.fbo) g.release();
+            return 0;
+        }
     }
     if (view != g.size) g.make(view);
     g.window = window;
@@ -84,6 +92,14 @@ void GlWindowScale::finish() {
     Impl& g = *impl_;
     if (!g.drawn) return;
     g.drawn = false;
+    if (g.size == g.window) {  // a window without depth of its own: copied as it is
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, g.size.x, g.size.y, 0, 0, g.size.x, g.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, g.window.x, g.window.y);
+        return;
+    }
     if (!g.program) {
         const GlShaderSource s = GlShaders::upscale();
         g.program.emplace("upscale", g.header, s.vertex, s.fragment);

@@ -544,20 +544,28 @@ TEST_F(GlDevice, ReportsTheDialectItCompiledFor) {
     EXPECT_EQ(version == "#version 300 es", window_->isGles());
 }
 
-TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect) {
-    std::unique_ptr<SdlGlWindow> window;
-    std::unique_ptr<GlRenderDevice> device;
+// A hidden window of its own and a device on it; empty when both opened, else why not.
+std::string openOwnWindow(SdlGlWindow::Options options, std::unique_ptr<SdlGlWindow>& window,
+                          std::unique_ptr<GlRenderDevice>& device) {
+    options.hidden = true;
     try {
-        SdlGlWindow::Options options;
-        options.width = 64;
-        options.height = 64;
-        options.desktopGlOnly = true;
-        options.hidden = true;
         window = std::make_unique<SdlGlWindow>(options);
         device = std::make_unique<GlRenderDevice>();
     } catch (const std::exception& e) {
-        GTEST_SKIP() << "no desktop GL 3.3 context: " << e.what();
+        return e.what();
     }
+    return "";
+}
+
+TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect) {
+    std::unique_ptr<SdlGlWindow> window;
+    std::unique_ptr<GlRenderDevice> device;
+    SdlGlWindow::Options options;
+    options.width = 64;
+    options.height = 64;
+    options.desktopGlOnly = true;
+    if (const std::string why = openOwnWindow(options, window, device); !why.empty())
+        GTEST_SKIP() << "no desktop GL 3.3 context: " << why;
     EXPECT_FALSE(window->isGles());
     EXPECT_STREQ(device->glslVersion(), "#version 330 core");
     const uint32_t box = device->uploadMesh(MeshFactory::box());
@@ -576,6 +584,44 @@ TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect) {
     device->endFrame();
     const Image img = device->readPixels();
     EXPECT_TRUE(reddish(img.at(img.width / 2, img.height / 2))) << show(img.at(img.width / 2, img.height / 2));
+}
+
+// A window larger than 1920 x 1080 has no depth buffer of its own: its 3D goes through the
+// off-screen one at every scale, so what stands nearer still hides what is drawn after it.
+TEST(GlLargeWindow, NearThingsHideFarOnesAtEveryScaleWithoutTheWindowsOwnDepth) {
+    std::unique_ptr<SdlGlWindow> window;
+    std::unique_ptr<GlRenderDevice> device;
+    SdlGlWindow::Options options;
+    options.width = 2000;
+    options.height = 1100;
+    options.highDpi = false;
+    options.vsync = false;
+    if (const std::string why = openOwnWindow(options, window, device); !why.empty())
+        GTEST_SKIP() << "no GL display: " << why;
+    const uint32_t box = device->uploadMesh(MeshFactory::box());
+    const glm::mat4 nearBox = glm::translate(glm::mat4(1), glm::vec3(0, 0, -1.5f));
+    const glm::mat4 farBox = glm::translate(glm::mat4(1), glm::vec3(0, 0, 2)) * glm::scale(glm::mat4(1), glm::vec3(4));
+    const glm::ivec2 size = window->drawableSize();
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        device->setWindowScale(scale);
+        device->beginFrame(size.x, size.y);
+        ViewParams v;
+        v.view = glm::lookAtLH(glm::vec3(0, 0, -5), glm::vec3(0), glm::vec3(0, 1, 0));
+        v.projection = glm::perspectiveLH(glm::radians(60.0f), float(size.x) / float(size.y), 0.1f, 100.0f);
+        v.clearColor = kBlue;
+        device->beginView(v);
+        device->draw({box, -1, nearBox, {1, 0, 0, 1}});
+        device->draw({box, -1, farBox, {0, 1, 0, 1}});
+        device->endView();
+        device->endFrame();
+        const Image img = device->readPixels();
+        ASSERT_EQ(img.width, size.x);
+        EXPECT_TRUE(reddish(img.at(img.width / 2, img.height / 2))) << show(img.at(img.width / 2, img.height / 2));
+        const glm::u8vec4 beside = img.at(img.width / 2, img.height / 2 + img.height / 5);
+        EXPECT_TRUE(beside.g > 120 && beside.r < 100 && beside.b < 100) << "the far box: " << show(beside);
+    }
+    device->releaseMesh(box);
 }
 
 }  // namespace
