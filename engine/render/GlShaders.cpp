@@ -6,13 +6,20 @@ namespace skipper::GlShaders {
 
 using namespace GlShaderFiles;
 
-GlShaderSource mesh() { return {kMeshVertex, std::string(kFog) + kMeshFragment}; }
+namespace {
+// The per-copy block of a vertex shader that draws many copies in one call.
+std::string instanced(const char* vertex) {
+    return "#define MAX_INSTANCES " + std::to_string(kMaxInstances) + "\n" + kInstance + vertex;
+}
+}  // namespace
+
+GlShaderSource mesh() { return {instanced(kMeshVertex), std::string(kFog) + kMeshFragment}; }
 
 GlShaderSource shadowedMesh() {
-    return {kMeshVertex, std::string("#define SHADOWS\n") + kFog + kShadow + kMeshFragment};
+    return {instanced(kMeshVertex), std::string("#define SHADOWS\n") + kFog + kShadow + kMeshFragment};
 }
 
-GlShaderSource shadowCaster() { return {kCasterVertex, kCasterFragment}; }
+GlShaderSource shadowCaster() { return {instanced(kCasterVertex), kCasterFragment}; }
 
 GlShaderSource sky() { return {kSkyVertex, kSkyFragment}; }
 

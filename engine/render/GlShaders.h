@@ -12,6 +12,11 @@ struct GlShaderSource {
 
 namespace GlShaders {
 
+// The mesh and caster programs draw up to this many copies of a mesh in one call, each with its
+// own values in the uniform block "Instances" (eight vec4 a copy, see shaders/Instance.glsl).
+inline constexpr int kMaxInstances = 64;
+inline constexpr int kInstanceVec4s = 8;
+
 // Lit, vertex-colored meshes with distance fog.
 GlShaderSource mesh();
 // The same, darkened where the sun's shadow map says something stands between it and the sun.

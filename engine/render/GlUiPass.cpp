@@ -133,17 +133,15 @@ struct GlUiPass::Impl {
     }
 
     // Every list of the frame in one vertex and one index buffer, grown (never shrunk) as needed.
+    // Each frame starts on fresh storage: writing into the storage the last frame still draws from
+    // would make a browser's GPU process wait for that frame to finish.
     void upload(const ImDrawData& data) {
         const GLsizeiptr vertexBytes = GLsizeiptr(data.TotalVtxCount) * GLsizeiptr(sizeof(ImDrawVert));
         const GLsizeiptr indexBytes = GLsizeiptr(data.TotalIdxCount) * GLsizeiptr(sizeof(ImDrawIdx));
-        if (vertexBytes > vertexCapacity) {
-            vertexCapacity = std::max(vertexBytes + vertexBytes / 2, GLsizeiptr(1) << 16);
-            glBufferData(GL_ARRAY_BUFFER, vertexCapacity, nullptr, GL_STREAM_DRAW);
-        }
-        if (indexBytes > indexCapacity) {
-            indexCapacity = std::max(indexBytes + indexBytes / 2, GLsizeiptr(1) << 15);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCapacity, nullptr, GL_STREAM_DRAW);
-        }
+        if (vertexBytes > vertexCapacity) vertexCapacity = std::max(vertexBytes + vertexBytes / 2, GLsizeiptr(1) << 16);
+        if (indexBytes > indexCapacity) indexCapacity = std::max(indexBytes + indexBytes / 2, GLsizeiptr(1) << 15);
+        glBufferData(GL_ARRAY_BUFFER, vertexCapacity, nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCapacity, nullptr, GL_STREAM_DRAW);
         GLintptr vertexAt = 0, indexAt = 0;
         for (int n = 0; n < data.CmdListsCount; ++n) {
             const ImDrawList& list = *data.CmdLists[n];

@@ -28,8 +28,13 @@ struct GlViewPasses::Impl {
         // Made on another thread meanwhile (deferred when no thread can be had), uploaded when first drawn.
         seaVertices = std::async(kOffThread, seaGrid);
         glGenVertexArrays(1, &emptyVao);
+        glGenBuffers(2, instanceBuffers);
+        GLint align = 0;
+        glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+        runAlign = size_t(std::max<GLint>(align, 16)) / sizeof(glm::vec4);
     }
     ~Impl() {
+        glDeleteBuffers(2, instanceBuffers);
         deleteGlMesh(sea);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowMap);
@@ -51,6 +56,31 @@ struct GlViewPasses::Impl {
     GLuint emptyVao = 0;  // the sky has no attributes, but a VAO must be bound
     GlMesh sea;
     std::future<SeaGrid> seaVertices;  // the grid, until it is uploaded
+
+    // Items of one mesh (or sub-mesh) and winding drawn as copies in one call: in a software
+    // renderer (a browser's especially) each call costs far more than its vertices.
+    struct Run {
+        uint32_t mesh = 0;
+        int subMesh = -1;
+        bool mirrored = false;
+        size_t offset = 0;  // of its first copy's values in the instance buffer, in vec4
+        int count = 0;
+    };
+    // What the runs are made of: an item, its place in the drawing order and its run's key.
+    struct Pick {
+        const DrawItem* item;
+        bool mirrored;
+        uint32_t place, first;  // first: the place of the first item of the same key
+    };
+    static constexpr size_t kBlockVec4s = size_t(GlShaders::kMaxInstances) * GlShaders::kInstanceVec4s;
+    enum { kCasterBuffer, kItemBuffer };
+    GLuint instanceBuffers[2] = {};
+    size_t runAlign = 16;  // where a run may start in the buffer, in vec4
+    // Reused from frame to frame, so a frame allocates nothing once they have grown.
+    std::vector<Pick> picks;
+    std::vector<glm::vec4> instanceData;
+    std::vector<Run> casterRuns, itemRuns;
+    size_t firstTransparentRun = 0;
 
     template <typename Source>
     GlProgram& built(std::optional<GlProgram>& program, const char* name, Source source) {
@@ -139,6 +169,105 @@ struct GlViewPasses::Impl {
                                      " shadow map is incomplete");
     }
 
+    static bool sameKey(const Pick& a, const Pick& b) {
+        return a.item->mesh == b.item->mesh && a.item->subMesh == b.item->subMesh && a.mirrored == b.mirrored;
+    }
+
+    // Picks items for runs: `winding` keeps mirrored items apart (the casters are drawn two-sided).
+    void pick(const DrawItem& item, bool winding) {
+        const bool mirrored = winding && glm::determinant(glm::mat3(item.model)) < 0.0f;
+        picks.push_back({&item, mirrored, uint32_t(picks.size()), 0});
+    }
+
+    // Makes the picks into runs appended to `runs`, their values appended to instanceData.
+    // `gather`: the items of a key are drawn together where the first of them stands (the order of
+    // opaque items only saves shading); otherwise only neighbours in the order share a run.
+    void makeRuns(bool gather, std::vector<Run>& runs) {
+        if (gather) {
+            std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+                if (a.item->mesh != b.item->mesh) return a.item->mesh < b.item->mesh;
+                if (a.item->subMesh != b.item->subMesh) return a.item->subMesh < b.item->subMesh;
+                if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+                return a.place < b.place;
+            });
+            for (size_t i = 0; i < picks.size(); ++i)
+                picks[i].first = i > 0 && sameKey(picks[i], picks[i - 1]) ? picks[i - 1].first : picks[i].place;
+            std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+                return a.first != b.first ? a.first < b.first : a.place < b.place;
+            });
+        }
+        for (size_t i = 0; i < picks.size(); ++i) {
+            const DrawItem& item = *picks[i].item;
+            if (i == 0 || !sameKey(picks[i], picks[i - 1]) || runs.back().count == GlShaders::kMaxInstances) {
+                // Each run's range of the buffer is bound whole: it starts aligned.
+                instanceData.resize((instanceData.size() + runAlign - 1) / runAlign * runAlign, glm::vec4(0.0f));
+                runs.push_back({item.mesh, item.subMesh, picks[i].mirrored, instanceData.size(), 0});
+            }
+            ++runs.back().count;
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            for (int c = 0; c < 4; ++c) instanceData.push_back(item.model[c]);
+            for (int c = 0; c < 3; ++c)
+                instanceData.push_back(glm::vec4(normalMatrix[c], c == 0 && item.lit ? 1.0f : 0.0f));
+            instanceData.push_back(item.color);
+        }
+        picks.clear();
+    }
+
+    // Sends instanceData to the buffer; every run's range is a whole block long.
+    void uploadInstances(GLuint buffer, const std::vector<Run>& runs) {
+        if (runs.empty()) {
+            instanceData.clear();
+            return;
+        }
+        instanceData.resize(runs.back().offset + kBlockVec4s, glm::vec4(0.0f));
+        glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(instanceData.size() * sizeof(glm::vec4)), instanceData.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        instanceData.clear();
+    }
+
+    // The instanced programs read their copies from binding 0.
+    GlProgram& instanced(GlProgram& prog) {
+        const GLuint block = glGetUniformBlockIndex(prog.handle(), "Instances");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(prog.handle(), block, 0);
+        return prog;
+    }
+    template <typename Source>
+    GlProgram& builtInstanced(std::optional<GlProgram>& program, const char* name, Source source) {
+        const bool made = !program;
+        GlProgram& prog = built(program, name, source);
+        return made ? instanced(prog) : prog;
+    }
+
+    // Draws runs[begin, end) with the bound program; `winding`: set the face winding per run.
+    void drawRuns(GLuint buffer, const std::vector<Run>& runs, size_t begin, size_t end, bool winding) {
+        const GlMesh* bound = nullptr;
+        int face = -1;  // not set yet; else whether the mirrored winding is
+        for (size_t i = begin; i < end; ++i) {
+            const Run& run = runs[i];
+            const GlMesh& mesh = meshes.at(run.mesh);
+            GLsizei count = mesh.indexCount;
+            size_t first = 0;
+            if (run.subMesh >= 0) {
+                const SubMesh& sm = mesh.subMeshes[size_t(run.subMesh)];
+                count = GLsizei(sm.indexCount);
+                first = sm.firstIndex;
+            }
+            if (count <= 0) continue;
+            if (bound != &mesh) glBindVertexArray(mesh.vao);
+            bound = &mesh;
+            // A mirroring model matrix turns the winding round.
+            if (winding && face != int(run.mirrored)) glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+            face = int(run.mirrored);
+            glBindBufferRange(GL_UNIFORM_BUFFER, 0, buffer, GLintptr(run.offset * sizeof(glm::vec4)),
+                              GLsizeiptr(kBlockVec4s * sizeof(glm::vec4)));
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)),
+                                    run.count);
+        }
+        if (winding) glFrontFace(GL_CW);
+    }
+
     // The opaque items' depth as the sun sees them, before the view's own drawing.
     void drawShadowMap(const ViewBatch& batch) {
         const ShadowParams& shadow = batch.params.shadow;
@@ -155,10 +284,9 @@ struct GlViewPasses::Impl {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        GlProgram& prog = built(casterProgram, "shadow caster", GlShaders::shadowCaster);
+        GlProgram& prog = builtInstanced(casterProgram, "shadow caster", GlShaders::shadowCaster);
         prog.use();
         glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-        const int uModel = prog.uniform("uModel");
         // The map's clip space per metre along each of its axes (the sun's view is orthographic).
         const glm::mat4& m = shadow.lightViewProj;
         const glm::vec3 perMetre(glm::length(glm::vec3(m[0][0], m[1][0], m[2][0])),
@@ -179,25 +307,15 @@ struct GlViewPasses::Impl {
                 casterRects.push_back({glm::vec2(c) * 0.5f + 0.5f - glm::vec2(r) * 0.5f,
                                        glm::vec2(c) * 0.5f + 0.5f + glm::vec2(r) * 0.5f});
             }
-            const GlMesh& mesh = meshes.at(item.mesh);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-            drawIndexed(mesh, item.subMesh);
+            pick(item, false);
         }
+        // Depth alone: the order of the casters changes nothing.
+        casterRuns.clear();
+        makeRuns(true, casterRuns);
+        uploadInstances(instanceBuffers[kCasterBuffer], casterRuns);
+        drawRuns(instanceBuffers[kCasterBuffer], casterRuns, 0, casterRuns.size(), false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
-    }
-
-    // The whole mesh, or only the item's sub-mesh.
-    static void drawIndexed(const GlMesh& mesh, int subMesh) {
-        glBindVertexArray(mesh.vao);
-        GLsizei count = mesh.indexCount;
-        size_t first = 0;
-        if (subMesh >= 0) {
-            const SubMesh& sm = mesh.subMeshes[size_t(subMesh)];
-            count = GLsizei(sm.indexCount);
-            first = sm.firstIndex;
-        }
-        if (count > 0) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(first * sizeof(uint32_t)));
     }
 
     void bindShadow(GlProgram& prog, const ShadowParams& shadow) {
@@ -252,29 +370,27 @@ struct GlViewPasses::Impl {
         glUniform3fv(prog.uniform("uAmbient"), 1, glm::value_ptr(p.light.ambient));
     }
 
-    // The batch's items from `begin` to `end`, in their order.
+    // The view's runs: the opaque items gathered by mesh, then the transparent ones in their order.
+    void prepareItems(const ViewBatch& batch) {
+        itemRuns.clear();
+        for (size_t i = 0; i < batch.firstTransparent; ++i)
+            if (!batch.items[i].shadowOnly) pick(batch.items[i], true);
+        makeRuns(true, itemRuns);
+        firstTransparentRun = itemRuns.size();
+        for (size_t i = batch.firstTransparent; i < batch.items.size(); ++i)
+            if (!batch.items[i].shadowOnly) pick(batch.items[i], true);
+        makeRuns(false, itemRuns);
+        uploadInstances(instanceBuffers[kItemBuffer], itemRuns);
+    }
+
+    // The view's runs from `begin` to `end`.
     void drawItems(const ViewBatch& batch, const ViewFrame& f, size_t begin, size_t end) {
         if (begin == end) return;
-        GlProgram& prog = f.shadows ? built(shadowedMeshProgram, "shadowed mesh", GlShaders::shadowedMesh)
-                                    : built(meshProgram, "mesh", GlShaders::mesh);
+        GlProgram& prog = f.shadows ? builtInstanced(shadowedMeshProgram, "shadowed mesh", GlShaders::shadowedMesh)
+                                    : builtInstanced(meshProgram, "mesh", GlShaders::mesh);
         setViewUniforms(prog, batch.params, f);
         if (f.shadows) bindShadow(prog, batch.params.shadow);
-        const int uModel = prog.uniform("uModel"), uNormal = prog.uniform("uNormalMatrix");
-        const int uColor = prog.uniform("uColor"), uLit = prog.uniform("uLit");
-        for (size_t i = begin; i < end; ++i) {
-            const DrawItem& item = batch.items[i];
-            if (item.shadowOnly) continue;
-            const GlMesh& mesh = meshes.at(item.mesh);
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            // A mirroring model matrix turns the winding round.
-            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-            glUniform1i(uLit, item.lit ? 1 : 0);
-            drawIndexed(mesh, item.subMesh);
-        }
-        glFrontFace(GL_CW);
+        drawRuns(instanceBuffers[kItemBuffer], itemRuns, begin, end, true);
     }
 
     // The high setting's sea; without detail or shadows, the plain sea.
@@ -408,7 +524,7 @@ struct GlViewPasses::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(batch, f, batch.firstTransparent, batch.items.size());
+        drawItems(batch, f, firstTransparentRun, itemRuns.size());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -463,12 +579,13 @@ void GlViewPasses::draw(const ViewBatch& batch, const GlTarget* target, uint32_t
     Impl& g = *impl_;
     const Impl::ViewFrame frame = Impl::viewFrame(batch);
     if (frame.shadows) g.drawShadowMap(batch);
+    g.prepareItems(batch);
     g.beginView(batch, target, windowFbo);
     g.beginSolids();
-    g.drawItems(batch, frame, 0, batch.firstTransparent);
+    g.drawItems(batch, frame, 0, g.firstTransparentRun);
     if (batch.sea) g.drawSea(*batch.sea, batch.params, frame);
     if (batch.sky) g.drawSky(*batch.sky, batch.params, frame);
-    if (batch.firstTransparent < batch.items.size()) g.drawTransparent(batch, frame);
+    if (g.firstTransparentRun < g.itemRuns.size()) g.drawTransparent(batch, frame);
     if (batch.params.quality == RenderQuality::High && !target && batch.params.clear == ClearFlags::ColorAndDepth)
         g.drawGrade(batch.params);
     g.endView(target);

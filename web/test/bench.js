@@ -18,8 +18,14 @@ const frames = Number(process.env.SKIPPER_BENCH_FRAMES || 600);
 const settings = (process.env.SKIPPER_BENCH_GRAPHICS ?? 'low,high').split(',').filter(Boolean);
 const sizes = (process.env.SKIPPER_BENCH_SIZES || '1280x720,640x360').split(',').map((s) => s.split('x').map(Number));
 // Both sides start in the level (no loading screen or menu in the figure) and time `frames` frames
-// after the first second. The mean is the figure: a browser hands out animation frames faster than
-// its GPU process draws them and then holds one back for long, which a median would hide.
+// after the first second. The mean is the figure, on both sides the time to make a frame, drawing
+// included: the desktop's swap waits for llvmpipe to finish the frame; the browser hands out
+// animation frames at once (about 2 ms apart, no 60 Hz clock) while its GPU process queues them,
+// then holds the page back for half a second while SwiftShader draws the queue, so over hundreds of
+// frames the mean is the GPU process's own time a frame. A median would show the 2 ms.
+// The machine is shared and noisy: each setting runs `rounds` times, the two sides in turn, and
+// the figure is the median of the rounds' ratios.
+const rounds = Math.max(1, Number(process.env.SKIPPER_BENCH_ROUNDS || 3));
 const timed = /frame times over \d+ frames: median ([\d.]+) ms.*mean ([\d.]+) ms/;
 
 function desktopRun(graphics, [width, height]) {
@@ -85,16 +91,23 @@ function gzipped() {
     }
     for (const g of settings) {
       for (const size of sizes) {
-        const d = desktopRun(g, size).match(timed);
-        const w = (await browserRun(browser, server, g, size)).match(timed);
-        const load = os.loadavg()[0].toFixed(1);
         console.log('graphics ' + g + ', level 1 with the autopilot, ' + size.join('x') + ', ' + frames +
-                    ' frames after the first second (load average ' + load + '):');
-        const row = (name, m) => '  ' + name.padEnd(32) + (m[2] + ' ms a frame').padStart(14) + '  (' +
+                    ' frames after the first second, ' + rounds + ' rounds:');
+        const row = (name, m) => '    ' + name.padEnd(32) + (m[2] + ' ms a frame').padStart(14) + '  (' +
                                  (1000 / Number(m[2])).toFixed(1) + ' fps; median ' + m[1] + ' ms)';
-        console.log(row('desktop (Xvfb, llvmpipe)', d));
-        console.log(row('browser (Chromium, SwiftShader)', w));
-        console.log('  browser / desktop frame time    ' + (Number(w[2]) / Number(d[2])).toFixed(2) + 'x (goal: at most 1.5x)');
+        const ratios = [];
+        for (let r = 1; r <= rounds; ++r) {
+          const d = desktopRun(g, size).match(timed);
+          const w = (await browserRun(browser, server, g, size)).match(timed);
+          const ratio = Number(w[2]) / Number(d[2]);
+          ratios.push(ratio);
+          console.log('  round ' + r + ' (load average ' + os.loadavg()[0].toFixed(1) + '): ' + ratio.toFixed(2) + 'x');
+          console.log(row('desktop (Xvfb, llvmpipe)', d));
+          console.log(row('browser (Chromium, SwiftShader)', w));
+        }
+        ratios.sort((a, b) => a - b);
+        console.log('  browser / desktop frame time    ' + ratios[(ratios.length - 1) >> 1].toFixed(2) +
+                    'x, the median of ' + rounds + ' (goal: at most 1.5x)');
       }
     }
   } finally {

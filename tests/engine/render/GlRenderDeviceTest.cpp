@@ -152,6 +152,38 @@ TEST_F(GlDevice, TransparentItemsBlendOverOpaqueOnesWhateverTheSubmissionOrder) 
     device().releaseMesh(box);
 }
 
+// The device draws the copies of a mesh together, many in one call: each copy still stands in its
+// own place with its own color, a mirrored copy keeps its front face, and copies of two meshes
+// given in turns, more than one call holds, all show.
+TEST_F(GlDevice, ManyCopiesOfTwoMeshesEachShowInTheirPlaceAndColorMirroredOrNot) {
+    // Quads facing the camera; the second mesh is another quad of the same size.
+    const uint32_t quads[2] = {device().uploadMesh(MeshFactory::plane(glm::vec2(0.3f))),
+                               device().uploadMesh(MeshFactory::plane(glm::vec2(0.3f), glm::ivec2(2)))};
+    constexpr int kColumns = 15, kRows = 10;
+    auto place = [](int col, int row) { return glm::vec3(-3.5f + 0.5f * float(col), -2.25f + 0.5f * float(row), 0); };
+    auto color = [](int col, int row) { return glm::vec4(float(col) / 14.0f, float(row) / 9.0f, 0.5f, 1.0f); };
+    const Image img = render(camera(), [&] {
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col) {
+                const int n = row * kColumns + col;
+                glm::mat4 model = glm::translate(glm::mat4(1), place(col, row));
+                if (n % 4 == 3) model = glm::scale(model, glm::vec3(-1, 1, 1));
+                model = glm::rotate(model, -glm::half_pi<float>(), glm::vec3(1, 0, 0));
+                device().draw({quads[n % 2], -1, model, color(col, row), false, 0, false});
+            }
+    });
+    const glm::mat4 viewProj = camera().projection * camera().view;
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kColumns; ++col) {
+            const glm::vec4 clip = viewProj * glm::vec4(place(col, row), 1);
+            const int x = int((clip.x / clip.w * 0.5f + 0.5f) * float(img.width));
+            const int y = int((0.5f - clip.y / clip.w * 0.5f) * float(img.height));
+            EXPECT_TRUE(near(img.at(x, y), color(col, row)))
+                << "copy " << row * kColumns + col << " at " << x << ", " << y << ": " << show(img.at(x, y));
+        }
+    for (const uint32_t quad : quads) device().releaseMesh(quad);
+}
+
 TEST_F(GlDevice, ViewportClearsAndDrawsOnlyItsRectangle) {
     device().beginFrame(size_.x, size_.y);
     ViewParams whole = camera();
