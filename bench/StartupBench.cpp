@@ -123,7 +123,8 @@ void BM_StartUpWithoutSoundDevice(benchmark::State& state) {
 BENCHMARK(BM_StartUpWithoutSoundDevice)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // Five seconds of level 1 on high, twice from a progress file of the row's own: the first run
-// measures the frame time at full scale and stores the render scale it chooses
+// measures the frame time (at full scale, or 70 % in a window without a depth buffer of its own)
+// and stores the render scale it chooses
 // (`first_run_peak_MB`), the second plays at that scale, as every later run does (`peak_MB`, the
 // row's figure). The peak is the whole process's, as the system counts it.
 void BM_PeakMemory(benchmark::State& state, const char* how, const char* label) {

@@ -204,6 +204,8 @@ RenderTargetInfo GlRenderDevice::queryTarget(uint32_t id) const {
 
 uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const { return impl_->targets.at(id).texture; }
 
+bool GlRenderDevice::fullScaleIsCopied() const { return !impl_->scale->windowHasDepth(); }
+
 void GlRenderDevice::frameStarted() { impl_->windowFbo = impl_->scale->begin(windowViewSize(), drawableSize()); }
 
 void GlRenderDevice::frameFinished() {

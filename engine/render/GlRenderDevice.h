@@ -18,6 +18,7 @@ public:
     bool isGles() const;
     // "#version 300 es" or "#version 330 core", for other code compiling shaders on this context.
     const char* glslVersion() const;
+    bool fullScaleIsCopied() const override;
 
 protected:
     void createMesh(uint32_t id, const MeshData& mesh) override;

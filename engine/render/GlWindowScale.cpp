@@ -88,6 +88,8 @@ uint32_t GlWindowScale::begin(glm::ivec2 view, glm::ivec2 window) {
     return g.fbo;
 }
 
+bool GlWindowScale::windowHasDepth() const { return impl_->windowHasDepth; }
+
 void GlWindowScale::finish() {
     Impl& g = *impl_;
     if (!g.drawn) return;

@@ -28,6 +28,8 @@ public:
     // Spreads the off-screen picture over the window, if this frame drew into one; leaves the
     // window's framebuffer bound.
     void finish();
+    // Whether the window was made with a depth buffer of its own.
+    bool windowHasDepth() const;
 
 private:
     struct Impl;

@@ -35,6 +35,9 @@ public:
     const std::vector<RenderTargetInfo>& targetsCreated() const { return targetsCreated_; }
     size_t meshesUploaded() const { return meshesUploaded_; }
     size_t texturesUploaded() const { return texturesUploaded_; }
+    // Stands for a window whose full scale goes through a copy (see RenderDevice).
+    void setFullScaleCopied(bool copied) { fullScaleCopied_ = copied; }
+    bool fullScaleIsCopied() const override { return fullScaleCopied_; }
 
 protected:
     void createMesh(uint32_t id, const MeshData& mesh) override;
@@ -56,6 +59,7 @@ private:
         uint32_t texture = 0;
     };
     std::map<uint32_t, Target> targets_;
+    bool fullScaleCopied_ = false;
     std::map<uint32_t, glm::vec4> lastClear_;  // by target id, 0 for the window
     RecordedFrame current_;
     RecordedFrame last_;

@@ -173,6 +173,9 @@ public:
     float windowScale() const { return windowScale_; }
     // The pixels the window's views are drawn at in this frame (the drawable's size at scale 1).
     glm::ivec2 windowViewSize() const { return windowView_; }
+    // Whether the window's views at scale 1 still go through an off-screen buffer and a copy (a
+    // window made without a depth buffer of its own): there, full scale holds the most memory.
+    virtual bool fullScaleIsCopied() const { return false; }
 
     void beginFrame(int drawableWidth, int drawableHeight);
     void beginView(const ViewParams& params);

@@ -96,15 +96,29 @@ void GraphicsQuality::install(std::optional<RenderQuality> forced, std::optional
 }
 
 void GraphicsQuality::measure() {
-    // What is not chosen yet is measured at its fullest: high, at full scale.
+    // What is not chosen yet is measured at its fullest: high, at full scale - but where full
+    // scale goes through a window-sized copy (a large window), at 70 %, so that the measurement
+    // holds no more memory than the scale it is likely to choose there.
     applyQuality(quality_.value_or(RenderQuality::High));
-    RenderScale::apply(scale_.value_or(100));
+    applyMeasuredScale();
     measuring_ = measureMissing_ && (!quality_ || !scale_);
+    // The window is made after the start-up that installs this: its kind is known from the first frame.
+    windowSeen_ = false;
     warmed_ = sampled_ = 0;
     frames_ = 0;
 }
 
+void GraphicsQuality::applyMeasuredScale() {
+    const bool copied = skipper::Renderer::instance().device().fullScaleIsCopied();
+    measuredScale_ = scale_.value_or(copied ? kCopiedMeasureScale : 100);
+    RenderScale::apply(measuredScale_);
+}
+
 void GraphicsQuality::serviceFrame(float realDelta) {
+    if (measuring_ && !windowSeen_) {
+        windowSeen_ = true;
+        applyMeasuredScale();
+    }
     if (!measuring_ || skipper::SceneManager::activeSceneName() == SceneNames::kSceneLoading) return;
     if (warmed_ < kWarmUpSeconds) {
         warmed_ += realDelta;
@@ -114,7 +128,7 @@ void GraphicsQuality::serviceFrame(float realDelta) {
     ++frames_;
     if (sampled_ < kSampleSeconds) return;
     const double mean = sampled_ / frames_;
-    const Choice measured{quality_.value_or(RenderQuality::High), scale_.value_or(100)};
+    const Choice measured{quality_.value_or(RenderQuality::High), measuredScale_};
     const Choice c = choose(mean, measured, quality_, scale_);
     const bool quality = !quality_, scale = !scale_;
     measuring_ = false;

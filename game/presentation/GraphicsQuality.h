@@ -1,7 +1,8 @@
 #pragma once
 // The graphics setting, kept with the progress ("graphicsQuality"): low draws the plain picture,
 // high adds the sun's shadows and the foam of wakes. With it goes the render scale (RenderScale).
-// A first run has neither yet: it plays on high at full scale, measures the frame time of its
+// A first run has neither yet: it plays on high at full scale (70 % in a window too large to
+// have a depth buffer of its own, see RenderDevice::fullScaleIsCopied), measures the frame time of its
 // first seconds past the loading screen and keeps the fullest picture that the measurement says
 // holds 60 frames a second (high at 100, 85 or 70 %, else low at 100 down to 50 %), so a slow
 // phone or a big screen settles on its own. A setting already stored (or chosen by the player
@@ -26,6 +27,7 @@ public:
     static constexpr double kFixedShare = 0.33;
     static constexpr double kScaledOverhead = 0.25;
     static constexpr double kHighOverLow = 1.3;
+    static constexpr int kCopiedMeasureScale = 70;
 
     struct Choice {
         skipper::RenderQuality quality;
@@ -60,11 +62,14 @@ public:
 
 private:
     void measure();
+    void applyMeasuredScale();
 
     bool measuring_ = false;
     bool measureMissing_ = true;
     std::optional<skipper::RenderQuality> quality_;  // kept: chosen, stored or the player's
     std::optional<int> scale_;
+    int measuredScale_ = 100;  // the scale the frames being measured are drawn at
+    bool windowSeen_ = false;
     double warmed_ = 0, sampled_ = 0;
     int frames_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/GraphicsQuality.h"
@@ -23,6 +24,7 @@ protected:
     void TearDown() override {
         Renderer::instance().setQuality(RenderQuality::Low);
         Renderer::instance().setRenderScale(1.0f);
+        if (auto* null = Renderer::instance().nullDevice()) null->setFullScaleCopied(false);
     }
     skipper::test::World world;
 };
@@ -146,6 +148,22 @@ TEST_F(GraphicsSetting, AFirstRunMeasuresItsFramesAndKeepsWhatTheyAllow) {
     GraphicsQuality::install();
     world.stepSeconds(5.0f, 1 / 10.0f);
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::High);
+}
+
+// Where full scale goes through a window-sized copy, the first run measures at 70 % (no more memory
+// than it will likely keep) and chooses from what was measured there: frames that just hold 60 a
+// second at 70 % keep high at 70 %, not at the full scale they would make of a measurement at 100.
+TEST_F(GraphicsSetting, AFirstRunInALargeWindowMeasuresAtSeventyPercentAndChoosesFromThere) {
+    PreferenceStore::deleteAll();
+    GraphicsQuality::install();
+    // The window comes after the start-up that installs the setting.
+    Renderer::instance().nullDevice()->setFullScaleCopied(true);
+    world.step(1);
+    EXPECT_EQ(Renderer::instance().quality(), RenderQuality::High);
+    EXPECT_EQ(RenderScale::current(), GraphicsQuality::kCopiedMeasureScale) << "from the first frame";
+    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 1 / 60.0f);
+    EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::High);
+    EXPECT_EQ(RenderScale::stored(), 70);
 }
 
 // The menu's entry: a click switches, stores and relabels; a click while a first run is still
