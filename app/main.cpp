@@ -7,6 +7,7 @@
 #include "autopilot/Autopilot.h"
 #include "engine/app/EngineStartup.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/WindowPlatform.h"
 #include "game/startup/GameStart.h"
 #include "game/startup/RegisterGame.h"
 #include "game/vocabulary/LevelStage.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     o.vsync = !noVsync;
     o.fixedDelta = dt->count() > 0;
     game.headless = o.headless;
+    game.largeWindow = long(o.windowWidth) * o.windowHeight > skipper::WindowPlatform::kLargestWindowWithDepth;
     // What the engine and the game are made of, in one list each.
     skipper::registerEngine();
     registerGame();

@@ -25,11 +25,6 @@ struct SdlGlWindow::Impl {
 
 namespace {
 
-// A window this large draws its 3D at a render scale below 1 on a CPU renderer, into a depth
-// buffer of its own (GlWindowScale): its own depth buffer would be 10 MB that nothing uses at
-// 2400 x 1080. Drawn at full scale after all, its 3D goes through one off-screen buffer and a copy.
-constexpr long kLargestWindowWithDepth = 1920L * 1080L;
-
 void requestContext(bool gles, bool depth) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -70,7 +65,7 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
 #endif
     for (bool gles : kTries) {
         if (gles && options.desktopGlOnly) continue;
-        requestContext(gles, long(options.width) * long(options.height) <= kLargestWindowWithDepth);
+        requestContext(gles, options.depth);
         impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          options.width, options.height, flags);
         if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);

@@ -20,6 +20,7 @@ public:
         bool vsync = true;
         bool hidden = false;         // for tests: a context without showing a window
         bool desktopGlOnly = false;  // skip ES and take the desktop fallback (to check that path)
+        bool depth = true;           // a depth buffer of the window's own (see WindowPlatform)
     };
 
     // Throws std::runtime_error with SDL's reason when there is no display or no context.

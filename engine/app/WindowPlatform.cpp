@@ -105,6 +105,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     w.fullscreen = options.fullscreen;
     w.vsync = options.vsync;
     w.hidden = hidden;
+    w.depth = long(w.width) * w.height <= kLargestWindowWithDepth || Renderer::instance().renderScale() >= 1.0f;
     // The UI's font atlas needs no GL context: it is baked on another thread while the window
     // opens (slow on a software renderer), or here when no thread can be had.
     std::future<std::unique_ptr<UiFontAtlas>> fonts;

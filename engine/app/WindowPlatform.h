@@ -21,6 +21,12 @@ struct RuntimeOptions;
 
 class WindowPlatform final : public Platform {
 public:
+    // A window larger than this whose 3D starts below full scale gets no depth buffer of its own:
+    // the 3D is drawn into the scaled buffer's (GlWindowScale), and the window's would be 10 MB
+    // that nothing uses at 2400 x 1080. Drawn at full scale later, its 3D goes through one
+    // off-screen buffer and a copy until the next start.
+    static constexpr long kLargestWindowWithDepth = 1920L * 1080L;
+
     // Where the last frame's time went, in seconds. The 3D and UI parts are only exact while
     // profiling (otherwise the GPU may still be busy with them when the clock stops).
     struct FrameTimes {

@@ -83,7 +83,8 @@ GraphicsQuality::Choice GraphicsQuality::choose(double mean, Choice measured, st
     return measured;
 }
 
-void GraphicsQuality::install(std::optional<RenderQuality> forced, std::optional<int> forcedScale, bool measure) {
+void GraphicsQuality::install(std::optional<RenderQuality> forced, std::optional<int> forcedScale, bool measure,
+                              bool largeWindow) {
     // Joins the frame once and stays for the process, as the engine's own services do.
     GraphicsQuality* self = installed = &skipper::Engine::joined<GraphicsQuality>();
     // A choice from the command line is kept as the player's; what the store holds needs no write.
@@ -92,6 +93,7 @@ void GraphicsQuality::install(std::optional<RenderQuality> forced, std::optional
     self->quality_ = forced ? forced : stored();
     self->scale_ = forcedScale ? forcedScale : RenderScale::stored();
     self->measureMissing_ = measure;
+    self->largeWindow_ = largeWindow;
     self->measure();
 }
 
@@ -100,24 +102,24 @@ void GraphicsQuality::measure() {
     // scale goes through a window-sized copy (a large window), at 70 %, so that the measurement
     // holds no more memory than the scale it is likely to choose there.
     applyQuality(quality_.value_or(RenderQuality::High));
-    applyMeasuredScale();
+    // The window is made after the start-up that installs this (and takes its depth buffer from
+    // the scale then in effect): until its first frame, what it will be is a guess from its size.
+    applyMeasuredScale(largeWindow_);
     measuring_ = measureMissing_ && (!quality_ || !scale_);
-    // The window is made after the start-up that installs this: its kind is known from the first frame.
     windowSeen_ = false;
     warmed_ = sampled_ = 0;
     frames_ = 0;
 }
 
-void GraphicsQuality::applyMeasuredScale() {
-    const bool copied = skipper::Renderer::instance().device().fullScaleIsCopied();
-    measuredScale_ = scale_.value_or(copied ? kCopiedMeasureScale : 100);
+void GraphicsQuality::applyMeasuredScale(bool fullScaleCopied) {
+    measuredScale_ = scale_.value_or(fullScaleCopied ? kCopiedMeasureScale : 100);
     RenderScale::apply(measuredScale_);
 }
 
 void GraphicsQuality::serviceFrame(float realDelta) {
     if (measuring_ && !windowSeen_) {
         windowSeen_ = true;
-        applyMeasuredScale();
+        applyMeasuredScale(skipper::Renderer::instance().device().fullScaleIsCopied());
     }
     if (!measuring_ || skipper::SceneManager::activeSceneName() == SceneNames::kSceneLoading) return;
     if (warmed_ < kWarmUpSeconds) {

@@ -1,8 +1,8 @@
 #pragma once
 // The graphics setting, kept with the progress ("graphicsQuality"): low draws the plain picture,
 // high adds the sun's shadows and the foam of wakes. With it goes the render scale (RenderScale).
-// A first run has neither yet: it plays on high at full scale (70 % in a window too large to
-// have a depth buffer of its own, see RenderDevice::fullScaleIsCopied), measures the frame time of its
+// A first run has neither yet: it plays on high at full scale (70 % in a window that large that
+// its full scale would go through a copy, see RenderDevice::fullScaleIsCopied), measures the frame time of its
 // first seconds past the loading screen and keeps the fullest picture that the measurement says
 // holds 60 frames a second (high at 100, 85 or 70 %, else low at 100 down to 50 %), so a slow
 // phone or a big screen settles on its own. A setting already stored (or chosen by the player
@@ -38,7 +38,7 @@ public:
     // Puts the stored settings in place, `forced` ones (stored too) if given, and measures for
     // whatever is still missing unless `measure` is off (headless: no frame time to go by).
     static void install(std::optional<skipper::RenderQuality> forced = std::nullopt,
-                        std::optional<int> forcedScale = std::nullopt, bool measure = true);
+                        std::optional<int> forcedScale = std::nullopt, bool measure = true, bool largeWindow = false);
     // The stored setting; none when absent, or (with a warning naming the key) when the stored
     // value is neither 0 nor 1 (it is then measured again and overwritten).
     static std::optional<skipper::RenderQuality> stored();
@@ -62,7 +62,7 @@ public:
 
 private:
     void measure();
-    void applyMeasuredScale();
+    void applyMeasuredScale(bool fullScaleCopied);
 
     bool measuring_ = false;
     bool measureMissing_ = true;
@@ -70,6 +70,7 @@ private:
     std::optional<int> scale_;
     int measuredScale_ = 100;  // the scale the frames being measured are drawn at
     bool windowSeen_ = false;
+    bool largeWindow_ = false;  // what the window to come will be, until its first frame shows it
     double warmed_ = 0, sampled_ = 0;
     int frames_ = 0;
 };

@@ -545,5 +545,37 @@ TEST(WindowExecutable, NewcomerScriptSecondsAreTheFramesTimeAndTheScriptsEndEnds
     std::filesystem::remove_all(dir);
 }
 
+// A large window takes its depth buffer from the scale its 3D starts at (without one, full scale
+// goes through a copy); a smaller one always has its own.
+TEST(WindowDepth, ALargeWindowWhose3DStartsScaledHasNoDepthBufferOfItsOwn) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Case {
+        int width, height;
+        float scale;
+        bool copied;
+    };
+    for (const Case c : {Case{1280, 720, 0.5f, false}, Case{2000, 1100, 1.0f, false}, Case{2000, 1100, 0.7f, true}}) {
+        Engine::reset();
+        PreferenceStore::openInMemory();
+        Renderer::instance().setRenderScale(c.scale);
+        RuntimeOptions o;
+        o.windowWidth = c.width;
+        o.windowHeight = c.height;
+        o.vsync = false;
+        std::unique_ptr<WindowPlatform> platform;
+        try {
+            platform = std::make_unique<WindowPlatform>(o, true);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no window here: " << e.what();
+        }
+        EXPECT_EQ(Renderer::instance().device().fullScaleIsCopied(), c.copied)
+            << c.width << " x " << c.height << " starting at " << c.scale;
+        platform.reset();
+        PreferenceStore::close();
+    }
+    Renderer::instance().setRenderScale(1.0f);
+    Engine::reset();
+}
+
 }  // namespace
 }  // namespace skipper::render_test

@@ -618,8 +618,8 @@ TEST(GlDesktopFallback, DrawsTheSameWithTheDesktopDialect) {
     EXPECT_TRUE(reddish(img.at(img.width / 2, img.height / 2))) << show(img.at(img.width / 2, img.height / 2));
 }
 
-// A window larger than 1920 x 1080 has no depth buffer of its own: its 3D goes through the
-// off-screen one at every scale, so what stands nearer still hides what is drawn after it.
+// A window made without a depth buffer of its own (a large one whose 3D starts scaled): its 3D goes
+// through the off-screen one at every scale, so what stands nearer still hides what is drawn after it.
 TEST(GlLargeWindow, NearThingsHideFarOnesAtEveryScaleWithoutTheWindowsOwnDepth) {
     std::unique_ptr<SdlGlWindow> window;
     std::unique_ptr<GlRenderDevice> device;
@@ -628,8 +628,10 @@ TEST(GlLargeWindow, NearThingsHideFarOnesAtEveryScaleWithoutTheWindowsOwnDepth) 
     options.height = 1100;
     options.highDpi = false;
     options.vsync = false;
+    options.depth = false;
     if (const std::string why = openOwnWindow(options, window, device); !why.empty())
         GTEST_SKIP() << "no GL display: " << why;
+    EXPECT_TRUE(device->fullScaleIsCopied());
     const uint32_t box = device->uploadMesh(MeshFactory::box());
     const glm::mat4 nearBox = glm::translate(glm::mat4(1), glm::vec3(0, 0, -1.5f));
     const glm::mat4 farBox = glm::translate(glm::mat4(1), glm::vec3(0, 0, 2)) * glm::scale(glm::mat4(1), glm::vec3(4));

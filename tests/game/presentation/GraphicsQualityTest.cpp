@@ -155,8 +155,9 @@ TEST_F(GraphicsSetting, AFirstRunMeasuresItsFramesAndKeepsWhatTheyAllow) {
 // second at 70 % keep high at 70 %, not at the full scale they would make of a measurement at 100.
 TEST_F(GraphicsSetting, AFirstRunInALargeWindowMeasuresAtSeventyPercentAndChoosesFromThere) {
     PreferenceStore::deleteAll();
-    GraphicsQuality::install();
-    // The window comes after the start-up that installs the setting.
+    GraphicsQuality::install(std::nullopt, std::nullopt, true, true);
+    EXPECT_EQ(RenderScale::current(), GraphicsQuality::kCopiedMeasureScale) << "before the window, from its size";
+    // The window comes after the start-up that installs the setting; its first frame shows what it is.
     Renderer::instance().nullDevice()->setFullScaleCopied(true);
     world.step(1);
     EXPECT_EQ(Renderer::instance().quality(), RenderQuality::High);
@@ -164,6 +165,12 @@ TEST_F(GraphicsSetting, AFirstRunInALargeWindowMeasuresAtSeventyPercentAndChoose
     world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 1 / 60.0f);
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::High);
     EXPECT_EQ(RenderScale::stored(), 70);
+    // A window guessed large that has its depth after all measures at full scale from its first frame.
+    PreferenceStore::deleteAll();
+    Renderer::instance().nullDevice()->setFullScaleCopied(false);
+    GraphicsQuality::install(std::nullopt, std::nullopt, true, true);
+    world.step(1);
+    EXPECT_EQ(RenderScale::current(), 100);
 }
 
 // The menu's entry: a click switches, stores and relabels; a click while a first run is still
