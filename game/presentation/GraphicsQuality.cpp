@@ -98,12 +98,12 @@ void GraphicsQuality::install(std::optional<RenderQuality> forced, std::optional
 }
 
 void GraphicsQuality::measure() {
-    // What is not chosen yet is measured at its fullest: high, at full scale - but where full
-    // scale goes through a window-sized copy (a large window), at 70 %, so that the measurement
-    // holds no more memory than the scale it is likely to choose there.
+    // What is not chosen yet is measured at its fullest: high, at full scale - but at 70 % where
+    // full scale goes through a window-sized copy, so the measurement holds no more memory than
+    // the scale it will likely choose. The window is made after the start-up that installs this
+    // (its depth buffer follows the scale then in effect): until its first frame, whether it is
+    // such a window is a guess from its size.
     applyQuality(quality_.value_or(RenderQuality::High));
-    // The window is made after the start-up that installs this (and takes its depth buffer from
-    // the scale then in effect): until its first frame, what it will be is a guess from its size.
     applyMeasuredScale(largeWindow_);
     measuring_ = measureMissing_ && (!quality_ || !scale_);
     windowSeen_ = false;

@@ -1,9 +1,9 @@
 #pragma once
 // The graphics setting, kept with the progress ("graphicsQuality"): low draws the plain picture,
 // high adds the sun's shadows and the foam of wakes. With it goes the render scale (RenderScale).
-// A first run has neither yet: it plays on high at full scale (70 % in a window that large that
-// its full scale would go through a copy, see RenderDevice::fullScaleIsCopied), measures the frame time of its
-// first seconds past the loading screen and keeps the fullest picture that the measurement says
+// A first run has neither yet: it plays on high at full scale (at 70 % in a window so large that
+// full scale would go through a copy, RenderDevice::fullScaleIsCopied), measures the frame time of
+// its first seconds past the loading screen and keeps the fullest picture that the measurement says
 // holds 60 frames a second (high at 100, 85 or 70 %, else low at 100 down to 50 %), so a slow
 // phone or a big screen settles on its own. A setting already stored (or chosen by the player
 // meanwhile) stands; only what is missing is chosen.
