@@ -71,16 +71,20 @@ std::vector<std::string> command(const std::string& prefs, const std::string& sc
     return {SKIPPER_BINARY, "--headless", "--scene", "Menu", "--prefs", prefs, "--script", script};
 }
 
+// Opened for writing, as the game opens it: a kill in the middle of a write leaves a hot journal
+// (or a log to replay) that only a writer may roll back; a read-only check fails on it, though
+// every later open of the store recovers it.
 std::string integrity(const std::string& path) {
     sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         sqlite3_finalize(s);
     }
+    if (result.empty()) result = std::string("cannot check: ") + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return result;
 }
