@@ -92,6 +92,10 @@ struct WindowPlatform::Impl final : Subsystem {
             shown = true;
             Log::info("first frame shown " + std::to_string(int(std::lround(seconds(opening, t2) * 1e3))) +
                       " ms after the window was asked for");
+            // Only now: loading SDL_mixer and its libraries on the opening's thread holds the
+            // loader's lock for 10-15 ms, which the first frame's GL calls wait on as they are
+            // looked up.
+            AudioSystem::openDeviceBeside();
         }
     }
 };
@@ -140,7 +144,6 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     Engine::addSubsystem(p.input.get());
     Engine::addSubsystem(&p);
 
-    AudioSystem::openDeviceBeside();
     Application::setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
         Log::warning("could not open " + url + ": " + SDL_GetError());
@@ -148,7 +151,7 @@ WindowPlatform::WindowPlatform(const RuntimeOptions& options, bool hidden) : imp
     });
     Log::info("window " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +
               p.window->glDescription() + ", vsync " + (p.window->vsync() ? "on" : "off") + ", UI font " +
-              p.painter->fontName() + ", sound opening beside the first frames");
+              p.painter->fontName() + ", sound opening after the first frame");
 }
 
 WindowPlatform::~WindowPlatform() {

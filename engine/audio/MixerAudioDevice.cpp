@@ -1,7 +1,6 @@
 #include "engine/audio/MixerAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +11,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/audio/MixerLibrary.h"
 
 #if !SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
 #error "SDL_mixer 2.6 or newer is needed (Mix_MasterVolume)"
@@ -26,6 +27,8 @@ constexpr int kFirstChannels = 16;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency
 
 std::atomic<bool> deviceOpen{false};
+
+const MixerLibrary& mixer() { return MixerLibrary::get(); }
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
@@ -95,7 +98,7 @@ struct MixerAudioDevice::Impl {
 
     bool owns(int voice, int channel) const {
         return channel >= 0 && channel < static_cast<int>(channelVoice.size()) && channelVoice[channel] == voice &&
-               Mix_Playing(channel);
+               mixer().Mix_Playing(channel);
     }
 
     // The channel is free once SDL_mixer has finished with it; the audio thread only ever ends
@@ -103,10 +106,10 @@ struct MixerAudioDevice::Impl {
     int freeChannel() {
         const int count = static_cast<int>(channelVoice.size());
         for (int ch = 0; ch < count; ++ch)
-            if (!Mix_Playing(ch)) return ch;
+            if (!mixer().Mix_Playing(ch)) return ch;
         if (count >= kMaxChannels) return -1;
         const int grown = std::min(count * 2, kMaxChannels);
-        if (Mix_AllocateChannels(grown) != grown) return -1;
+        if (mixer().Mix_AllocateChannels(grown) != grown) return -1;
         channelVoice.resize(static_cast<std::size_t>(grown), kNoVoice);
         return count;
     }
@@ -116,7 +119,7 @@ struct MixerAudioDevice::Impl {
         if (auto it = chunks.find(key); it != chunks.end()) return it->second;
         const AudioClip source = step == 0 ? clip : clip.pitched(std::exp2(double(step) / kPitchStepsPerOctave), loop);
         const std::vector<Uint8> wav = wavImage(source);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* chunk = mixer().Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) {
             error = std::string("cannot load the clip into SDL_mixer: ") + Mix_GetError();
             return nullptr;
@@ -133,8 +136,8 @@ struct MixerAudioDevice::Impl {
                     std::to_string(kMaxChannels) + ")";
             return -1;
         }
-        Mix_Volume(ch, mixVolume(volume));  // before it starts, so it never sounds at the last volume
-        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        mixer().Mix_Volume(ch, mixVolume(volume));  // before it starts, so it never sounds at the last volume
+        if (mixer().Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
             error = std::string("Mix_PlayChannel: ") + Mix_GetError();
             return -1;
         }
@@ -148,6 +151,11 @@ struct MixerAudioDevice::Impl {
 };
 
 MixerAudioDevice::MixerAudioDevice() : impl_(std::make_unique<Impl>()) {
+    try {
+        mixer();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("MixerAudioDevice: ") + e.what());
+    }
     if (deviceOpen.exchange(true))
         throw std::runtime_error("MixerAudioDevice: one is already open; close it before opening another");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -157,24 +165,25 @@ MixerAudioDevice::MixerAudioDevice() : impl_(std::make_unique<Impl>()) {
     const char* driver = SDL_GetCurrentAudioDriver();
     impl_->driver = driver ? driver : "";
     // No allowed changes: SDL converts for the hardware, so the mix is always 16-bit stereo.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames, nullptr, 0) != 0) {
+    if (mixer().Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames, nullptr, 0) !=
+        0) {
         const std::string why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
         throw std::runtime_error("MixerAudioDevice: cannot open the audio output (driver \"" + impl_->driver +
                                  "\"): " + why);
     }
-    Mix_AllocateChannels(kFirstChannels);
+    mixer().Mix_AllocateChannels(kFirstChannels);
     impl_->channelVoice.assign(kFirstChannels, kNoVoice);
-    Mix_MasterVolume(MIX_MAX_VOLUME);
-    Mix_SetPostMix(&Impl::measure, impl_.get());
+    mixer().Mix_MasterVolume(MIX_MAX_VOLUME);
+    mixer().Mix_SetPostMix(&Impl::measure, impl_.get());
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [key, chunk] : impl_->chunks) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    mixer().Mix_SetPostMix(nullptr, nullptr);
+    mixer().Mix_HaltChannel(-1);
+    for (auto& [key, chunk] : impl_->chunks) mixer().Mix_FreeChunk(chunk);
+    mixer().Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -199,7 +208,7 @@ void MixerAudioDevice::stop(int voice) {
     // Every channel of the voice, including one still fading out after a pitch change.
     for (std::size_t ch = 0; ch < d.channelVoice.size(); ++ch)
         if (d.channelVoice[ch] == voice) {
-            Mix_HaltChannel(static_cast<int>(ch));
+            mixer().Mix_HaltChannel(static_cast<int>(ch));
             d.channelVoice[ch] = kNoVoice;
         }
     d.voices.erase(voice);
@@ -214,7 +223,7 @@ void MixerAudioDevice::applyVolume(int voice, float volume) {
     auto it = impl_->voices.find(voice);
     if (it == impl_->voices.end() || !impl_->owns(voice, it->second.channel)) return;
     it->second.volume = volume;
-    Mix_Volume(it->second.channel, mixVolume(volume));
+    mixer().Mix_Volume(it->second.channel, mixVolume(volume));
 }
 
 void MixerAudioDevice::applyPitch(int voice, float pitch) {
@@ -231,14 +240,14 @@ void MixerAudioDevice::applyPitch(int voice, float pitch) {
         setLastError("MixerAudioDevice::setPitch(\"" + v.clip.name() + "\"): " + error);
         return;
     }
-    Mix_FadeOutChannel(v.channel, kCrossfadeMs);
+    mixer().Mix_FadeOutChannel(v.channel, kCrossfadeMs);
     v.channel = ch;
     v.step = step;
 }
 
 void MixerAudioDevice::setMuted(bool muted) {
     impl_->muted = muted;
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    mixer().Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 bool MixerAudioDevice::isMuted() const { return impl_->muted; }

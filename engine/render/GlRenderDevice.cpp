@@ -37,7 +37,7 @@ struct GlRenderDevice::Impl {
     std::unique_ptr<GlViewPasses> passes;
     std::unique_ptr<GlWindowScale> scale;
     uint32_t windowFbo = 0;       // where this frame's window views go (0: the window itself)
-    uint64_t programsLinked = 0;  // GlProgram::linkedCount() when the compiler was last let go
+    uint64_t linkedBefore = 0;    // GlProgram::linkedCount() when this frame began
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
@@ -206,18 +206,22 @@ uint32_t GlRenderDevice::nativeTargetTexture(uint32_t id) const { return impl_->
 
 bool GlRenderDevice::fullScaleIsCopied() const { return !impl_->scale->windowHasDepth(); }
 
-void GlRenderDevice::frameStarted() { impl_->windowFbo = impl_->scale->begin(windowViewSize(), drawableSize()); }
+void GlRenderDevice::frameStarted() {
+    impl_->linkedBefore = GlProgram::linkedCount();
+    impl_->windowFbo = impl_->scale->begin(windowViewSize(), drawableSize());
+}
 
 void GlRenderDevice::frameFinished() {
     Impl& g = *impl_;
     g.scale->finish();
     // Programs are built at their first use, most in a level's first frames. Mesa keeps its GLSL
     // compiler's built-in functions (about 6 MB) until told to let them go, and the compiling
-    // leaves the heap with free pages among the kept ones: both go back once such a frame is done
-    // (6-7 MB less at the peak of a level on llvmpipe, BM_PeakMemory). A later program brings the
-    // compiler back for its own frame.
-    if (GlProgram::linkedCount() != g.programsLinked) {
-        g.programsLinked = GlProgram::linkedCount();
+    // leaves the heap with free pages among the kept ones: both go back once a frame that built
+    // programs has drawn its 3D (6-7 MB less at the peak of a level on llvmpipe, BM_PeakMemory).
+    // The UI's program, built with the device, waits for the next frame that builds one: letting
+    // it go in the first frame kept that frame off the screen 3-6 ms longer. A later program
+    // brings the compiler back for its own frame.
+    if (GlProgram::linkedCount() != g.linkedBefore) {
         glReleaseShaderCompiler();
 #ifdef __GLIBC__
         malloc_trim(0);
