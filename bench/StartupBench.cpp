@@ -2,11 +2,12 @@
 // screen (it logs "first frame shown" then), against an empty window's start-up measured in turn
 // in the same run (a process that opens the same kind of window and shows one frame). The game
 // runs as a player starts it, with a progress file that exists already; the sound device is the
-// dummy one for both, as machines differ in theirs. Target: the first frame within 300 ms on
-// llvmpipe under Xvfb, where the empty window takes about 165 ms: a ratio of 1.8 or less.
-// Beside it, the game started with no sound device to be found (SDL looks for one and gives up)
-// against the same with the dummy device, in turns: opening the device goes on beside the first
-// frames, so the first frame comes as soon. Target: within 200 ms, `missing_vs_dummy` near 1.
+// dummy one for both, as machines differ in theirs. The probe links our libraries as the game
+// does (statically), so the ratio is what the game adds to a window: 1.8 or less on llvmpipe
+// under Xvfb. Beside it, the game started with no sound device to be found (SDL looks for one and
+// gives up) against the same with the dummy device, in turns: the device opens once the first
+// frame is shown, so the first frame comes as soon. Target: within 200 ms, `missing_vs_dummy`
+// near 1.
 // Medians, as other programs on the machine make single start-ups jump.
 //
 // Memory: the peak resident memory of the whole game process playing level 1 for five seconds
@@ -126,7 +127,8 @@ BENCHMARK(BM_StartUpWithoutSoundDevice)->UseManualTime()->Iterations(11)->Unit(b
 // measures the frame time (at full scale, or 70 % in a window without a depth buffer of its own)
 // and stores the render scale it chooses
 // (`first_run_peak_MB`), the second plays at that scale, as every later run does (`peak_MB`, the
-// row's figure). The peak is the whole process's, as the system counts it.
+// row's figure). In a window a third starts at full scale, as a player who chose 100 % does
+// (`full_scale_peak_MB`). The peak is the whole process's, as the system counts it.
 void BM_PeakMemory(benchmark::State& state, const char* how, const char* label) {
     std::string name = std::string("skipper-memory-bench") + how + ".sqlite3";
     std::replace_if(
@@ -135,17 +137,22 @@ void BM_PeakMemory(benchmark::State& state, const char* how, const char* label) 
     std::vector<std::string> command{SKIPPER_GAME_EXE, "--scene",  "Game", "--level",    "1",       "--graphics",
                                      "high",           "--frames", "300",  "--no-vsync", "--prefs", prefs};
     command.push_back(how);
-    long first = 0, peak = 0;
+    const bool window = std::string(how) != "--headless";
+    std::vector<std::string> fullScale = command;
+    fullScale.insert(fullScale.end(), {"--render-scale", "100"});
+    long first = 0, peak = 0, full = 0;
     for (auto _ : state) {
         removeProgressFile(prefs);
-        for (long* into : {&first, &peak}) {
-            const bench::ChildRun run = bench::runChild(command, {kDummySound}, "", 120);
+        for (long* into : {&first, &peak, &full}) {
+            if (into == &full && !window) break;
+            const bench::ChildRun run = bench::runChild(into == &full ? fullScale : command, {kDummySound}, "", 120);
             if (run.status != 0) return state.SkipWithError("the level did not run to its end");
             *into = std::max(*into, run.peakKb);
         }
     }
     state.counters["peak_MB"] = double(peak) / 1024.0;
     state.counters["first_run_peak_MB"] = double(first) / 1024.0;
+    if (window) state.counters["full_scale_peak_MB"] = double(full) / 1024.0;
     state.SetLabel(std::string(label) + (std::string(how) == "--headless" ? "" : ", at the scale its first run chose"));
 }
 BENCHMARK_CAPTURE(BM_PeakMemory, window_1280x720, "--window=1280x720", "level 1 on high, 1280 x 720 window")

@@ -21,13 +21,14 @@ public:
     std::string_view place() const override { return "audio"; }
     static AudioSystem& instance();
 
-    // Makes SDL_mixer the current device (the window platform calls this at start). If it cannot
+    // Makes SDL_mixer the current device. If it cannot
     // open, logs a warning with the reason, keeps the device there was, and returns false.
     // True at once if a mixer device is current already.
     static bool openDevice();
     // The same on another thread, so a slow or missing sound device does not hold up the first
-    // frame: the device is put in place at the first frame after it opened (sound until then goes
-    // to the device there was), a failure is logged then.
+    // frame (the window platform calls it once that frame is shown): the device is put in place at
+    // the first frame after it opened (sound until then goes to the device there was), a failure
+    // is logged then.
     static void openDeviceBeside();
     // Waits for a device still opening and drops it, and puts the silent device in place of SDL_mixer.
     static void closeDevice();
