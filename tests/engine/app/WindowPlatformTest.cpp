@@ -440,7 +440,7 @@ TEST_F(Window, AFilledImageShowsItsPartOfThePictureUnsquashed) {
 }
 
 TEST_F(Window, SoundPlaysThroughSdlMixerOnTheDummyDriver) {
-    // The device opens beside the first frames and is put in place at a frame after it opened.
+    // The device opens once the first frame is shown and is put in place at a frame after it opened.
     MixerAudioDevice* mixer = nullptr;
     const auto opened = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!mixer && std::chrono::steady_clock::now() < opened) {
