@@ -36,8 +36,8 @@ struct GlRenderDevice::Impl {
     std::unordered_map<uint32_t, GlTarget> targets;
     std::unique_ptr<GlViewPasses> passes;
     std::unique_ptr<GlWindowScale> scale;
-    uint32_t windowFbo = 0;       // where this frame's window views go (0: the window itself)
-    uint64_t linkedBefore = 0;    // GlProgram::linkedCount() when this frame began
+    uint32_t windowFbo = 0;     // where this frame's window views go (0: the window itself)
+    uint64_t linkedBefore = 0;  // GlProgram::linkedCount() when this frame began
 };
 
 GlRenderDevice::GlRenderDevice() : impl_(std::make_unique<Impl>()) {
