@@ -1,5 +1,6 @@
 #include "engine/app/SdlGlWindow.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -46,8 +47,18 @@ SdlGlWindow::SdlGlWindow(const Options& options) : impl_(std::make_unique<Impl>(
     if (options.width <= 0 || options.height <= 0)
         throw std::invalid_argument("SdlGlWindow: size " + std::to_string(options.width) + "x" +
                                     std::to_string(options.height) + " is not positive");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("SdlGlWindow: no video (") + SDL_GetError() + ")");
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The game takes no typed text, so X's input method needs no table of compose sequences:
+    // reading the locale's (thousands of lines, a character at a time) was about 13 ms of the
+    // start-up. Only while SDL opens the display, and only where the player named no table.
+    const bool composeNamed = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!composeNamed) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!composeNamed) unsetenv("XCOMPOSEFILE");
+#else
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+#endif
+    if (videoStarted != 0) throw std::runtime_error(std::string("SdlGlWindow: no video (") + SDL_GetError() + ")");
     impl_->videoInitialised = true;
 
     Uint32 flags = SDL_WINDOW_OPENGL;
