@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     o.vsync = !noVsync;
     o.fixedDelta = dt->count() > 0;
     game.headless = o.headless;
+    game.playsLevel = o.scene == SceneNames::kSceneGame;
     game.largeWindow = long(o.windowWidth) * o.windowHeight > skipper::WindowPlatform::kLargestWindowWithDepth;
     // What the engine and the game are made of, in one list each.
     skipper::registerEngine();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,9 @@ std::optional<int> Run::start() {
     if (startUp_) {
         try {
             startUp_();
+        } catch (const std::invalid_argument& e) {  // it refused what the command line asked
+            complain(e.what());
+            return 2;
         } catch (const std::exception& e) {
             complain(e.what());
             return 1;

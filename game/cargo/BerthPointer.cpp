@@ -14,6 +14,7 @@
 namespace {
 // The distance as shown: to a tenth of a metre.
 float shownMetres(float metres) { return std::round(std::fmax(metres, 0.0f) * 10) / 10; }
+constexpr float kGap = 4;  // pixels between the tag and what it keeps clear of
 }  // namespace
 
 std::string BerthPointer::Distance(float metres) {
@@ -63,8 +64,9 @@ void BerthPointer::onLateFrame() {
     tag->owner().setActive(p.z > 0);
     // Just under the arrow, so the label never hides it.
     tag->anchoredPosition = glm::vec2(p.x, p.y) / canvas->scaleFactor() - glm::vec2(0, kBelow);
-    // Never over the corner view and its buttons: below them instead (moving under one may bring
-    // it over the next, so until it lies clear of all).
+    // Never over the corner view, its buttons or the controls along the bottom: below one instead,
+    // or above it where below would leave the screen (moving past one may bring it over the next,
+    // so until it lies clear of all).
     // Each rectangle is laid out once a frame; the tag's again only when it moves.
     std::vector<skipper::Rect> clearOf;
     for (const auto& clear : keepClearOf)
@@ -75,7 +77,9 @@ void BerthPointer::onLateFrame() {
         for (const skipper::Rect& c : clearOf) {
             if (t.x < c.x + c.width && c.x < t.x + t.width && t.y < c.y + c.height && c.y < t.y + t.height) {
                 // The tag hangs from its top edge.
-                tag->anchoredPosition.y = (c.y - 4) / canvas->scaleFactor();
+                const bool fitsBelow = c.y - kGap - t.height >= 0;
+                const float top = fitsBelow ? c.y - kGap : c.yMax() + kGap + t.height;
+                tag->anchoredPosition.y = top / canvas->scaleFactor();
                 t = tag->screenRect();
                 moved = true;
             }

@@ -33,12 +33,18 @@ TEST_F(Executable, UsageErrorsNameTheFlagAndExit2) {
         {"--headless --level 11", "--level"},
         {"--headless --level 1000", "--level"},
         {"--headless --level 0", "--level"},
+        // A fresh store holds no level for the level scene to play.
+        {"--headless --scene Game --frames 1", "--level"},
     };
     for (auto [args, flag] : cases) {
         SkipperRun r = runSkipper(std::string(args) + " --prefs " + prefs());
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find(flag), std::string::npos) << args << ": " << r.output;
     }
+    // Once a level is stored, the level scene plays it without being told again.
+    EXPECT_EQ(runSkipper("--headless --level 3 --frames 1 --prefs " + prefs()).status, 0);
+    SkipperRun stored = runSkipper("--headless --scene Game --frames 1 --prefs " + prefs());
+    EXPECT_EQ(stored.status, 0) << stored.output;
 }
 
 TEST_F(Executable, ScriptDrivesTheGameAndAFailedExpectationGivesItsLine) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HarbourFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -113,6 +114,29 @@ TEST_F(NewcomerApproach, TheArrowLiesFlatTowardTheBerthWithItsDistance) {
     EXPECT_EQ(label->text, "280 m") << "level 1 starts 280 m off berth 1";
     EXPECT_EQ(BerthPointer::Distance(7.24f), "7.2 m");
     EXPECT_EQ(BerthPointer::Distance(9.97f), "10 m") << "rounded before the choice of tenths";
+}
+
+// Wherever the arrow shows, its distance reads clear of the corner view and the controls along the
+// bottom, and on the screen: at level 1's start the berth lies astern and the arrow sits between the
+// ramp buttons.
+TEST_F(NewcomerApproach, TheDistanceStandsClearOfTheControlsAndOnTheScreen) {
+    start(1);
+    auto pointer = Scene::find(SceneNames::kArrow)->getComponent<BerthPointer>();
+    const float start = wc->transform().eulerAngles().y;
+    for (float turn : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, 180.0f}) {
+        wc->transform().setEulerAngles({0, start + turn, 0});
+        world.step(2);
+        if (!pointer->tag->owner().activeInHierarchy()) continue;  // behind the camera
+        const skipper::Rect t = pointer->tag->screenRect();
+        EXPECT_GE(t.y, 0) << "turned " << turn;
+        EXPECT_LE(t.yMax(), float(skipper::Screen::height())) << "turned " << turn;
+        for (const auto& clear : pointer->keepClearOf) {
+            if (!clear->owner().activeInHierarchy()) continue;
+            const skipper::Rect c = clear->screenRect();
+            const bool overlaps = t.x < c.xMax() && c.x < t.xMax() && t.y < c.yMax() && c.y < t.yMax();
+            EXPECT_FALSE(overlaps) << "over " << clear->owner().name() << ", turned " << turn;
+        }
+    }
 }
 
 // The map is the corner's first view: it draws the ferry, the active berth and every solid; M and
