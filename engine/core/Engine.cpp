@@ -51,6 +51,7 @@ void Engine::setFrameOrder(std::vector<std::string> places) {
     for (State::Joined& j : S().subsystems) j.place = placeRank(*j.subsystem);
     std::sort(S().subsystems.begin(), S().subsystems.end(),
               [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); });
+    ++S().subsystemsChanged;
 }
 
 void Engine::addSubsystem(Subsystem* s) {
@@ -60,9 +61,11 @@ void Engine::addSubsystem(Subsystem* s) {
     list.insert(std::upper_bound(list.begin(), list.end(), joined,
                                  [](const State::Joined& a, const State::Joined& b) { return a.key() < b.key(); }),
                 joined);
+    ++S().subsystemsChanged;
 }
 void Engine::removeSubsystem(Subsystem* s) {
     std::erase_if(S().subsystems, [s](const State::Joined& j) { return j.subsystem == s; });
+    ++S().subsystemsChanged;
 }
 
 void Engine::reportFault(const Component* c, const char* hook, const std::exception& e) {

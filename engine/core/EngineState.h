@@ -34,6 +34,7 @@ struct State {
         auto key() const { return std::pair(place, seq); }
     };
     std::vector<Joined> subsystems;
+    uint64_t subsystemsChanged = 0;  // counts joins, leaves and reorders
     std::vector<std::string> frameOrder;
     uint64_t nextJoin = 0;
     double accumulator = 0;
@@ -43,19 +44,24 @@ struct State {
 
 State& S();
 
-// In place order. A service may join (at first use) or leave from inside a hook of another, so the
-// walk finds the next one after the last visited each time: one that joins further on is still
-// visited in this pass, one that left is not.
+// In place order. A service may join (at first use) or leave from inside a hook of another, so
+// after such a change the walk finds the next one after the last visited: one that joins further
+// on is still visited in this pass, one that left is not. Unchanged, the next is the next in line.
 template <class F>
 void forEachSubsystem(F&& f) {
-    auto& list = S().subsystems;
-    std::pair<int, uint64_t> last(-1, 0);
-    for (;;) {
-        auto next = std::upper_bound(list.begin(), list.end(), last,
-                                     [](const auto& key, const State::Joined& j) { return key < j.key(); });
-        if (next == list.end()) return;
-        last = next->key();
-        f(*next->subsystem);
+    State& s = S();
+    auto& list = s.subsystems;
+    for (size_t i = 0; i < list.size();) {
+        const uint64_t changes = s.subsystemsChanged;
+        const std::pair<int, uint64_t> last = list[i].key();
+        f(*list[i].subsystem);
+        if (s.subsystemsChanged == changes) {
+            ++i;
+            continue;
+        }
+        i = size_t(std::upper_bound(list.begin(), list.end(), last,
+                                    [](const auto& key, const State::Joined& j) { return key < j.key(); }) -
+                   list.begin());
     }
 }
 

@@ -31,6 +31,34 @@ enum ObjectKind { KindCollider = 0, KindBody = 1 };
 
 bool isBehaviourLive(const Behaviour& b) { return b.isActiveAndEnabled() && !b.destroyPending(); }
 
+// A static collider whose object only turned, by so little that no point of its shape moved more
+// than this since it was last placed, stays where it was placed: a buoy or a moored boat rocking
+// on the swell turns a little every frame, and placing each of them again every step (its world
+// matrix, its pose and Bullet's bounds and broadphase) was about half of an idle level's frame.
+constexpr float kPlacedWithin = 0.002f;  // metres
+
+// How far the quaternion of a turned object may lie from the placed one (|q - placed|, the nearer
+// of q and -q) before a point `reach` from its origin moves `within`: a turn by a (radians) moves
+// such a point at most a * reach, and a <= 2.1 |q - placed| while |q - placed| < 0.05.
+float turnAllowedFor(float reach, float within) {
+    if (!(reach > 0) || !std::isfinite(reach)) return 0.05f;
+    return std::min(0.05f, within / (2.1f * reach));
+}
+
+bool turnedWithin(glm::quat now, glm::quat placed, float allowed) {
+    glm::vec4 d(now.x - placed.x, now.y - placed.y, now.z - placed.z, now.w - placed.w);
+    glm::vec4 e(now.x + placed.x, now.y + placed.y, now.z + placed.z, now.w + placed.w);
+    return std::min(glm::dot(d, d), glm::dot(e, e)) < allowed * allowed;
+}
+
+// Whether a transform's matrix scales equally along every axis (a turn under it is then a turn in
+// the world too, of the same angle).
+bool scalesUniformly(const glm::mat4& m) {
+    float a = glm::length(glm::vec3(m[0])), b = glm::length(glm::vec3(m[1])), c = glm::length(glm::vec3(m[2]));
+    float hi = std::max({a, b, c}), lo = std::min({a, b, c});
+    return hi - lo <= hi * 1e-5f;
+}
+
 }  // namespace
 
 // Pairs are only worth finding when something on one side moves, and never inside one body.
@@ -284,11 +312,11 @@ bool builtFrom(const Collider::Record& c, const Collider::Shape& s) {
 }
 }  // namespace
 
-bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale, const Collider::Shape& s) {
+bool BodyMirror::refreshShape(Collider::Record& c, glm::vec3 scale, const Collider::Shape& s, bool builtAsIs) {
     // The scale is read back from a matrix, so an object that only turns (a buoy rocking) gives
     // one that differs in the last bits: that is the same shape, not a new one in the world.
     const glm::vec3 off = glm::abs(scale - c.scale), within = glm::abs(c.scale) * 1e-5f;
-    if (builtFrom(c, s) && off.x <= within.x && off.y <= within.y && off.z <= within.z) return false;
+    if ((builtAsIs || builtFrom(c, s)) && off.x <= within.x && off.y <= within.y && off.z <= within.z) return false;
     removeObject(c);
     retireShape(c);
     c.kind = s.kind;
@@ -374,23 +402,48 @@ void BodyMirror::syncCollider(Collider::Record& c) {
 
     RigidBody::Record* body = bodyFor(c);
     const SceneObject* base = body ? &body->rb->owner() : nullptr;
-    uint64_t stamp = TransformChain::stamp(&col.owner(), base);
+    const SceneObject& owner = col.owner();
+    const Transform& own = owner.transform();
+    // A static collider's chain is its own transform and the chain above it, told apart so that
+    // an object that only turned a little (kPlacedWithin) is not placed again.
+    uint64_t stamp = body ? TransformChain::stamp(&owner, base) : TransformChain::stamp(owner.parentObject(), nullptr);
     glm::vec3 baseScale = base ? base->transform().localScale() : glm::vec3(1);
     bool moved = stamp != c.stamp || col.center != c.centerSeen || base != c.bodyObjectSeen ||
-                 (base && baseScale != c.bodyScaleSeen) || !c.shape;
-    glm::mat4 m(1);
+                 (base && baseScale != c.bodyScaleSeen) || !c.shape || (!body && own.changeCount() != c.ownChanges);
+    if (moved && !body && stamp == c.stamp && col.center == c.centerSeen && !c.bodyObjectSeen && c.shape && builtAsIs &&
+        c.objectInWorld && own.localPosition() == c.placedPosition && own.localScale() == c.placedScale &&
+        turnedWithin(own.localRotation(), c.placedRotation, c.turnAllowed))
+        moved = false;
     if (moved) {
-        m = TransformChain::matrixUpTo(&col.owner(), base);
+        const glm::mat4& m = TransformChain::matrixUpTo(&owner, base);
         glm::vec3 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-        refreshShape(c, scale, shape);
+        refreshShape(c, scale, shape, builtAsIs);
         glm::vec3 p = glm::vec3(m * glm::vec4(col.center, 1));
-        c.local = pose(p, TransformChain::rotationUpTo(&col.owner(), base));
+        c.local = pose(p, TransformChain::rotationUpTo(&owner, base));
         c.stamp = stamp;
         c.centerSeen = col.center;
         c.bodyObjectSeen = base;
         c.bodyScaleSeen = baseScale;
+        if (!body) {
+            c.ownChanges = own.changeCount();
+            c.placedPosition = own.localPosition();
+            c.placedScale = own.localScale();
+            c.placedRotation = own.localRotation();
+            // Turns are measured in the object's own axes: under a parent that scales unevenly
+            // they are no plain turns in the world, and the object is placed after every change.
+            const SceneObject* parent = owner.parentObject();
+            if (parent && !scalesUniformly(parent->transform().localToWorld())) {
+                c.turnAllowed = 0;
+            } else {
+                btVector3 middle;
+                btScalar radius = 0;
+                c.shape->getBoundingSphere(middle, radius);
+                c.turnAllowed =
+                    turnAllowedFor(glm::length(p - glm::vec3(m[3])) + middle.length() + radius, kPlacedWithin);
+            }
+        }
     } else if (!builtAsIs) {
-        refreshShape(c, c.scale, shape);
+        refreshShape(c, c.scale, shape, false);
     }
     c.body = body;
 
@@ -432,7 +485,7 @@ void BodyMirror::syncCollider(Collider::Record& c) {
     if (!body) {
         if (moved || !c.objectInWorld) {
             c.object->setWorldTransform(c.local);
-            if (c.objectInWorld) world_.updateSingleAabb(c.object.get());
+            if (c.objectInWorld) placeBounds(c);
         }
     }
     if (!c.objectInWorld) {
@@ -445,6 +498,27 @@ void BodyMirror::syncCollider(Collider::Record& c) {
         // resting body still notices it.
         c.object->forceActivationState(col.isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
+}
+
+// A static collider that moves keeps bounds in the broadphase a little wider than its shape, set
+// again only when the shape leaves them: Bullet moves a static object's entry out of its moving
+// set two steps after its bounds last changed and back when they change, which costs ten times
+// what a change of bounds within that set does; an object placed again now and then (see
+// kPlacedWithin) would pay that each time.
+void BodyMirror::placeBounds(Collider::Record& c) {
+    constexpr btScalar kSlack = 0.1f;  // metres: a moored boat rocking stays within it
+    btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+    btVector3 lo, hi;
+    c.shape->getAabb(c.object->getWorldTransform(), lo, hi);
+    const btVector3 contact(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= contact;
+    hi += contact;
+    const btVector3 &had0 = proxy->m_aabbMin, &had1 = proxy->m_aabbMax;
+    if (lo.x() >= had0.x() && lo.y() >= had0.y() && lo.z() >= had0.z() && hi.x() <= had1.x() && hi.y() <= had1.y() &&
+        hi.z() <= had1.z())
+        return;
+    const btVector3 slack(kSlack, kSlack, kSlack);
+    world_.getBroadphase()->setAabb(proxy, lo - slack, hi + slack, world_.getDispatcher());
 }
 
 namespace {

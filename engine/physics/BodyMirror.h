@@ -66,9 +66,10 @@ private:
     void applyMass(RigidBody::Record& r);
     void applyKinematic(RigidBody::Record& r);
     void createBody(RigidBody::Record& r);
-    bool refreshShape(Collider::Record& c, glm::vec3 scale, const Collider::Shape& shape);
+    bool refreshShape(Collider::Record& c, glm::vec3 scale, const Collider::Shape& shape, bool builtAsIs);
     RigidBody::Record* bodyFor(Collider::Record& c);
     void syncCollider(Collider::Record& c);
+    void placeBounds(Collider::Record& c);
     void rebuildCompound(RigidBody::Record& r);
     void syncBodyShape(RigidBody::Record& r);
     void syncBodySettings(RigidBody::Record& r);

@@ -38,7 +38,14 @@ struct Collider::Record {
     uint64_t bodySeenAt = 0;            // SceneObject::hierarchyVersion() then
     bool bodySeenValid = false;
     btTransform local = btTransform::getIdentity();  // relative to the body, or the world pose when static
-    uint64_t stamp = 0;
+    uint64_t stamp = 0;  // of the chain up to the body; when static, of the chain above its object
+
+    // When static: its object's own transform as it was when the collider was last placed in the
+    // world, and how far that object may turn from there before it is placed again.
+    uint64_t ownChanges = 0;
+    glm::vec3 placedPosition{NAN}, placedScale{NAN};
+    glm::quat placedRotation{NAN, NAN, NAN, NAN};
+    float turnAllowed = -1;  // |q - placed q| below which no point of the shape moves kPlacedWithin
     glm::vec3 centerSeen{NAN};
     glm::vec3 bodyScaleSeen{NAN};
     const SceneObject* bodyObjectSeen = nullptr;

@@ -56,23 +56,30 @@ void ContactTracker::collectPairs() {
     }
     // A pair of bodies made of several shapes has a manifold for each pair of shapes: one entry
     // per pair, at its deepest point (the earlier manifold on a tie), in the order first found.
-    std::sort(found_.begin(), found_.end(),
-              [](const Found& x, const Found& y) { return x.key != y.key ? x.key < y.key : x.first < y.first; });
+    // The entries are in that order already; a table of the pairs kept finds the repeats (a
+    // parked car resting on the ground is a pair every step: 200 of them were sorted twice).
+    size_t size = 16;
+    while (size < found_.size() * 2) size *= 2;
+    constexpr size_t kEmpty = ~size_t(0);
+    keptAt_.assign(size, kEmpty);
     size_t kept = 0;
     for (size_t i = 0; i < found_.size(); ++i) {
-        if (kept > 0 && found_[kept - 1].key == found_[i].key) {
-            Found& k = found_[kept - 1];
-            if (found_[i].depth < k.depth) {
-                const size_t first = k.first;
-                k = found_[i];
-                k.first = first;
-            }
+        const uint64_t key = found_[i].key;
+        size_t h = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+        while (keptAt_[h] != kEmpty && found_[keptAt_[h]].key != key) h = (h + 1) & (size - 1);
+        if (keptAt_[h] == kEmpty) {
+            keptAt_[h] = kept;
+            found_[kept++] = found_[i];
             continue;
         }
-        found_[kept++] = found_[i];
+        Found& k = found_[keptAt_[h]];
+        if (found_[i].depth < k.depth) {
+            const size_t first = k.first;
+            k = found_[i];
+            k.first = first;
+        }
     }
     found_.resize(kept);
-    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.first < y.first; });
 }
 
 void ContactTracker::dispatch(uint64_t step) {

@@ -58,6 +58,7 @@ private:
     // This step's pairs in the order Bullet found them, and its events; kept from step to step
     // so that a step allocates nothing once they have grown.
     std::vector<Found> found_;
+    std::vector<size_t> keptAt_;  // open addressing by pair: where in found_ each pair is kept
     std::vector<Event> events_;
 };
 

@@ -302,6 +302,32 @@ TEST(RigidBody, ShapesStandWhereTheirSizesSay) {
     }
 }
 
+// A static collider that turns a little at a time (a buoy rocking) may stay where it was placed
+// while no point of it moved more than a couple of millimetres; the turns still add up.
+TEST(RigidBody, AStaticColliderFollowsItsTransformHoweverSlowlyItTurns) {
+    for (bool turnTheParent : {false, true}) {
+        SCOPED_TRACE(turnTheParent ? "its parent turns" : "it turns");
+        test::World world;
+        auto pivot = SceneObject::create("Pivot");
+        auto plank = test::makeBox("Plank", {0, 0, 0}, {20, 0.2f, 2}, false, pivot);
+        auto turning = turnTheParent ? pivot : plank;
+        // 500 turns of 0.01 degrees: 1.7 mm at the plank's end each, 5 degrees in all.
+        for (int i = 0; i < 500; ++i) {
+            turning->transform().setLocalEulerAngles({0, 0, 0.01f * float(i + 1)});
+            world.step(1, kStep);
+        }
+        auto crate = test::makeBox("Crate", {8, 3, 0}, {0.5f, 0.5f, 0.5f});
+        crate->addComponent<RigidBody>();
+        world.step(150, kStep);
+        // Resting flat on the plank as it lies now, 5 degrees up (where it lay at first, the crate
+        // would stand 0.7 m lower).
+        const glm::vec3 at = crate->transform().position();
+        const float slope = glm::radians(5.0f);
+        EXPECT_NEAR(at.y, at.x * std::tan(slope) + (0.1f + 0.25f) / std::cos(slope), 0.02f);
+        EXPECT_GT(at.x, 5.0f);
+    }
+}
+
 TEST(RigidBody, ShapesThatCannotBeBuiltAreNamedOnce) {
     struct Case {
         const char* says;

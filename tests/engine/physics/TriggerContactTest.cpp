@@ -1,5 +1,7 @@
 // Trigger and contact callbacks: which pairs report, how often, and to whom.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,9 @@ TEST(TriggerContact, PairsReportOnceWhenTheyMeetAndStayEveryStep) {
             EXPECT_EQ(uint64_t(r->count("stay")), exit - enter);
             uint64_t expected = enter;
             for (auto& h : r->heard)
-                if (h.hook == "stay") { EXPECT_EQ(h.step, expected++); }
+                if (h.hook == "stay") {
+                    EXPECT_EQ(h.step, expected++);
+                }
         }
         EXPECT_EQ(heardByBall->heard.front().other, "Gate");
         EXPECT_EQ(heardByGate->heard.front().other, "Ball");
@@ -185,7 +189,9 @@ TEST(TriggerContact, CallbacksReachTheColliderAndBodyObjectsEnabledOrNot) {
         world.step(2, kStep);
         EXPECT_EQ(carHears->count("enter"), 1);  // once, even when the collider is on the body's own object
         EXPECT_EQ(carHears->count("stay"), 2);
-        if (partHears) { EXPECT_EQ(partHears->count("enter"), 1); }
+        if (partHears) {
+            EXPECT_EQ(partHears->count("enter"), 1);
+        }
         auto gateHears = gate->addComponent<Recorder>();
         world.step(1, kStep);
         ASSERT_EQ(gateHears->count("stay"), 1);
@@ -197,6 +203,30 @@ TEST(TriggerContact, CallbacksReachTheColliderAndBodyObjectsEnabledOrNot) {
         world.step(2, kStep);
         EXPECT_EQ(carHears->count("stay"), 3);
         EXPECT_EQ(gateHears->count("exit"), 0);
+    }
+}
+
+// A body of several shapes in a trigger is one pair: each of its shapes overlapping the trigger
+// makes a pair of Bullet's, and the hooks still hear each body once a step.
+TEST(TriggerContact, ABodyOfSeveralShapesIsOnePair) {
+    test::World world;
+    auto gate = test::makeBox("Gate", {0, 0, 0}, {60, 2, 2}, true);
+    auto gateHears = gate->addComponent<Recorder>();
+    std::vector<Handle<Recorder>> cartsHear;
+    for (int i = 0; i < 10; ++i) {
+        auto cart = SceneObject::create("Cart" + std::to_string(i));
+        cart->transform().setPosition({-27.0f + 6 * i, 0, 0});
+        test::addFloatingBody(cart);
+        test::makeBox("Front", {1, 0, 0}, {1, 1, 1}, false, cart);
+        test::makeBox("Back", {-1, 0, 0}, {1, 1, 1}, false, cart);
+        cartsHear.push_back(cart->addComponent<Recorder>());
+    }
+    world.step(3, kStep);
+    EXPECT_EQ(gateHears->count("enter"), 10);
+    EXPECT_EQ(gateHears->count("stay"), 30);
+    for (const auto& hears : cartsHear) {
+        EXPECT_EQ(hears->count("enter"), 1);
+        EXPECT_EQ(hears->count("stay"), 3);
     }
 }
 
