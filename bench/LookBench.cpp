@@ -2,12 +2,14 @@
 // camera) in a 1280 x 720 window with vsync off, drawn on low, on high without wake or shore foam
 // (shadows, detail, fine ripples, grade), on high without its detail materials (markings, panes,
 // wear), on high (all of it), and on high with the ferry's spray kept in the air, side by side in
-// one run. `*_vs_low` is a case's frame time over the low case's; `foam_cost`, `detail_cost` and
+// one run, and on high with every mesh drawn in full however far off (no coarser far copies).
+// `*_vs_low` is a case's frame time over the low case's; `foam_cost`, `detail_cost` and
 // `spray_cost` are high's over high without foam, high's over high without detail, and high with
-// spray over high. Target: 60 frames per second or more on high, high_vs_low near 1.1 to 1.2.
-// Measured on llvmpipe (15 threads, a shared machine), the overview redrawn every second frame:
-// low 76-81 fps, high 65-70 (high_vs_low 1.13-1.21), high without foam 69-74; detail and spray
-// within 2 % of high.
+// spray over high; `far_copies_gain` is high without the far copies over high. Target: 60 frames
+// a second or more on high, high_vs_low near 1.1 to 1.2. Measured on llvmpipe (15 threads, a
+// shared machine), the overview redrawn every second frame: low 76-81 fps, high 65-70 (high_vs_low
+// 1.13-1.21), high without foam 69-74; detail and spray within 2 % of high; far_copies_gain 1.05
+// at a load of 16.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,9 +32,10 @@ using namespace skipper;
 
 namespace {
 
-enum class Look { Low, NoFoam, NoDetail, High, WithSpray };
-constexpr const char* kLookNames[] = {"low", "high_no_foam", "high_no_detail", "high", "high_spray"};
-constexpr Look kLooks[] = {Look::Low, Look::NoFoam, Look::NoDetail, Look::High, Look::WithSpray};
+enum class Look { Low, NoFoam, NoDetail, High, WithSpray, NoFarCopies };
+constexpr const char* kLookNames[] = {"low",  "high_no_foam", "high_no_detail",
+                                      "high", "high_spray",   "high_no_far_copies"};
+constexpr Look kLooks[] = {Look::Low, Look::NoFoam, Look::NoDetail, Look::High, Look::WithSpray, Look::NoFarCopies};
 constexpr int kLookCount = int(std::size(kLooks));
 
 // One window and one level; each iteration draws a block of frames in each case in turn, so a
@@ -76,6 +79,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
             for (auto& f : shores) f->setEnabled(foam);
             for (auto& r : details) r->setEnabled(look != Look::NoDetail);
             spraying = look == Look::WithSpray;
+            Renderer::instance().setFarCopies(look != Look::NoFarCopies);
         };
         for (Look look : kLooks) {
             setLook(look);
@@ -91,6 +95,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
                 for (int i = 0; i < kBlock; ++i) frame();
                 seconds[int(look)] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             }
+        Renderer::instance().setFarCopies(true);
         const double frames = double(state.iterations()) * kBlock;
         for (int i = 0; i < kLookCount; ++i) {
             state.counters[std::string(kLookNames[i]) + "_ms"] = seconds[i] / frames * 1e3;
@@ -100,6 +105,7 @@ void BM_LevelLookSideBySide(benchmark::State& state) {
         state.counters["foam_cost"] = seconds[int(Look::High)] / seconds[int(Look::NoFoam)];
         state.counters["detail_cost"] = seconds[int(Look::High)] / seconds[int(Look::NoDetail)];
         state.counters["spray_cost"] = seconds[int(Look::WithSpray)] / seconds[int(Look::High)];
+        state.counters["far_copies_gain"] = seconds[int(Look::NoFarCopies)] / seconds[int(Look::High)];
         state.counters["draw_calls"] = Renderer::instance().device().stats().drawCalls;
     }
     if (!window.error.empty()) state.SkipWithError(("the level does not run in a window: " + window.error).c_str());

@@ -8,7 +8,10 @@
 namespace skipper::GlSeaGrid {
 
 namespace {
-float seaWarp(float u) { return kSeaWarpLinear * u + (1.0f - kSeaWarpLinear) * u * u * u; }
+float seaWarp(float u) {
+    const float u2 = u * u;
+    return u * (kSeaWarpLinear + u2 * (kSeaWarpCubic + u2 * (1.0f - kSeaWarpLinear - kSeaWarpCubic)));
+}
 // A grid line's place in -1..1 before the warp.
 float seaLine(int i) { return 2.0f * (float(i) / float(kSeaCells) - 0.5f); }
 }  // namespace

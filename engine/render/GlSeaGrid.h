@@ -13,12 +13,15 @@
 
 namespace skipper::GlSeaGrid {
 
-// Lines at warp(u) = kSeaWarpLinear u + (1 - kSeaWarpLinear) u^3 for u evenly in -1..1: cells of
-// about 0.45 m under the camera on a 1200 m sea, growing with the square of the distance out, so
-// a far cell is about as tall on screen as a near one instead of a sliver of a pixel.
-constexpr int kSeaCells = 120;
-constexpr float kSeaWarpLinear = 0.045f;
-constexpr int kSeaTileCells = 5;
+// Lines at warp(u) = kSeaWarpLinear u + kSeaWarpCubic u^3 + the rest u^5 for u evenly in -1..1:
+// cells of about 0.45 m under the camera on a 1200 m sea, growing with the square of the distance
+// out and faster past a hundred metres or so, where the waves' heights fade (see SeaVertex.glsl)
+// and a cell spans a few pixels only: a far cell is about as tall on screen as a near one instead
+// of a sliver of a pixel, and each triangle costs a software renderer's main thread its setup.
+constexpr int kSeaCells = 96;
+constexpr float kSeaWarpLinear = 0.036f;
+constexpr float kSeaWarpCubic = 0.5f;
+constexpr int kSeaTileCells = 4;
 constexpr int kSeaTiles = kSeaCells / kSeaTileCells;
 static_assert(kSeaCells % kSeaTileCells == 0, "whole tiles");
 constexpr int kSeaTileIndices = kSeaTileCells * kSeaTileCells * 6;

@@ -475,8 +475,9 @@ struct GlViewPasses::Impl {
             byNeeds[size_t(needs)].push_back(tile);
         }
 
-        // Seen from below the water the grid faces away; draw both sides.
-        glDisable(GL_CULL_FACE);
+        // Seen from below the water the grid faces away: both sides then. From above every crest,
+        // a face turned away lies behind the water in front of it, and culled it costs no setup.
+        if (f.cameraPos.y <= s.level + amplitude) glDisable(GL_CULL_FACE);
         if (!sea.vao) {
             const GlSeaGrid::SeaGrid grid = seaVertices.get();
             sea = uploadGlMesh(grid.vertices, grid.indices);

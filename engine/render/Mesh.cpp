@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshSimplifier.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 
@@ -47,10 +48,13 @@ Mesh::~Mesh() {
         auto it = cache().find(shape_->key());
         if (it != cache().end() && it->second.expired()) cache().erase(it);
     }
-    if (deviceMesh_ == 0) return;
+    if (deviceMesh_ == 0 && farDeviceMesh_ == 0) return;
     Renderer& r = Renderer::instance();
-    if (deviceGeneration_ == r.deviceGeneration() && r.device().hasMesh(deviceMesh_))
-        r.device().releaseMesh(deviceMesh_);
+    auto release = [&](uint32_t id, uint64_t generation) {
+        if (id != 0 && generation == r.deviceGeneration() && r.device().hasMesh(id)) r.device().releaseMesh(id);
+    };
+    release(deviceMesh_, deviceGeneration_);
+    release(farDeviceMesh_, farDeviceGeneration_);
 }
 
 uint32_t Mesh::deviceMesh(RenderDevice& device, uint64_t generation) const {
@@ -59,6 +63,21 @@ uint32_t Mesh::deviceMesh(RenderDevice& device, uint64_t generation) const {
         deviceGeneration_ = generation;
     }
     return deviceMesh_;
+}
+
+uint32_t Mesh::farDeviceMesh(RenderDevice& device, uint64_t generation) const {
+    if (!far_) {
+        far_ = farCell() > 0.0f ? MeshSimplifier::clustered(data_, farCell()) : data_;
+        // Each draw costs something of its own: a copy must save a good part of the triangles.
+        farWorthIt_ = far_->triangleCount() > 0 && far_->triangleCount() * 10 <= data_.triangleCount() * 7;
+        if (!farWorthIt_) far_ = MeshData{};
+    }
+    if (!farWorthIt_) return deviceMesh(device, generation);
+    if (farDeviceMesh_ == 0 || farDeviceGeneration_ != generation) {
+        farDeviceMesh_ = device.uploadMesh(*far_);
+        farDeviceGeneration_ = generation;
+    }
+    return farDeviceMesh_;
 }
 
 }  // namespace skipper

@@ -42,6 +42,13 @@ public:
     // The mesh's id on `device`, uploading it first if this device (generation) has not got it.
     uint32_t deviceMesh(RenderDevice& device, uint64_t deviceGeneration) const;
 
+    // Far off, a coarser copy (MeshSimplifier) with its vertices merged in cubes of farCell():
+    // drawn where such a cube is about a pixel on screen, the difference cannot be seen.
+    static constexpr float kFarCellShare = 1.0f / 4.0f;  // of the bounding radius
+    float farCell() const { return radius_ * kFarCellShare; }
+    // The far copy's id on `device`, or deviceMesh's where the copy would save little.
+    uint32_t farDeviceMesh(RenderDevice& device, uint64_t deviceGeneration) const;
+
 private:
     Mesh(MeshData data, std::optional<Shape> shape);
 
@@ -51,6 +58,11 @@ private:
     float radius_ = 0.0f;
     mutable uint32_t deviceMesh_ = 0;
     mutable uint64_t deviceGeneration_ = 0;
+    // Made at its first use: most meshes are never far.
+    mutable std::optional<MeshData> far_;
+    mutable bool farWorthIt_ = false;
+    mutable uint32_t farDeviceMesh_ = 0;
+    mutable uint64_t farDeviceGeneration_ = 0;
 };
 
 }  // namespace skipper

@@ -26,6 +26,9 @@ bool MeshVisibility::draw(MeshRenderer& r, RenderDevice& d, uint64_t generation,
         shadowOnly = true;
     }
     const bool detailNear = view.detailEye && glm::distance(*view.detailEye, centre) - radius < view.detailDistance;
+    const float distance = glm::distance(view.eye, centre) - radius;
+    const bool far = view.pixelsPerUnit > 0.0f && distance > 0.0f &&
+                     mesh.farCell() * scale * view.pixelsPerUnit <= kFarCellPixels * distance;
     uint32_t id = 0;  // uploaded once something of it is drawn: detail alone waits for high
     const size_t subs = mesh.subMeshCount();
     // One draw for the whole mesh when every sub-mesh has the same material.
@@ -36,7 +39,7 @@ bool MeshVisibility::draw(MeshRenderer& r, RenderDevice& d, uint64_t generation,
         if (!m.defined && undefinedMaterials_.insert(m.name).second)
             Log::warning("material \"" + m.name + "\" is used by " + r.describe() + " but never defined");
         if (m.detail && (!detailNear || shadowOnly)) continue;
-        if (!id) id = mesh.deviceMesh(d, generation);
+        if (!id) id = far ? mesh.farDeviceMesh(d, generation) : mesh.deviceMesh(d, generation);
         DrawItem item;
         item.mesh = id;
         item.subMesh = oneMaterial ? -1 : int(s);

@@ -1,7 +1,8 @@
 #pragma once
 // Which of a mesh renderer's draws a view needs: none when its bounds lie outside the view and
 // outside the sun's shadow volume, its casters only when it lies in the volume alone, detail
-// materials only near the eye, and one draw for the whole mesh when its sub-meshes share a
+// materials only near the eye, the
+// mesh's far copy where it is small on screen, and one draw for the whole mesh when its sub-meshes share a
 // material. Warns once of a material that is used but never defined.
 #include <array>
 #include <cstdint>
@@ -24,7 +25,13 @@ public:
         // Where detail materials are drawn around, or null for none; and how far.
         const glm::vec3* detailEye;
         float detailDistance;
+        // Where the view is seen from, and how many pixels one unit at distance one spans there
+        // (0: never the far copy of a mesh).
+        glm::vec3 eye{0.0f};
+        float pixelsPerUnit = 0.0f;
     };
+    // A mesh is drawn as its far copy where the copy's cube spans at most this many pixels.
+    static constexpr float kFarCellPixels = 1.5f;
 
     // Sends the renderer's draws to the device; false when it is culled (nothing of it drawn).
     // `generation`: the renderer's device generation, for the mesh's upload. Throws what the mesh

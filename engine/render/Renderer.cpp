@@ -267,7 +267,10 @@ void Renderer::drawCamera(Camera& camera, uint32_t target, glm::ivec2 size, cons
     if (p.shadow.enabled) shadowPlanes = frustumPlanes(p.shadow.lightViewProj);
     // Detail, like shadows, only on high and only on the screen.
     const glm::vec3* detailEye = quality_ == RenderQuality::High && target == 0 ? &eye : nullptr;
-    const MeshVisibility::View visible{planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye, kDetailDistance};
+    // projection[1][1] is the cotangent of half the view's height angle.
+    const float pixelsPerUnit = farCopies_ ? p.projection[1][1] * 0.5f * float(size.y) * vp.height : 0.0f;
+    const MeshVisibility::View visible{
+        planes, p.shadow.enabled ? &shadowPlanes : nullptr, detailEye, kDetailDistance, eye, pixelsPerUnit};
     for (MeshRenderer* r : renderers_) {
         if (!r || !r->mesh || !drawable(*r)) continue;
         // A renderer that cannot be drawn (a pose gone to NaN, a mesh the device refuses) is left

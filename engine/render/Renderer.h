@@ -98,6 +98,9 @@ public:
     // std::invalid_argument outside RenderDevice::kMinWindowScale..1.
     void setRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Whether far meshes are drawn as their coarser copies (Mesh::farDeviceMesh); on unless a
+    // bench weighs them.
+    void setFarCopies(bool on) { farCopies_ = on; }
     // How far from a camera shadows are drawn, in metres.
     static constexpr float kShadowDistance = 100.0f;
     static constexpr int kShadowMapSize = 1024;
@@ -163,6 +166,7 @@ private:
     int lastCulled_ = 0;
     RenderQuality quality_ = RenderQuality::Low;
     float renderScale_ = 1.0f;
+    bool farCopies_ = true;
     bool drawing_ = true;
 };
 

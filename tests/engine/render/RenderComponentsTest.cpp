@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -187,6 +188,35 @@ TEST_F(RenderHeadless, WhatIsOffOrOutOfViewIsNotDrawn) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].model[3].z, 20);
     EXPECT_EQ(Renderer::instance().lastCulledCount(), 2);
+}
+
+// Far off, where a cube of the coarser copy spans about a pixel, the copy is drawn instead; in a
+// view of fewer pixels it starts nearer, in one of more pixels farther.
+TEST_F(RenderHeadless, AFarMeshIsDrawnAsItsCoarserCopy) {
+    auto fine = Mesh::procedural(MeshFactory::shape("cylinder").setNumber("segments", 64));
+    auto drawn = [&](float distance, int screenHeight) {
+        World w;
+        camera("Cam", {0, 0, 0}, 0, Color::black());
+        renderer("Buoy", {0, 0, distance}, fine);
+        Screen::set(screenHeight * 16 / 9, screenHeight, 0);
+        w.step();
+        Screen::set(1280, 720, 0);
+        const auto& items = frame().views.at(0).items;
+        EXPECT_EQ(items.size(), 1u);
+        return std::make_pair(items.empty() ? 0u : items[0].mesh, Renderer::instance().device().stats().triangles);
+    };
+    const auto near = drawn(20, 720), far = drawn(200, 720);
+    EXPECT_NE(far.first, near.first);
+    EXPECT_LT(far.second * 2, near.second) << "the copy has less than half the triangles";
+    struct Case {
+        float distance;
+        int screenHeight;
+        bool far;
+    } cases[] = {{200, 2160, false}, {60, 720, false}, {60, 180, true}, {900, 720, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + " m, " + std::to_string(c.screenHeight) + " pixels high");
+        EXPECT_EQ(drawn(c.distance, c.screenHeight).first, c.far ? far.first : near.first);
+    }
 }
 
 TEST_F(RenderHeadless, ARendererThatCannotBeDrawnIsLeftOutAndReportedOnce) {
@@ -478,7 +508,9 @@ TEST_F(RenderHeadless, DetailIsDrawnOnlyOnHighByTheScreensCamerasNearIt) {
         const auto& items = frame().views.at(0).items;
         ASSERT_EQ(items.size(), 1 + c.details) << "the plain part is always drawn";
         EXPECT_EQ(items[0].subMesh, 0);
-        if (c.details) { EXPECT_EQ(items[1].subMesh, 1); }
+        if (c.details) {
+            EXPECT_EQ(items[1].subMesh, 1);
+        }
     }
     // Behind the camera detail is not even drawn into the shadow map: nothing there to see.
     World w;
