@@ -75,7 +75,7 @@ GraphicsQuality::Choice GraphicsQuality::choose(double mean, Choice measured, st
     }
     for (Choice c : order) {
         if (quality && c.quality != *quality) continue;
-        if (predict(mean, measured, c) <= kTargetFrameSeconds) return c;
+        if (predict(mean, measured, c) <= (c == measured ? kMeasuredHoldsSeconds : kTargetFrameSeconds)) return c;
     }
     // Nothing holds: the plainest there is.
     for (auto c = order.rbegin(); c != order.rend(); ++c)

@@ -16,8 +16,11 @@ class GraphicsQuality final : public skipper::Subsystem {
 public:
     static constexpr double kWarmUpSeconds = 0.5;  // first frames of a scene upload and build
     static constexpr double kSampleSeconds = 3.0;
-    // A frame's budget: 60 a second, with room for a display whose vsync holds it at 16.7 ms.
-    static constexpr double kTargetFrameSeconds = 1.0 / 55.0;
+    // A frame's budget: 60 a second. The setting measured itself holds a little over it: a display
+    // whose vsync holds it at 16.7 ms measures so, and nothing shows it would draw faster; a
+    // predicted one must keep the budget itself, or a first run would settle at 55.
+    static constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+    static constexpr double kMeasuredHoldsSeconds = 1.0 / 55.0;
     // What the choice assumes of a frame, fitted to BM_LevelRenderScale and BM_LevelLookSideBySide
     // on llvmpipe: the share that does not shrink with the pixels drawn (simulation, vertices,
     // the overview, the shadow map, the UI), what drawing at a scale adds (the scaled picture must

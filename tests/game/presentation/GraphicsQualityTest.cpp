@@ -85,12 +85,16 @@ TEST_F(GraphicsSetting, AMeasurementChoosesTheFullestPictureThatHoldsSixtyFrames
         C chosen;
     } cases[] = {
         {16.7, highFull, {}, {}, highFull},  // vsync at 60 Hz
-        {19.5, highFull, {}, {}, {RenderQuality::High, 70}},
+        {18.0, highFull, {}, {}, highFull},  // the setting measured holds a little over the budget
+        {18.3, highFull, {}, {}, {RenderQuality::High, 70}},
+        // High at 70 % predicts 17.7 ms, 57 a second: the budget is 60.
+        {19.5, highFull, {}, {}, {RenderQuality::Low, 100}},
         {21.0, highFull, {}, {}, {RenderQuality::Low, 100}},
-        {25.0, highFull, {}, {}, {RenderQuality::Low, 70}},
+        {23.0, highFull, {}, {}, {RenderQuality::Low, 70}},
+        {25.0, highFull, {}, {}, {RenderQuality::Low, 50}},
         {28.0, highFull, {}, {}, {RenderQuality::Low, 50}},
         {100.0, highFull, {}, {}, {RenderQuality::Low, 50}},  // nothing holds: the plainest
-        {19.5, {RenderQuality::Low, 100}, RenderQuality::Low, {}, {RenderQuality::Low, 70}},
+        {18.25, {RenderQuality::Low, 100}, RenderQuality::Low, {}, {RenderQuality::Low, 70}},
         {100.0, highFull, RenderQuality::High, {}, {RenderQuality::High, 50}},
         {15.0, {RenderQuality::High, 50}, {}, 50, {RenderQuality::High, 50}},
         {25.0, {RenderQuality::High, 50}, {}, 50, {RenderQuality::Low, 50}},
@@ -118,7 +122,7 @@ TEST_F(GraphicsSetting, AStoredSettingWithoutAScaleMeasuresTheScaleAlone) {
     EXPECT_EQ(Renderer::instance().quality(), RenderQuality::Low) << "measured as it is played";
     EXPECT_FALSE(GraphicsQuality::measuringNow());
     EXPECT_TRUE(GraphicsQuality::measuringScaleNow());
-    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 1 / 52.0f);
+    world.stepSeconds(float(GraphicsQuality::kWarmUpSeconds + GraphicsQuality::kSampleSeconds) + 1.0f, 0.0183f);
     EXPECT_EQ(GraphicsQuality::stored(), RenderQuality::Low);
     EXPECT_EQ(RenderScale::stored(), 70);
     EXPECT_FLOAT_EQ(Renderer::instance().renderScale(), 0.7f);
