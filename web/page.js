@@ -58,11 +58,20 @@
     }
     var me = String(Math.random()).slice(2);
     var key = lockName + '-heartbeat';
-    var now = Date.now();
-    var other = null;
-    try { other = JSON.parse(localStorage.getItem(key) || 'null'); } catch (e) { other = null; }
-    if (other && other.id !== me && now - other.time < 3000) {
+    var beating = function() {
+      var other = null;
+      try { other = JSON.parse(localStorage.getItem(key) || 'null'); } catch (e) { other = null; }
+      return Boolean(other && other.id !== me && Date.now() - other.time < 3000);
+    };
+    if (beating()) {
       stop(refused);
+      // A closed tab's last write (taking its beat away) can be lost, and a reload soon after
+      // would find the beat still fresh: once it stops, this tab starts afresh.
+      var watch = setInterval(function() {
+        if (beating()) return;
+        clearInterval(watch);
+        location.reload();
+      }, 1000);
       return;
     }
     var beat = function() { localStorage.setItem(key, JSON.stringify({id: me, time: Date.now()})); };

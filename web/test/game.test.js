@@ -126,7 +126,8 @@ describe('progress kept in the browser', () => {
 
              await first.page.close();
              second.lines.length = 0;
-             await second.page.reload({waitUntil: 'load'});
+             // Without locks the refused tab watches the beat and starts on its own once it stops.
+             if (!noLocks) await second.page.reload({waitUntil: 'load'});
              await second.waitFor(/page loaded to first frame/, 90);
              await until('the menu', 90, () => element(second.page, 'BtnPlay'));
              assert.ok(await preference(second.page, 'levelStars1') >= 1);
